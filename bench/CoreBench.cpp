@@ -1,0 +1,73 @@
+#include <benchmark/benchmark.h>
+
+#include "PeriodClock.h"
+#include "TextFormats.h"
+
+namespace {
+
+class SilentView : public TPeriodView {
+public:
+    void LayoutPanels() override {}
+    void ShowStartClock(TDateTime) override {}
+    void ShowEndClock(TDateTime) override {}
+    void ShowCurrentClock(TDateTime) override {}
+    void ShowSpan(TDateTime) override {}
+    void ShowViewMode() override {}
+    void ApplyHalfDayRule() override {}
+    void EnableSpanViewItems(bool) override {}
+    void CheckClockItem(bool) override {}
+    void ResetIcons() override {}
+    void ApplyStyle(TStatusStyle) override {}
+    void ShowWarningBalloon(const std::string&) override {}
+    void WithdrawBalloon() override {}
+    void UpdateTrayHint(TDateTime, const std::string&) override {}
+};
+
+class SteppingTime : public TTimeSource {
+public:
+    TDateTime LocalNow() const override { return now += 0.25 / 86400.0; }
+
+private:
+    mutable TDateTime now = 41334.5;
+};
+
+void BM_Tick(benchmark::State& state) {
+    SteppingTime time;
+    TClockSettings settings;
+    settings.limith = 72;
+    settings.warning = true;
+    SilentView view;
+    TPeriodClock clock(time, settings, view);
+    clock.Plan();
+    for (auto _ : state) {
+        clock.Tick();
+    }
+}
+BENCHMARK(BM_Tick);
+
+void BM_FormatSpan(benchmark::State& state) {
+    TDateTime span = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatSpan(span));
+        span += 1.0 / 86400.0;
+    }
+}
+BENCHMARK(BM_FormatSpan);
+
+void BM_FormatClock(benchmark::State& state) {
+    TDateTime moment = 41334.5;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatClock(moment, true, true));
+        moment += 1.0 / 86400.0;
+    }
+}
+BENCHMARK(BM_FormatClock);
+
+void BM_TrayHintText(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TrayHintText("残り時間", 0.04321, "+"));
+    }
+}
+BENCHMARK(BM_TrayHintText);
+
+}  // namespace

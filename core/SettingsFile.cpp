@@ -1,0 +1,203 @@
+#include "SettingsFile.h"
+
+// Debian ships the template bodies behind SI_IMPLEMENTATION and no conversion header.
+#define SI_IMPLEMENTATION
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+enum class TEntryKind { Integer, Boolean };
+
+struct TEntry {
+    const char* section;
+    const char* key;
+    TEntryKind kind;
+    std::int32_t TClockSettings::* integer;
+    bool TClockSettings::* boolean;
+};
+
+constexpr TEntry Int(const char* section, const char* key, std::int32_t TClockSettings::* field) {
+    return {section, key, TEntryKind::Integer, field, nullptr};
+}
+
+constexpr TEntry Bool(const char* section, const char* key, bool TClockSettings::* field) {
+    return {section, key, TEntryKind::Boolean, nullptr, field};
+}
+
+// The file's entries in the order they are read and written.
+constexpr TEntry kEntries[] = {
+    Int("Form", "Left", &TClockSettings::MainLeft),
+    Int("Form", "Top", &TClockSettings::MainTop),
+    Int("Option", "Left", &TClockSettings::SettingLeft),
+    Int("Option", "Top", &TClockSettings::SettingTop),
+    Int("Option", "limith", &TClockSettings::limith),
+    Int("Option", "limitm", &TClockSettings::limitm),
+    Bool("Option", "warning", &TClockSettings::warning),
+    Int("Option", "warnyllw", &TClockSettings::warnyllw),
+    Int("Option", "warnred", &TClockSettings::warnred),
+    Bool("Option", "stentime", &TClockSettings::stentime),
+    Bool("Option", "stendate", &TClockSettings::stendate),
+    Bool("Option", "curtime", &TClockSettings::curtime),
+    Bool("Option", "curdate", &TClockSettings::curdate),
+    Bool("Option", "psttime", &TClockSettings::psttime),
+    Bool("Option", "t12", &TClockSettings::TwelveHour),
+    Bool("Option", "showpast", &TClockSettings::ShowElapsed),
+};
+
+// The largest file worth reading: anything bigger is not a settings file of ours.
+constexpr std::streamoff kMaxFileSize = 1 << 20;
+
+std::int32_t ParseInteger(const char* text, std::int32_t fallback) {
+    if (text == nullptr) {
+        return fallback;
+    }
+    const char* end = text + std::strlen(text);
+    std::int32_t value = 0;
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (error != std::errc{} || stop != end || stop == text) {
+        return fallback;
+    }
+    return value;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Reads the file into the INI object; a missing, oversized or unreadable file reads as empty.
+void ReadInto(CSimpleIniA& ini, const std::string& path) {
+    if (!IsRegularFile(path)) {
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (!in || size > kMaxFileSize) {
+        return;
+    }
+    in.seekg(0);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), size);
+    if (!in || text.find('\0') != std::string::npos) {
+        return;
+    }
+    ini.LoadData(text);
+}
+
+std::string Directory(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes the text beside the target and renames it over the target once it is on disk.
+TSaveResult ReplaceFile(const std::string& path, const std::string& text) {
+    std::string temp = Directory(path) + "/.Pavrelo.ini.XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        return {false, ErrnoText("cannot create a temporary file")};
+    }
+    struct stat old {};
+    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const bool written = WriteAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    const std::string writeError = written ? std::string() : ErrnoText("cannot write");
+    if (::close(fd) != 0 && written) {
+        ::unlink(temp.c_str());
+        return {false, ErrnoText("cannot close")};
+    }
+    if (!written) {
+        ::unlink(temp.c_str());
+        return {false, writeError};
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const TSaveResult failure{false, ErrnoText("cannot replace")};
+        ::unlink(temp.c_str());
+        return failure;
+    }
+    const int dir = ::open(Directory(path).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+}  // namespace
+
+void LoadSettings(TClockSettings& settings, const std::string& path) {
+    CSimpleIniA ini;
+    ReadInto(ini, path);
+    const TClockSettings defaults;
+    for (const TEntry& entry : kEntries) {
+        const char* text = ini.GetValue(entry.section, entry.key, nullptr);
+        if (entry.kind == TEntryKind::Integer) {
+            settings.*entry.integer = ParseInteger(text, defaults.*entry.integer);
+        } else {
+            settings.*entry.boolean = ParseInteger(text, defaults.*entry.boolean ? 1 : 0) != 0;
+        }
+    }
+}
+
+void ValidateSettings(TClockSettings& settings) {
+    if (settings.limith < 0 || settings.limith > 72) {
+        settings.limith = 1;
+    }
+    if (settings.limitm < 0 || settings.limitm > 59) {
+        settings.limitm = 0;
+    }
+    if (settings.limith == 72 && settings.limitm != 0) {
+        settings.limitm = 0;
+    }
+    if (settings.warnyllw < 1 || settings.warnyllw > 60) {
+        settings.warnyllw = 10;
+    }
+    if (settings.warnred < 1 || settings.warnred > 60) {
+        settings.warnred = 5;
+    }
+}
+
+TSaveResult SaveSettings(const TClockSettings& settings, const std::string& path) {
+    CSimpleIniA ini;
+    ini.SetSpaces(false);
+    ReadInto(ini, path);
+    for (const TEntry& entry : kEntries) {
+        const std::int32_t value = entry.kind == TEntryKind::Integer
+                                       ? settings.*entry.integer
+                                       : (settings.*entry.boolean ? 1 : 0);
+        ini.SetValue(entry.section, entry.key, std::to_string(value).c_str());
+    }
+    std::string text;
+    if (ini.Save(text) < 0) {
+        return {false, "cannot format the settings"};
+    }
+    return ReplaceFile(path, text);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "ClockSettings.h"
+
+inline const std::string kSettingsFileName = "Pavrelo.ini";
+
+// Fills every stored field from the file; anything missing or unusable takes its default.
+void LoadSettings(TClockSettings& settings, const std::string& path);
+
+// Forces the limit and the warning leads into their ranges.
+void ValidateSettings(TClockSettings& settings);
+
+struct TSaveResult {
+    bool ok = true;
+    std::string error;  // what went wrong, for the log; the caller names the path to the user
+};
+
+// Writes the sixteen entries, keeping every other line of an existing file. The new text
+// replaces the old file in one step, so a failed save leaves the old file as it was.
+TSaveResult SaveSettings(const TClockSettings& settings, const std::string& path);

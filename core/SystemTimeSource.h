@@ -1,0 +1,9 @@
+#pragma once
+
+#include "TimeSource.h"
+
+// The machine's own clock in the local time zone.
+class TSystemTimeSource : public TTimeSource {
+public:
+    TDateTime LocalNow() const override;
+};

@@ -1,0 +1,3 @@
+#include "TimeSource.h"
+
+TDateTime CurrentTime(const TTimeSource& source) { return TruncateTime(source.LocalNow(), false); }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "ClockSettings.h"
+#include "FakeTimeSource.h"
+#include "PeriodClock.h"
+#include "RecordingView.h"
+
+// A period clock on a fake wall clock and a recording window.
+class ClockFixture {
+public:
+    explicit ClockFixture(TDateTime launch) : time(launch) {}
+
+    TPeriodClock& Launch(int limith, int limitm, bool warning = false, int yellow = 10,
+                         int red = 5) {
+        settings.limith = limith;
+        settings.limitm = limitm;
+        settings.warning = warning;
+        settings.warnyllw = yellow;
+        settings.warnred = red;
+        clock.emplace(time, settings, view);
+        clock->Plan();
+        return *clock;
+    }
+
+    // Runs ticks 250 ms apart until the wall clock reaches the moment.
+    void TickUntil(TDateTime moment) {
+        while (time.LocalNow() < moment) {
+            time.AdvanceMs(250);
+            clock->Tick();
+        }
+    }
+
+    void TickAt(TDateTime moment) {
+        time.Set(moment);
+        clock->Tick();
+    }
+
+    FakeTimeSource time;
+    TClockSettings settings;
+    RecordingView view;
+    std::optional<TPeriodClock> clock;
+};

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "DateTime.h"
+#include "FakeTimeSource.h"
+#include "TimeSource.h"
+
+TEST(DateTime, DecodesWhatItEncodes) {
+    const TDateTimeParts parts = DecodeDateTime(At(2013, 3, 1, 10, 23, 45, 678));
+    EXPECT_EQ(parts.year, 2013);
+    EXPECT_EQ(parts.month, 3);
+    EXPECT_EQ(parts.day, 1);
+    EXPECT_EQ(parts.hour, 10);
+    EXPECT_EQ(parts.minute, 23);
+    EXPECT_EQ(parts.second, 45);
+    EXPECT_EQ(parts.millisecond, 678);
+    EXPECT_DOUBLE_EQ(At(1899, 12, 30), 0.0);
+    EXPECT_DOUBLE_EQ(At(1900, 1, 3, 4), kSpanWrap);
+}
+
+TEST(DateTime, CurrentTimeDropsMilliseconds) {
+    const FakeTimeSource source(At(2013, 3, 1, 10, 23, 45, 999));
+    EXPECT_EQ(CurrentTime(source), At(2013, 3, 1, 10, 23, 45));
+}
+
+TEST(DateTime, TruncateToMinute) {
+    EXPECT_EQ(TruncateTime(At(2013, 3, 1, 10, 23, 45), true), At(2013, 3, 1, 10, 23));
+    EXPECT_EQ(TruncateTime(At(2013, 3, 1, 10, 23, 45, 500), false), At(2013, 3, 1, 10, 23, 45));
+}
+
+TEST(DateTime, ValueAHairBelowTheHourRoundsUpBeforeTruncating) {
+    const TDateTime almost = At(2013, 3, 1, 10, 59, 59, 999) + 0.9e-3 / 86400.0;
+    ASSERT_LT(almost, At(2013, 3, 1, 11));
+    EXPECT_EQ(TruncateTime(almost, true), At(2013, 3, 1, 11));
+    // The same from adding one hour in floating point, as the end of a period does.
+    for (int minute = 0; minute < 60; ++minute) {
+        const TDateTime sum = At(2013, 3, 1, 10, minute) + 1.0 / 24.0;
+        EXPECT_EQ(TruncateTime(sum, true), At(2013, 3, 1, 11, minute)) << minute;
+    }
+}
+
+TEST(DateTime, DaysInMonthFollowsLeapYears) {
+    EXPECT_EQ(DaysInMonth(2013, 2), 28);
+    EXPECT_EQ(DaysInMonth(2016, 2), 29);
+    EXPECT_EQ(DaysInMonth(2100, 2), 28);
+    EXPECT_EQ(DaysInMonth(2000, 2), 29);
+    EXPECT_EQ(DaysInMonth(2013, 1), 31);
+    EXPECT_EQ(DaysInMonth(2013, 4), 30);
+}

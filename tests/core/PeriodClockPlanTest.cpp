@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "ClockFixture.h"
+#include "TextFormats.h"
+
+namespace {
+
+const TDateTime kLaunch = At(2013, 3, 1, 10, 23, 45);
+
+struct PlanCase {
+    const char* name;
+    int limith, limitm, yellow, red;
+    TDateTime end, yellowTime, redTime;
+    bool thresholdsValid, noLimit;
+};
+
+class PlanTest : public testing::TestWithParam<PlanCase> {};
+
+TEST_P(PlanTest, Moments) {
+    const PlanCase& c = GetParam();
+    ClockFixture f(kLaunch);
+    const TPeriodClock& clock = f.Launch(c.limith, c.limitm, true, c.yellow, c.red);
+    EXPECT_EQ(clock.LaunchTime, kLaunch);
+    EXPECT_EQ(clock.NowTime, kLaunch);
+    EXPECT_EQ(clock.StartTime, At(2013, 3, 1, 10, 23));
+    EXPECT_EQ(clock.EndTime, c.end);
+    EXPECT_EQ(clock.YellowTime, c.yellowTime);
+    EXPECT_EQ(clock.RedTime, c.redTime);
+    EXPECT_EQ(clock.ThresholdsValid, c.thresholdsValid);
+    EXPECT_EQ(clock.NoLimit, c.noLimit);
+    EXPECT_EQ(clock.State, asReset);
+    EXPECT_EQ(f.view.spanItemsEnabled, !c.noLimit);
+    EXPECT_EQ(f.view.startClock, clock.StartTime);
+    EXPECT_EQ(f.view.endClock, clock.EndTime);
+    EXPECT_EQ(f.view.currentClock, kLaunch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlanTest,
+    testing::Values(
+        PlanCase{"OneHour", 1, 0, 10, 5, At(2013, 3, 1, 11, 23), At(2013, 3, 1, 11, 13),
+                 At(2013, 3, 1, 11, 18), true, false},
+        PlanCase{"WarningBeforeStart", 0, 3, 10, 5, At(2013, 3, 1, 10, 26),
+                 At(2013, 3, 1, 10, 16), At(2013, 3, 1, 10, 21), false, false},
+        PlanCase{"YellowAtStart", 0, 10, 10, 5, At(2013, 3, 1, 10, 33), At(2013, 3, 1, 10, 23),
+                 At(2013, 3, 1, 10, 28), true, false},
+        PlanCase{"NoLimit", 0, 0, 10, 5, At(2013, 3, 1, 10, 23), At(2013, 3, 1, 10, 13),
+                 At(2013, 3, 1, 10, 18), false, true},
+        PlanCase{"ThreeDays", 72, 0, 10, 5, At(2013, 3, 4, 10, 23), At(2013, 3, 4, 10, 13),
+                 At(2013, 3, 4, 10, 18), true, false},
+        PlanCase{"AcrossMidnight", 14, 59, 60, 1, At(2013, 3, 2, 1, 22), At(2013, 3, 2, 0, 22),
+                 At(2013, 3, 2, 1, 21), true, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Plan, SpansLaunchTextAndViewCalls) {
+    ClockFixture f(kLaunch);
+    f.settings.ShowElapsed = false;
+    f.settings.TwelveHour = true;
+    const TPeriodClock& clock = f.Launch(1, 0);
+    EXPECT_EQ(FormatSpan(clock.Elapsed), "00:00:45");
+    EXPECT_EQ(FormatSpan(clock.Remaining), "00:59:15");
+    EXPECT_EQ(f.settings.LaunchText, "2013/03/01 10:23:45");
+    EXPECT_TRUE(f.view.twelveHourChecked);
+    EXPECT_FALSE(f.settings.ShowElapsed);
+    const std::vector<std::string> expected{"LayoutPanels", "ShowStartClock", "ShowEndClock",
+                                            "ShowViewMode", "ApplyHalfDayRule"};
+    EXPECT_EQ(f.view.calls, expected);
+    EXPECT_FALSE(f.view.style.has_value()) << "the first tick applies the first style";
+}
+
+TEST(Plan, NoLimitForcesTheElapsedView) {
+    ClockFixture f(kLaunch);
+    f.settings.ShowElapsed = false;
+    f.Launch(0, 0, true);
+    EXPECT_TRUE(f.settings.ShowElapsed);
+    EXPECT_FALSE(f.view.spanItemsEnabled);
+}
+
+TEST(Replan, KeepsTheStartAndMovesTheRest) {
+    ClockFixture f(kLaunch);
+    TPeriodClock& clock = f.Launch(1, 0, true);
+    f.TickUntil(At(2013, 3, 1, 11, 13, 10));
+    ASSERT_EQ(clock.State, asYellowNotice);
+    f.view.calls.clear();
+
+    f.settings.limith = 2;
+    f.settings.limitm = 30;
+    clock.Replan();
+    EXPECT_EQ(clock.StartTime, At(2013, 3, 1, 10, 23));
+    EXPECT_EQ(clock.EndTime, At(2013, 3, 1, 12, 53));
+    EXPECT_EQ(clock.YellowTime, At(2013, 3, 1, 12, 43));
+    EXPECT_EQ(f.view.balloon, "") << "the yellow balloon is withdrawn";
+    EXPECT_EQ(clock.State, asRunning) << "the tick ran at once";
+    EXPECT_EQ(f.view.style, ssNormal);
+    const std::vector<std::string> expected{"ShowEndClock", "ShowViewMode", "ResetIcons"};
+    EXPECT_EQ(f.view.calls, expected);
+}
+
+TEST(Replan, StartInTheFutureWaits) {
+    ClockFixture f(kLaunch);
+    TPeriodClock& clock = f.Launch(1, 0);
+    clock.StartTime = At(2013, 3, 1, 10, 29);
+    clock.Replan();
+    EXPECT_EQ(clock.State, asWaiting);
+    EXPECT_EQ(f.view.style, ssWaiting);
+    EXPECT_EQ(clock.EndTime, At(2013, 3, 1, 11, 29));
+}
+
+}  // namespace
