@@ -42,8 +42,7 @@ TDateTimeParts DecodeDateTime(TDateTime value) {
 
 TDateTime EncodeDateTime(const TDateTimeParts& parts) {
     const std::chrono::sys_days date{std::chrono::year{parts.year} /
-                                     std::chrono::month{parts.month} /
-                                     std::chrono::day{parts.day}};
+                                     std::chrono::month{parts.month} / std::chrono::day{parts.day}};
     const auto days = (date - kEpoch).count();
     const std::int64_t ms = parts.hour * 3'600'000LL + parts.minute * 60'000LL +
                             parts.second * 1000LL + parts.millisecond;
@@ -61,8 +60,8 @@ TDateTime TruncateTime(TDateTime value, bool toMinute) {
 }
 
 int DaysInMonth(int year, int month) {
-    const std::chrono::year_month_day_last last{
-        std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
-        std::chrono::last};
+    const std::chrono::year_month_day_last last{std::chrono::year{year} /
+                                                std::chrono::month{static_cast<unsigned>(month)} /
+                                                std::chrono::last};
     return static_cast<int>(static_cast<unsigned>(last.day()));
 }

@@ -7,7 +7,9 @@
 TPeriodClock::TPeriodClock(const TTimeSource& time, TClockSettings& settings, TPeriodView& view)
     : LaunchTime(CurrentTime(time)), time_(time), settings_(settings), view_(view) {}
 
-TDateTime TPeriodClock::StartTimeOf(TDateTime moment) const { return TruncateTime(moment, true); }
+TDateTime TPeriodClock::StartTimeOf(TDateTime moment) const {
+    return TruncateTime(moment, true);
+}
 
 TDateTime TPeriodClock::EndTimeOf(TDateTime start) const {
     const TDateTime limit = (settings_.limith + settings_.limitm * (1.0 / 60)) * (1.0 / 24);
@@ -62,7 +64,9 @@ void TPeriodClock::ApplyLimitToView() {
     view_.ShowViewMode();
 }
 
-TDateTime TPeriodClock::ShownSpan() const { return settings_.ShowElapsed ? Elapsed : Remaining; }
+TDateTime TPeriodClock::ShownSpan() const {
+    return settings_.ShowElapsed ? Elapsed : Remaining;
+}
 
 void TPeriodClock::Tick() {
     NowTime = CurrentTime(time_);
@@ -73,7 +77,9 @@ void TPeriodClock::Tick() {
     view_.UpdateTrayHint(shown, HintSign());
 }
 
-bool TPeriodClock::WarningsOn() const { return !NoLimit && settings_.warning && ThresholdsValid; }
+bool TPeriodClock::WarningsOn() const {
+    return !NoLimit && settings_.warning && ThresholdsValid;
+}
 
 TPeriodClock::TPhase TPeriodClock::PhaseOf(TDateTime t) const {
     if (t < StartTime) {

@@ -24,15 +24,15 @@ struct TEntry {
     const char* section;
     const char* key;
     TEntryKind kind;
-    std::int32_t TClockSettings::* integer;
-    bool TClockSettings::* boolean;
+    std::int32_t TClockSettings::*integer;
+    bool TClockSettings::*boolean;
 };
 
-constexpr TEntry Int(const char* section, const char* key, std::int32_t TClockSettings::* field) {
+constexpr TEntry Int(const char* section, const char* key, std::int32_t TClockSettings::*field) {
     return {section, key, TEntryKind::Integer, field, nullptr};
 }
 
-constexpr TEntry Bool(const char* section, const char* key, bool TClockSettings::* field) {
+constexpr TEntry Bool(const char* section, const char* key, bool TClockSettings::*field) {
     return {section, key, TEntryKind::Boolean, nullptr, field};
 }
 
@@ -102,7 +102,9 @@ std::string Directory(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string ErrnoText(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
 bool WriteAll(int fd, const std::string& text) {
     std::size_t done = 0;

@@ -1,3 +1,5 @@
 #include "TimeSource.h"
 
-TDateTime CurrentTime(const TTimeSource& source) { return TruncateTime(source.LocalNow(), false); }
+TDateTime CurrentTime(const TTimeSource& source) {
+    return TruncateTime(source.LocalNow(), false);
+}

@@ -37,19 +37,18 @@ TEST_P(PlanTest, Moments) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlanTest,
-    testing::Values(
-        PlanCase{"OneHour", 1, 0, 10, 5, At(2013, 3, 1, 11, 23), At(2013, 3, 1, 11, 13),
-                 At(2013, 3, 1, 11, 18), true, false},
-        PlanCase{"WarningBeforeStart", 0, 3, 10, 5, At(2013, 3, 1, 10, 26),
-                 At(2013, 3, 1, 10, 16), At(2013, 3, 1, 10, 21), false, false},
-        PlanCase{"YellowAtStart", 0, 10, 10, 5, At(2013, 3, 1, 10, 33), At(2013, 3, 1, 10, 23),
-                 At(2013, 3, 1, 10, 28), true, false},
-        PlanCase{"NoLimit", 0, 0, 10, 5, At(2013, 3, 1, 10, 23), At(2013, 3, 1, 10, 13),
-                 At(2013, 3, 1, 10, 18), false, true},
-        PlanCase{"ThreeDays", 72, 0, 10, 5, At(2013, 3, 4, 10, 23), At(2013, 3, 4, 10, 13),
-                 At(2013, 3, 4, 10, 18), true, false},
-        PlanCase{"AcrossMidnight", 14, 59, 60, 1, At(2013, 3, 2, 1, 22), At(2013, 3, 2, 0, 22),
-                 At(2013, 3, 2, 1, 21), true, false}),
+    testing::Values(PlanCase{"OneHour", 1, 0, 10, 5, At(2013, 3, 1, 11, 23), At(2013, 3, 1, 11, 13),
+                             At(2013, 3, 1, 11, 18), true, false},
+                    PlanCase{"WarningBeforeStart", 0, 3, 10, 5, At(2013, 3, 1, 10, 26),
+                             At(2013, 3, 1, 10, 16), At(2013, 3, 1, 10, 21), false, false},
+                    PlanCase{"YellowAtStart", 0, 10, 10, 5, At(2013, 3, 1, 10, 33),
+                             At(2013, 3, 1, 10, 23), At(2013, 3, 1, 10, 28), true, false},
+                    PlanCase{"NoLimit", 0, 0, 10, 5, At(2013, 3, 1, 10, 23), At(2013, 3, 1, 10, 13),
+                             At(2013, 3, 1, 10, 18), false, true},
+                    PlanCase{"ThreeDays", 72, 0, 10, 5, At(2013, 3, 4, 10, 23),
+                             At(2013, 3, 4, 10, 13), At(2013, 3, 4, 10, 18), true, false},
+                    PlanCase{"AcrossMidnight", 14, 59, 60, 1, At(2013, 3, 2, 1, 22),
+                             At(2013, 3, 2, 0, 22), At(2013, 3, 2, 1, 21), true, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Plan, SpansLaunchTextAndViewCalls) {

@@ -7,7 +7,9 @@ namespace {
 
 const TDateTime kTen = At(2013, 3, 1, 10, 0, 0);
 
-TDateTime Ten(int minute, int second = 0) { return At(2013, 3, 1, 10, minute, second); }
+TDateTime Ten(int minute, int second = 0) {
+    return At(2013, 3, 1, 10, minute, second);
+}
 
 std::string Balloon(int minutes) {
     return "終了予定時刻まで" + std::to_string(minutes) + "分を切りました！";
@@ -215,14 +217,14 @@ TEST_P(JumpPastTheEndTest, GoesToOvertimeAtOnce) {
     EXPECT_EQ(FormatSpan(clock.Remaining), c.before == asWaiting ? "00:25:00" : "00:30:00");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, JumpPastTheEndTest,
-    testing::Values(JumpCase{"Reset", kTen, asReset}, JumpCase{"Waiting", Ten(1), asWaiting},
-                    JumpCase{"Running", Ten(20), asRunning},
-                    JumpCase{"YellowNotice", Ten(50, 5), asYellowNotice},
-                    JumpCase{"Yellow", Ten(51), asYellow},
-                    JumpCase{"RedNotice", Ten(55, 5), asRedNotice},
-                    JumpCase{"Red", Ten(56), asRed}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(States, JumpPastTheEndTest,
+                         testing::Values(JumpCase{"Reset", kTen, asReset},
+                                         JumpCase{"Waiting", Ten(1), asWaiting},
+                                         JumpCase{"Running", Ten(20), asRunning},
+                                         JumpCase{"YellowNotice", Ten(50, 5), asYellowNotice},
+                                         JumpCase{"Yellow", Ten(51), asYellow},
+                                         JumpCase{"RedNotice", Ten(55, 5), asRedNotice},
+                                         JumpCase{"Red", Ten(56), asRed}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

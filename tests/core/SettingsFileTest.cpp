@@ -151,19 +151,18 @@ TEST_P(ValidateTest, Repairs) {
     EXPECT_EQ(s.warnred, c.wantRed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, ValidateTest,
-    testing::Values(ValidationCase{72, 30, 10, 5, 72, 0, 10, 5},
-                    ValidationCase{73, 30, 10, 5, 1, 30, 10, 5},
-                    ValidationCase{-1, 0, 10, 5, 1, 0, 10, 5},
-                    ValidationCase{1, 60, 10, 5, 1, 0, 10, 5},
-                    ValidationCase{1, -5, 10, 5, 1, 0, 10, 5},
-                    ValidationCase{0, 0, 10, 5, 0, 0, 10, 5},
-                    ValidationCase{71, 59, 10, 5, 71, 59, 10, 5},
-                    ValidationCase{1, 0, 0, 0, 1, 0, 10, 5},
-                    ValidationCase{1, 0, 61, 61, 1, 0, 10, 5},
-                    ValidationCase{1, 0, 60, 1, 1, 0, 60, 1},
-                    ValidationCase{1, 0, 3, 8, 1, 0, 3, 8}));
+INSTANTIATE_TEST_SUITE_P(Ranges, ValidateTest,
+                         testing::Values(ValidationCase{72, 30, 10, 5, 72, 0, 10, 5},
+                                         ValidationCase{73, 30, 10, 5, 1, 30, 10, 5},
+                                         ValidationCase{-1, 0, 10, 5, 1, 0, 10, 5},
+                                         ValidationCase{1, 60, 10, 5, 1, 0, 10, 5},
+                                         ValidationCase{1, -5, 10, 5, 1, 0, 10, 5},
+                                         ValidationCase{0, 0, 10, 5, 0, 0, 10, 5},
+                                         ValidationCase{71, 59, 10, 5, 71, 59, 10, 5},
+                                         ValidationCase{1, 0, 0, 0, 1, 0, 10, 5},
+                                         ValidationCase{1, 0, 61, 61, 1, 0, 10, 5},
+                                         ValidationCase{1, 0, 60, 1, 1, 0, 60, 1},
+                                         ValidationCase{1, 0, 3, 8, 1, 0, 3, 8}));
 
 TEST(SettingsFile, ValidationLeavesPositionsAsRead) {
     TClockSettings s = Loaded("[Form]\nLeft=-300\nTop=-20\n[Option]\nLeft=-5\nTop=-6\n");
@@ -238,8 +237,8 @@ TEST(SettingsFile, FailedSaveReportsAndLeavesTheOldFile) {
     const std::string path = dir.File("Pavrelo.ini");
     const std::string old = "[Option]\nlimith=3\n; comment\n";
     WriteText(path, old);
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     TClockSettings s;
     s.limith = 9;
     const TSaveResult result = SaveSettings(s, path);

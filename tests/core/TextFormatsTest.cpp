@@ -10,7 +10,9 @@ struct SpanCase {
 
 class FormatSpanTest : public testing::TestWithParam<SpanCase> {};
 
-TEST_P(FormatSpanTest, Text) { EXPECT_EQ(FormatSpan(GetParam().span), GetParam().text); }
+TEST_P(FormatSpanTest, Text) {
+    EXPECT_EQ(FormatSpan(GetParam().span), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Spans, FormatSpanTest,
@@ -42,16 +44,15 @@ TEST_P(FormatClockTest, Texts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clocks, FormatClockTest,
-    testing::Values(ClockCase{At(2013, 3, 1, 10, 23, 45), false, false, "2013/03/01", "10:23", ""},
-                    ClockCase{At(2013, 3, 1, 15, 7, 9), false, true, "2013/03/01", "15:07:09", ""},
-                    ClockCase{At(2013, 3, 1, 15, 7, 9), true, true, "2013/03/01", "03:07:09",
-                              "午後"},
-                    ClockCase{At(2013, 3, 1, 12, 30), true, false, "2013/03/01", "00:30", "午後"},
-                    ClockCase{At(2013, 3, 1, 12), true, false, "2013/03/01", "00:00", "午後"},
-                    ClockCase{At(2013, 3, 1, 0, 5), true, false, "2013/03/01", "00:05", "午前"},
-                    ClockCase{At(2013, 3, 1, 0, 0), true, true, "2013/03/01", "00:00:00", "午前"},
-                    ClockCase{At(2013, 12, 31, 23, 59, 59), true, true, "2013/12/31", "11:59:59",
-                              "午後"}));
+    testing::Values(
+        ClockCase{At(2013, 3, 1, 10, 23, 45), false, false, "2013/03/01", "10:23", ""},
+        ClockCase{At(2013, 3, 1, 15, 7, 9), false, true, "2013/03/01", "15:07:09", ""},
+        ClockCase{At(2013, 3, 1, 15, 7, 9), true, true, "2013/03/01", "03:07:09", "午後"},
+        ClockCase{At(2013, 3, 1, 12, 30), true, false, "2013/03/01", "00:30", "午後"},
+        ClockCase{At(2013, 3, 1, 12), true, false, "2013/03/01", "00:00", "午後"},
+        ClockCase{At(2013, 3, 1, 0, 5), true, false, "2013/03/01", "00:05", "午前"},
+        ClockCase{At(2013, 3, 1, 0, 0), true, true, "2013/03/01", "00:00:00", "午前"},
+        ClockCase{At(2013, 12, 31, 23, 59, 59), true, true, "2013/12/31", "11:59:59", "午後"}));
 
 struct BalloonCase {
     TDateTime remaining;
