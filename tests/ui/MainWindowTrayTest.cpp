@@ -1,0 +1,138 @@
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QtTest>
+
+#include "BalloonNotifier.h"
+#include "WindowFixture.h"
+
+namespace {
+
+const TDateTime kTen = At(2013, 3, 1, 10, 0, 0);
+const QByteArray kWarned = "[Option]\nlimith=1\nlimitm=0\nwarning=1\nwarnyllw=10\nwarnred=5\n";
+
+QImage Picture(const QIcon& icon) { return icon.pixmap(24, 24).toImage(); }
+
+QImage StatePicture(int index) {
+    return Picture(QIcon(QStringLiteral(":/icons/Icon_%1.svg").arg(index)));
+}
+
+}  // namespace
+
+class MainWindowTrayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void stylesFollowTheAlertState_data() {
+        QTest::addColumn<TDateTime>("at");
+        QTest::addColumn<TDateTime>("movedStart");  // 0 keeps the planned start
+        QTest::addColumn<QColor>("panel");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("normal") << At(2013, 3, 1, 10, 10) << 0.0 << QColor(Qt::white)
+                                << QColor(Qt::black) << 1;
+        QTest::newRow("waiting") << At(2013, 3, 1, 10, 10) << At(2013, 3, 1, 10, 30)
+                                 << QColor(Qt::white) << QColor(Qt::blue) << 2;
+        QTest::newRow("yellow") << At(2013, 3, 1, 10, 50, 5) << 0.0 << QColor(Qt::white)
+                                << QColor(224, 192, 0) << 3;
+        QTest::newRow("red") << At(2013, 3, 1, 10, 55, 5) << 0.0 << QColor(Qt::white)
+                             << QColor(Qt::red) << 4;
+        QTest::newRow("overtime") << At(2013, 3, 1, 11, 30) << 0.0 << QColor(255, 200, 200)
+                                  << QColor(Qt::black) << 5;
+    }
+
+    void stylesFollowTheAlertState() {
+        QFETCH(TDateTime, at);
+        QFETCH(TDateTime, movedStart);
+        QFETCH(QColor, panel);
+        QFETCH(QColor, text);
+        QFETCH(int, icon);
+        WindowFixture f(kTen, kWarned);
+        if (movedStart != 0.0) {
+            f.form->Clock().StartTime = movedStart;
+            f.form->Clock().Replan();
+        }
+        f.time.Set(at);
+        f.Tick();
+        QCOMPARE(f.Find<QWidget>("Ppast")->palette().color(QPalette::Window), panel);
+        QCOMPARE(f.Find("Lprtime")->palette().color(QPalette::WindowText), text);
+        QCOMPARE(f.form->StateIconIndex(), icon);
+        QVERIFY(!StatePicture(icon).isNull());
+        QVERIFY(StatePicture(icon) != StatePicture(icon == 1 ? 2 : 1));
+        QCOMPARE(Picture(f.form->windowIcon()), StatePicture(icon));
+        QCOMPARE(Picture(f.form->TrayIcon()->icon()), StatePicture(icon));
+    }
+
+    void noLimitOvertimeKeepsTheNormalLook() {
+        WindowFixture f(kTen, "[Option]\nlimith=0\nlimitm=0\n");
+        f.TickUntil(At(2013, 3, 1, 10, 5));
+        QCOMPARE(f.form->Clock().State, asOvertime);
+        QCOMPARE(f.Find<QWidget>("Ppast")->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(f.form->StateIconIndex(), 1);
+        QCOMPARE(f.Text("Lprtime"), QStringLiteral("00:05:00"));
+    }
+
+    void foldingIntoTheTrayAndBack() {
+        WindowFixture f(kTen);
+        f.form->show();
+        QVERIFY(!f.form->TrayIcon()->isVisible());
+        f.Find<QAction>("MIVicon")->trigger();
+        QVERIFY(!f.form->isVisible());
+        QVERIFY(f.form->TrayIcon()->isVisible());
+        QVERIFY(f.form->IsFolded());
+        QCOMPARE(f.form->TrayIcon()->contextMenu()->objectName(), QStringLiteral("PMpavrelo"));
+        f.Find<QAction>("PMIview")->trigger();
+        QVERIFY(f.form->isVisible());
+        QVERIFY(!f.form->TrayIcon()->isVisible());
+    }
+
+    void balloonRisesOnlyWhileFoldedAndIsWithdrawnAfter80Ticks_data() {
+        QTest::addColumn<bool>("folded");
+        QTest::newRow("folded") << true;
+        QTest::newRow("shown") << false;
+    }
+
+    void balloonRisesOnlyWhileFoldedAndIsWithdrawnAfter80Ticks() {
+        QFETCH(bool, folded);
+        WindowFixture f(kTen, kWarned);
+        f.form->show();
+        if (folded) {
+            f.Find<QAction>("MIVicon")->trigger();
+        }
+        auto* notifier = f.form->findChild<TBalloonNotifier*>();
+        QSignalSpy shown(notifier, &TBalloonNotifier::shown);
+        QSignalSpy withdrawn(notifier, &TBalloonNotifier::withdrawn);
+        f.TickUntil(At(2013, 3, 1, 10, 50));
+        QCOMPARE(f.form->Clock().State, asYellowNotice);
+        QCOMPARE(shown.count(), folded ? 1 : 0);
+        if (folded) {
+            QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("終了予定時刻まで10分を切りました！"));
+        }
+        for (int i = 0; i < 79; ++i) {
+            f.Tick();
+        }
+        QCOMPARE(withdrawn.count(), 0);
+        f.Tick();
+        QCOMPARE(f.form->Clock().State, asYellow);
+        QCOMPARE(withdrawn.count(), 1);
+        f.Tick();
+        QCOMPARE(withdrawn.count(), 1);  // an empty balloon is not withdrawn again
+    }
+
+    void trayHintFollowsTheSpan() {
+        WindowFixture f(kTen, "[Option]\nlimith=1\nlimitm=5\nshowpast=0\n");
+        f.time.Set(At(2013, 3, 1, 10, 2, 30));
+        f.Tick();
+        QCOMPARE(f.form->TrayIcon()->toolTip(), QStringLiteral("Pavrelo\n残り時間: 01:02"));
+        f.time.Set(At(2013, 3, 1, 11, 7, 10));
+        f.Tick();
+        QCOMPARE(f.form->TrayIcon()->toolTip(), QStringLiteral("Pavrelo\n残り時間: +00:02"));
+        f.Find<QAction>("MIVpast")->trigger();
+        f.Tick();
+        QCOMPARE(f.form->TrayIcon()->toolTip(), QStringLiteral("Pavrelo\n経過時間: 01:07"));
+    }
+};
+
+QTEST_MAIN(MainWindowTrayTest)
+#include "MainWindowTrayTest.moc"

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+// Runs copies of the built program from a private folder, with a private runtime folder, so
+// that the settings file and the single-instance lock belong to the test alone.
+class ProgramRunner {
+public:
+    ProgramRunner() {
+        program_ = appDir_.filePath(QStringLiteral("pavrelo"));
+        QFile::copy(QStringLiteral(PAVRELO_EXECUTABLE), program_);
+    }
+
+    ~ProgramRunner() {
+        for (auto& process : processes_) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    }
+
+    QProcess* Start() {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_.path());
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("pavrelo.instance.debug=true"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::SeparateChannels);
+        process->start(program_, {});
+        processes_.push_back(std::move(process));
+        return processes_.back().get();
+    }
+
+    // Waits until the process has printed the line, keeping what it printed.
+    bool WaitFor(QProcess* process, const QByteArray& line, int timeoutMs = 20000) {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            Output(process);
+            if (output_[process].contains(line)) {
+                return true;
+            }
+            if (process->state() == QProcess::NotRunning) {
+                return false;
+            }
+            process->waitForReadyRead(100);
+        }
+        return false;
+    }
+
+    QByteArray& Output(QProcess* process) {
+        output_[process] += process->readAllStandardError();
+        return output_[process];
+    }
+
+    QString SettingsPath() const { return appDir_.filePath(QStringLiteral("Pavrelo.ini")); }
+
+private:
+    QTemporaryDir appDir_;
+    QTemporaryDir runtimeDir_;
+    QString program_;
+    std::vector<std::unique_ptr<QProcess>> processes_;
+    QHash<QProcess*, QByteArray> output_;
+};

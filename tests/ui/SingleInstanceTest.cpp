@@ -1,0 +1,99 @@
+#include <signal.h>
+
+#include <QtTest>
+
+#include "ProgramRunner.h"
+
+namespace {
+
+const QByteArray kListening = "pavrelo.instance: listening";
+const QByteArray kActivation = "pavrelo.instance: activation requested";
+
+}  // namespace
+
+class SingleInstanceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void secondStartActivatesTheFirstAndEnds() {
+        ProgramRunner runner;
+        QProcess* first = runner.Start();
+        QVERIFY(runner.WaitFor(first, kListening));
+
+        QProcess* second = runner.Start();
+        QVERIFY(second->waitForFinished(20000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 255);  // -1 as the shell sees it
+
+        QVERIFY(runner.WaitFor(first, kActivation));
+        QTest::qWait(200);
+        QCOMPARE(runner.Output(first).count(kActivation), 1);
+        QCOMPARE(first->state(), QProcess::Running);
+        QVERIFY(!QFile::exists(runner.SettingsPath()));
+
+        first->terminate();
+        QVERIFY(first->waitForFinished(20000));
+        QCOMPARE(first->exitCode(), 0);
+    }
+
+    void terminationSavesTheSettings() {
+        ProgramRunner runner;
+        QProcess* clock = runner.Start();
+        QVERIFY(runner.WaitFor(clock, kListening));
+        ::kill(static_cast<pid_t>(clock->processId()), SIGTERM);
+        QVERIFY(clock->waitForFinished(20000));
+        QCOMPARE(clock->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(clock->exitCode(), 0);
+        QFile file(runner.SettingsPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        int entries = 0;
+        for (const QByteArray& line : lines) {
+            entries += line.contains('=') ? 1 : 0;
+        }
+        QCOMPARE(entries, 16);
+    }
+
+    void lockOfAKilledInstanceDoesNotBlock() {
+        ProgramRunner runner;
+        QProcess* killed = runner.Start();
+        QVERIFY(runner.WaitFor(killed, kListening));
+        killed->kill();
+        QVERIFY(killed->waitForFinished(20000));
+
+        QProcess* next = runner.Start();
+        QVERIFY2(runner.WaitFor(next, kListening), runner.Output(next).constData());
+        QCOMPARE(next->state(), QProcess::Running);
+    }
+
+    void fiveStartsAtOnceLeaveOneRunning() {
+        ProgramRunner runner;
+        QList<QProcess*> processes;
+        for (int i = 0; i < 5; ++i) {
+            processes.append(runner.Start());
+        }
+        QDeadlineTimer deadline(30000);
+        auto finished = [&] {
+            int count = 0;
+            for (QProcess* process : processes) {
+                count += process->state() == QProcess::NotRunning ? 1 : 0;
+            }
+            return count;
+        };
+        while (finished() < 4 && !deadline.hasExpired()) {
+            QTest::qWait(50);
+        }
+        QTest::qWait(500);
+        QCOMPARE(finished(), 4);
+        for (QProcess* process : processes) {
+            if (process->state() == QProcess::NotRunning) {
+                QCOMPARE(process->exitCode(), 255);
+            } else {
+                QVERIFY(runner.WaitFor(process, kListening));
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(SingleInstanceTest)
+#include "SingleInstanceTest.moc"

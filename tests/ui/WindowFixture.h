@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+#include "FakeTimeSource.h"
+#include "MainUnit.h"
+
+// A main window on a fake wall clock, with its settings file in a fresh folder. The window's
+// own timer is stopped: the tests tick it by hand.
+class WindowFixture {
+public:
+    explicit WindowFixture(TDateTime launch, const QByteArray& settingsText = {})
+        : time(launch) {
+        if (!settingsText.isNull()) {
+            QFile file(dir.filePath(QStringLiteral("Pavrelo.ini")));
+            file.open(QIODevice::WriteOnly);
+            file.write(settingsText);
+        }
+        form = std::make_unique<TMainForm>(time, dir.path() + QLatin1Char('/'));
+        form->findChild<QTimer*>(QStringLiteral("TMmain"))->stop();
+    }
+
+    template <typename T = QLabel>
+    T* Find(const char* name) const {
+        return form->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    QString Text(const char* name) const { return Find(name)->text(); }
+    bool Shown(const char* name) const { return !Find<QWidget>(name)->isHidden(); }
+
+    void Tick() {
+        time.AdvanceMs(250);
+        form->TMmainTimer();
+        form->findChild<QTimer*>(QStringLiteral("TMmain"))->stop();
+    }
+
+    void TickUntil(TDateTime moment) {
+        while (time.LocalNow() < moment) {
+            Tick();
+        }
+    }
+
+    QString SettingsText() const {
+        QFile file(dir.filePath(QStringLiteral("Pavrelo.ini")));
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }
+
+    QTemporaryDir dir;
+    FakeTimeSource time;
+    std::unique_ptr<TMainForm> form;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QSystemTrayIcon;
+
+// Raises and withdraws the warning balloon. Where the desktop offers the freedesktop
+// notification service it is used directly, because only there can a shown message be taken
+// back; elsewhere the tray icon's own balloon is used.
+class TBalloonNotifier : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kTimeoutMs = 30000;
+
+    TBalloonNotifier(QSystemTrayIcon* tray, QObject* parent = nullptr);
+
+    void Show(const QString& title, const QString& text);
+    void Withdraw();
+
+    // The id of the showing notification, 0 when none is up or it went through the tray.
+    uint NotificationId() const { return notificationId_; }
+
+signals:
+    // Every request, whichever way it goes out.
+    void shown(const QString& text);
+    void withdrawn();
+
+private slots:
+    void NotificationClosed(uint id, uint reason);
+
+private:
+    bool ServiceAvailable() const;
+    void WithdrawNow();
+    void CloseNotification(uint id);
+
+    QSystemTrayIcon* tray_;
+    uint notificationId_ = 0;
+    bool awaitingId_ = false;
+    bool withdrawWhenShown_ = false;
+};

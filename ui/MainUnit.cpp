@@ -1,0 +1,474 @@
+#include "MainUnit.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include "BalloonNotifier.h"
+#include "HelpViewer.h"
+#include "SettingsFile.h"
+#include "SettingsLocation.h"
+#include "TextFormats.h"
+#include "ui_MainUnit.h"
+
+namespace {
+
+const QString kMincho = QStringLiteral("ＭＳ ゴシック");
+const QString kTahoma = QStringLiteral("Tahoma");
+const QString kBalloonTitle = QStringLiteral("注意");
+
+// Ticks land this long after the wall clock's quarter-seconds, so the shown second changes
+// just after the real one.
+constexpr int kTickPhaseMs = 5;
+constexpr int kTickIntervalMs = 250;
+
+struct TStyleLook {
+    QColor panel;
+    QColor text;
+    int icon;
+};
+
+TStyleLook LookOf(TStatusStyle style) {
+    switch (style) {
+        case ssWaiting:
+            return {Qt::white, Qt::blue, 2};
+        case ssYellow:
+            return {Qt::white, QColor(224, 192, 0), 3};
+        case ssRed:
+            return {Qt::white, Qt::red, 4};
+        case ssOvertime:
+            return {QColor(255, 200, 200), Qt::black, 5};
+        case ssNormal:
+            break;
+    }
+    return {Qt::white, Qt::black, 1};
+}
+
+void SetText(QLabel* label, const QString& text) {
+    if (label->text() != text) {
+        label->setText(text);
+    }
+}
+
+void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+    QPalette palette = widget->palette();
+    if (palette.color(role) != color) {
+        palette.setColor(role, color);
+        widget->setPalette(palette);
+    }
+}
+
+QFont PixelFont(const QString& family, int pixels) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(const TTimeSource& time, const QString& appDir, QWidget* parent)
+    : QMainWindow(parent),
+      ui_(std::make_unique<Ui::TMainForm>()),
+      time_(time),
+      appDir_(appDir),
+      settingsPath_(SettingsFilePath(appDir)) {
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    SetColor(ui_->centralwidget, QPalette::Window, Qt::white);
+    for (QWidget* panel : {ui_->Pstend, ui_->Pcurrent, ui_->Ppast}) {
+        SetColor(panel, QPalette::Window, Qt::white);
+    }
+    designedHeights_ = {ui_->Pstend->height(), ui_->Pcurrent->height(), ui_->Ppast->height()};
+    ApplyDesignedFonts();
+
+    clock_ = std::make_unique<TPeriodClock>(time_, settings_, *this);
+    LoadStateIcons();
+    BuildTrayIcon();
+    ConnectCommands();
+
+    TMmain = new QTimer(this);
+    TMmain->setObjectName(QStringLiteral("TMmain"));
+    TMmain->setSingleShot(true);
+    TMmain->setTimerType(Qt::PreciseTimer);
+    connect(TMmain, &QTimer::timeout, this, &TMainForm::TMmainTimer);
+
+    FormCreate();
+    ScheduleNextTick();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::ApplyDesignedFonts() {
+    const QFont window = PixelFont(kTahoma, 11);
+    setFont(window);
+    struct TDesignedFont {
+        QLabel* label;
+        int pixels;
+    };
+    const TDesignedFont fonts[] = {
+        {ui_->Lstartdate, 13},   {ui_->Lsampm, 12},       {ui_->Lstarttime, 27},
+        {ui_->Lfromto, 27},      {ui_->Leampm, 12},       {ui_->Lenddate, 13},
+        {ui_->Lendtime, 27},     {ui_->Lcurrenttime, 53}, {ui_->Lcampm, 15},
+        {ui_->Lcurdate, 16},     {ui_->Lprtime, 53},
+    };
+    for (const TDesignedFont& designed : fonts) {
+        designed.label->setFont(PixelFont(kMincho, designed.pixels));
+    }
+}
+
+void TMainForm::LoadStateIcons() {
+    for (int i = 0; i < static_cast<int>(StateIcons.size()); ++i) {
+        StateIcons[i] = QIcon(QStringLiteral(":/icons/Icon_%1.svg").arg(i + 1));
+    }
+    SetStateIcon(1);
+}
+
+void TMainForm::BuildTrayIcon() {
+    PMpavrelo = new QMenu(this);
+    PMpavrelo->setObjectName(QStringLiteral("PMpavrelo"));
+    PMpavrelo->addAction(ui_->PMIview);
+    PMpavrelo->addSeparator()->setObjectName(QStringLiteral("PMIsep0"));
+    PMpavrelo->addAction(ui_->PMIsetting);
+    PMpavrelo->addAction(ui_->PMIstime);
+    PMpavrelo->addSeparator()->setObjectName(QStringLiteral("PMIsep1"));
+    PMpavrelo->addAction(ui_->PMIhelp);
+    PMpavrelo->addAction(ui_->PMIversion);
+    PMpavrelo->addSeparator()->setObjectName(QStringLiteral("PMIsep2"));
+    PMpavrelo->addAction(ui_->PMIexit);
+
+    TImain = new QSystemTrayIcon(StateIcons[0], this);
+    TImain->setObjectName(QStringLiteral("TImain"));
+    TImain->setContextMenu(PMpavrelo);
+    notifier_ = new TBalloonNotifier(TImain, this);
+}
+
+void TMainForm::ConnectCommands() {
+    auto* spanGroup = new QActionGroup(this);
+    spanGroup->addAction(ui_->MIVpast);
+    spanGroup->addAction(ui_->MIVremain);
+    auto* clockGroup = new QActionGroup(this);
+    clockGroup->addAction(ui_->MIVt12);
+    clockGroup->addAction(ui_->MIVt24);
+
+    connect(ui_->MIFexit, &QAction::triggered, this, &TMainForm::ExitProgram);
+    connect(ui_->PMIexit, &QAction::triggered, this, &TMainForm::ExitProgram);
+    connect(ui_->MIVpast, &QAction::triggered, this, &TMainForm::MIVpastClick);
+    connect(ui_->MIVremain, &QAction::triggered, this, &TMainForm::MIVremainClick);
+    connect(ui_->MIVt12, &QAction::triggered, this, &TMainForm::MIVt12Click);
+    connect(ui_->MIVt24, &QAction::triggered, this, &TMainForm::MIVt24Click);
+    connect(ui_->MIVicon, &QAction::triggered, this, &TMainForm::MIViconClick);
+    connect(ui_->PMIview, &QAction::triggered, this, &TMainForm::PMIviewClick);
+    connect(ui_->MIHhelp, &QAction::triggered, this, &TMainForm::ShowHelp);
+    connect(ui_->PMIhelp, &QAction::triggered, this, &TMainForm::ShowHelp);
+    // The dialogs are not in place yet.
+    for (QAction* action : {ui_->MISsetting, ui_->MISstime, ui_->MIHversion, ui_->PMIsetting,
+                            ui_->PMIstime, ui_->PMIversion}) {
+        action->setEnabled(false);
+    }
+
+    ui_->Pstend->setMouseTracking(true);
+    ui_->Pstend->installEventFilter(this);
+    for (QLabel* label : {ui_->Lst, ui_->Lstartdate, ui_->Lsampm, ui_->Lstarttime}) {
+        label->setCursor(Qt::PointingHandCursor);
+    }
+    for (QLabel* label : {ui_->Lfromto, ui_->Leampm, ui_->Len, ui_->Lenddate, ui_->Lendtime}) {
+        label->setCursor(Qt::ArrowCursor);
+    }
+    ui_->Lprtime->installEventFilter(this);
+}
+
+void TMainForm::FormCreate() {
+    LoadSettings(settings_, settingsPath_.toStdString());
+    move(settings_.MainLeft, settings_.MainTop);
+    ValidateSettings(settings_);
+    clock_->Plan();
+}
+
+bool TMainForm::IsFolded() const { return !isVisible() && TImain->isVisible(); }
+
+void TMainForm::BringToFront() {
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
+}
+
+void TMainForm::ScheduleNextTick() {
+    const auto ms = RoundToMilliseconds(time_.LocalNow());
+    const int intoQuarter = static_cast<int>(((ms % kTickIntervalMs) + kTickIntervalMs) %
+                                             kTickIntervalMs);
+    int delay = kTickIntervalMs - intoQuarter + kTickPhaseMs;
+    if (delay > kTickIntervalMs) {
+        delay -= kTickIntervalMs;
+    }
+    TMmain->start(delay);
+}
+
+void TMainForm::TMmainTimer() {
+    clock_->Tick();
+    if (!closed_) {
+        ScheduleNextTick();
+    }
+}
+
+// ---- panels and clocks
+
+void TMainForm::LayoutPanels() {
+    SetEndVisible(settings_.limith != 0 || settings_.limitm != 0);
+    ui_->Pstend->setVisible(settings_.stentime);
+    ui_->Lstartdate->setVisible(settings_.stendate);
+    int edge = 0;
+    if (settings_.stentime) {
+        ui_->Pstend->move(0, edge);
+        edge += designedHeights_[0];
+    }
+    ui_->Pcurrent->setVisible(settings_.curtime);
+    ui_->Lcurdate->setVisible(settings_.curdate);
+    if (settings_.curtime) {
+        ui_->Pcurrent->move(0, edge);
+        edge += designedHeights_[1];
+    }
+    ui_->Ppast->setVisible(settings_.psttime);
+    if (settings_.psttime) {
+        ui_->Ppast->move(0, edge);
+        edge += designedHeights_[2];
+    }
+    if (ui_->centralwidget->height() != edge || ui_->centralwidget->minimumHeight() != edge) {
+        ui_->centralwidget->setFixedHeight(edge);
+        ui_->centralwidget->resize(ui_->centralwidget->width(), edge);
+    }
+}
+
+void TMainForm::SetEndVisible(bool shown) {
+    ui_->Lfromto->setVisible(shown);
+    ui_->Len->setVisible(shown);
+    ui_->Lendtime->setVisible(shown);
+    ui_->Lenddate->setVisible(shown && settings_.stendate);
+    ui_->Leampm->setVisible(!clock_->NoLimit && settings_.TwelveHour);
+}
+
+void TMainForm::ShowClock(TDateTime moment, bool withSeconds, QLabel* date, QLabel* clock,
+                          QLabel* halfDay) {
+    const TClockText text = FormatClock(moment, settings_.TwelveHour, withSeconds);
+    SetText(date, QString::fromStdString(text.date));
+    SetText(clock, QString::fromStdString(text.clock));
+    if (settings_.TwelveHour) {
+        SetText(halfDay, QString::fromStdString(text.halfDay));
+    }
+}
+
+void TMainForm::ShowStartClock(TDateTime start) {
+    ShowClock(start, false, ui_->Lstartdate, ui_->Lstarttime, ui_->Lsampm);
+}
+
+void TMainForm::ShowEndClock(TDateTime end) {
+    ShowClock(end, false, ui_->Lenddate, ui_->Lendtime, ui_->Leampm);
+}
+
+void TMainForm::ShowCurrentClock(TDateTime now) {
+    ShowClock(now, true, ui_->Lcurdate, ui_->Lcurrenttime, ui_->Lcampm);
+}
+
+void TMainForm::ShowSpan(TDateTime span) {
+    SetText(ui_->Lprtime, QString::fromStdString(FormatSpan(span)));
+}
+
+void TMainForm::ShowViewMode() {
+    if (settings_.ShowElapsed) {
+        ui_->MIVpast->setChecked(true);
+        ShowSpan(clock_->Elapsed);
+        SetText(ui_->Lpr, QStringLiteral("経過時間"));
+    } else {
+        ui_->MIVremain->setChecked(true);
+        ShowSpan(clock_->Remaining);
+        SetText(ui_->Lpr, QStringLiteral("残り時間"));
+    }
+}
+
+void TMainForm::ApplyHalfDayRule() {
+    ui_->Lsampm->setVisible(settings_.TwelveHour);
+    ui_->Lcampm->setVisible(settings_.TwelveHour);
+    ui_->Leampm->setVisible(settings_.TwelveHour && !clock_->NoLimit);
+}
+
+void TMainForm::EnableSpanViewItems(bool enabled) {
+    ui_->MIVpast->setEnabled(enabled);
+    ui_->MIVremain->setEnabled(enabled);
+}
+
+void TMainForm::CheckClockItem(bool twelveHour) {
+    (twelveHour ? ui_->MIVt12 : ui_->MIVt24)->setChecked(true);
+}
+
+// ---- looks, tray icon and balloon
+
+void TMainForm::SetStateIcon(int index) {
+    if (iconIndex_ == index) {
+        return;
+    }
+    iconIndex_ = index;
+    const QIcon& icon = StateIcons[static_cast<std::size_t>(index - 1)];
+    setWindowIcon(icon);
+    QApplication::setWindowIcon(icon);
+    if (TImain != nullptr) {
+        TImain->setIcon(icon);
+    }
+}
+
+void TMainForm::ResetIcons() { SetStateIcon(1); }
+
+void TMainForm::ApplyStyle(TStatusStyle style) {
+    const TStyleLook look = LookOf(style);
+    SetColor(ui_->Ppast, QPalette::Window, look.panel);
+    SetColor(ui_->Lprtime, QPalette::WindowText, look.text);
+    SetStateIcon(look.icon);
+}
+
+void TMainForm::ShowWarningBalloon(const std::string& text) {
+    balloonText_ = QString::fromStdString(text);
+    if (IsFolded()) {
+        notifier_->Show(kBalloonTitle, balloonText_);
+    }
+}
+
+void TMainForm::WithdrawBalloon() {
+    if (balloonText_.isEmpty()) {
+        return;
+    }
+    balloonText_.clear();
+    notifier_->Withdraw();
+}
+
+void TMainForm::UpdateTrayHint(TDateTime span, const std::string& sign) {
+    const QString hint = QString::fromStdString(
+        TrayHintText(ui_->Lpr->text().toStdString(), span, sign));
+    if (TImain->toolTip() != hint) {
+        TImain->setToolTip(hint);
+    }
+}
+
+// ---- commands
+
+void TMainForm::ExitProgram() {
+    TMmain->stop();
+    close();
+}
+
+void TMainForm::MIViconClick() {
+    setVisible(false);
+    TImain->setVisible(true);
+}
+
+void TMainForm::PMIviewClick() {
+    setVisible(true);
+    TImain->setVisible(false);
+}
+
+void TMainForm::MIVpastClick() {
+    settings_.ShowElapsed = true;
+    ShowViewMode();
+}
+
+void TMainForm::MIVremainClick() {
+    settings_.ShowElapsed = false;
+    ShowViewMode();
+}
+
+void TMainForm::MIVt12Click() { SetTwelveHour(true); }
+
+void TMainForm::MIVt24Click() { SetTwelveHour(false); }
+
+void TMainForm::SetTwelveHour(bool twelveHour) {
+    settings_.TwelveHour = twelveHour;
+    CheckClockItem(twelveHour);
+    ApplyHalfDayRule();
+    ShowStartClock(clock_->StartTime);
+    ShowEndClock(clock_->EndTime);
+    ShowCurrentClock(clock_->NowTime);
+}
+
+void TMainForm::LprtimeClick() {
+    if (clock_->NoLimit) {
+        return;
+    }
+    settings_.ShowElapsed = !settings_.ShowElapsed;
+    ShowViewMode();
+}
+
+void TMainForm::ShowHelp() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowTitle() == HelpWindowTitle) {
+            widget->raise();
+            widget->activateWindow();
+            return;
+        }
+    }
+    helpLaunch_ = new THelpViewer();
+    helpLaunch_->show();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->Pstend) {
+        if (event->type() == QEvent::MouseMove) {
+            UpdatePstendCursor(static_cast<QMouseEvent*>(event)->position().toPoint());
+        } else if (event->type() == QEvent::Leave) {
+            ui_->Pstend->unsetCursor();
+        }
+    } else if (watched == ui_->Lprtime) {
+        if (event->type() == QEvent::Enter && !clock_->NoLimit) {
+            ui_->Lprtime->setCursor(Qt::PointingHandCursor);
+        } else if (event->type() == QEvent::Leave) {
+            ui_->Lprtime->unsetCursor();
+        } else if (event->type() == QEvent::MouseButtonRelease &&
+                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            LprtimeClick();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::UpdatePstendCursor(const QPoint& position) {
+    if (HotRect.contains(position)) {
+        ui_->Pstend->setCursor(Qt::PointingHandCursor);
+    } else {
+        ui_->Pstend->unsetCursor();
+    }
+}
+
+// ---- closing
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TMainForm::FormClose() {
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    TMmain->stop();
+    WithdrawBalloon();
+    TImain->hide();
+    // Stored as the client area's place: that is where a window not yet shown is put on X11,
+    // so the window comes back exactly where it was instead of creeping by its title bar.
+    settings_.MainLeft = geometry().x();
+    settings_.MainTop = geometry().y();
+    const TSaveResult saved = SaveSettings(settings_, settingsPath_.toStdString());
+    if (!saved.ok) {
+        QMessageBox::critical(nullptr, QStringLiteral("Pavrelo"),
+                              QStringLiteral("%1 に書き込めません").arg(settingsPath_));
+    }
+    if (helpLaunch_) {
+        helpLaunch_->close();
+    }
+}

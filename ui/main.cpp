@@ -1,0 +1,65 @@
+#include <QApplication>
+#include <QFont>
+#include <QMessageBox>
+#include <exception>
+
+#include "MainUnit.h"
+#include "SignalCloser.h"
+#include "SingleInstance.h"
+#include "SystemTimeSource.h"
+
+namespace {
+
+const QString kInstanceKey = QStringLiteral("Pavrelo_BBF7FD47-A455-4649-A1C3-20EBE085527B");
+
+// The designed fonts are those of another desktop; these are their closest local stand-ins.
+void SubstituteFonts() {
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
+}
+
+void ShowException(const QString& message) {
+    QMessageBox::critical(nullptr, QStringLiteral("Pavrelo"), message);
+}
+
+int RunClock(QApplication& app, TSingleInstance& instance) {
+    TSystemTimeSource time;
+    TMainForm form(time, QApplication::applicationDirPath() + QLatin1Char('/'));
+    QObject::connect(&instance, &TSingleInstance::activationRequested, &form,
+                     [&form](const QByteArray& token) {
+                         if (!token.isEmpty()) {
+                             qputenv("XDG_ACTIVATION_TOKEN", token);
+                         }
+                         form.BringToFront();
+                     });
+    TSignalCloser terminationSignals;
+    QObject::connect(&terminationSignals, &TSignalCloser::closeRequested, &form, &TMainForm::close);
+    // A desktop session that ends quits the loop without closing windows first.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, &TMainForm::close);
+    form.show();
+    instance.Listen();
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    TSingleInstance instance(kInstanceKey);
+    if (!instance.TryLock()) {
+        instance.AskRunningInstanceToActivate();
+        return -1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pavrelo"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    SubstituteFonts();
+    try {
+        RunClock(app, instance);
+    } catch (const std::exception& error) {
+        ShowException(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        ShowException(QString());
+    }
+    return 0;
+}
