@@ -39,8 +39,8 @@ void TBalloonNotifier::Show(const QString& title, const QString& text) {
         tray_->showMessage(title, text, QSystemTrayIcon::Warning, kTimeoutMs);
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
-                                                       QStringLiteral("Notify"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue<uchar>(1)}};
     call << QStringLiteral("Pavrelo") << notificationId_ << QStringLiteral("dialog-warning")
          << title << text << QStringList() << hints << kTimeoutMs;

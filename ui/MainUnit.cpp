@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
@@ -11,16 +12,19 @@
 #include <QTimer>
 
 #include "BalloonNotifier.h"
+#include "DesignedFont.h"
 #include "HelpViewer.h"
+#include "SettingDlg.h"
 #include "SettingsFile.h"
 #include "SettingsLocation.h"
 #include "TextFormats.h"
+#include "TimeAlterDlg.h"
+#include "VersionDlg.h"
 #include "ui_MainUnit.h"
 
 namespace {
 
 const QString kMincho = QStringLiteral("ＭＳ ゴシック");
-const QString kTahoma = QStringLiteral("Tahoma");
 const QString kBalloonTitle = QStringLiteral("注意");
 
 // Ticks land this long after the wall clock's quarter-seconds, so the shown second changes
@@ -64,10 +68,11 @@ void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
     }
 }
 
-QFont PixelFont(const QString& family, int pixels) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
+// Windows are placed and remembered by their client area: desktops disagree on whether a
+// window not yet shown is placed by its frame, and a frame position would make the window
+// creep by its title bar from run to run.
+void PlaceClientArea(QWidget* window, int left, int top) {
+    window->setGeometry(QRect(QPoint(left, top), window->size()));
 }
 
 }  // namespace
@@ -107,20 +112,18 @@ TMainForm::TMainForm(const TTimeSource& time, const QString& appDir, QWidget* pa
 TMainForm::~TMainForm() = default;
 
 void TMainForm::ApplyDesignedFonts() {
-    const QFont window = PixelFont(kTahoma, 11);
-    setFont(window);
+    setFont(FormFont());
     struct TDesignedFont {
         QLabel* label;
         int pixels;
     };
     const TDesignedFont fonts[] = {
-        {ui_->Lstartdate, 13},   {ui_->Lsampm, 12},       {ui_->Lstarttime, 27},
-        {ui_->Lfromto, 27},      {ui_->Leampm, 12},       {ui_->Lenddate, 13},
-        {ui_->Lendtime, 27},     {ui_->Lcurrenttime, 53}, {ui_->Lcampm, 15},
-        {ui_->Lcurdate, 16},     {ui_->Lprtime, 53},
+        {ui_->Lstartdate, 13}, {ui_->Lsampm, 12},   {ui_->Lstarttime, 27}, {ui_->Lfromto, 27},
+        {ui_->Leampm, 12},     {ui_->Lenddate, 13}, {ui_->Lendtime, 27},   {ui_->Lcurrenttime, 53},
+        {ui_->Lcampm, 15},     {ui_->Lcurdate, 16}, {ui_->Lprtime, 53},
     };
     for (const TDesignedFont& designed : fonts) {
-        designed.label->setFont(PixelFont(kMincho, designed.pixels));
+        designed.label->setFont(DesignedFont(kMincho, designed.pixels));
     }
 }
 
@@ -168,16 +171,18 @@ void TMainForm::ConnectCommands() {
     connect(ui_->PMIview, &QAction::triggered, this, &TMainForm::PMIviewClick);
     connect(ui_->MIHhelp, &QAction::triggered, this, &TMainForm::ShowHelp);
     connect(ui_->PMIhelp, &QAction::triggered, this, &TMainForm::ShowHelp);
-    // The dialogs are not in place yet.
-    for (QAction* action : {ui_->MISsetting, ui_->MISstime, ui_->MIHversion, ui_->PMIsetting,
-                            ui_->PMIstime, ui_->PMIversion}) {
-        action->setEnabled(false);
-    }
+    connect(ui_->MISsetting, &QAction::triggered, this, &TMainForm::OpenSettingsDialog);
+    connect(ui_->PMIsetting, &QAction::triggered, this, &TMainForm::OpenSettingsDialog);
+    connect(ui_->MISstime, &QAction::triggered, this, &TMainForm::OpenStartTimeDialog);
+    connect(ui_->PMIstime, &QAction::triggered, this, &TMainForm::OpenStartTimeDialog);
+    connect(ui_->MIHversion, &QAction::triggered, this, &TMainForm::OpenAboutDialog);
+    connect(ui_->PMIversion, &QAction::triggered, this, &TMainForm::OpenAboutDialog);
 
     ui_->Pstend->setMouseTracking(true);
     ui_->Pstend->installEventFilter(this);
-    for (QLabel* label : {ui_->Lst, ui_->Lstartdate, ui_->Lsampm, ui_->Lstarttime}) {
+    for (QLabel* label : StartLabels()) {
         label->setCursor(Qt::PointingHandCursor);
+        label->installEventFilter(this);
     }
     for (QLabel* label : {ui_->Lfromto, ui_->Leampm, ui_->Len, ui_->Lenddate, ui_->Lendtime}) {
         label->setCursor(Qt::ArrowCursor);
@@ -187,12 +192,14 @@ void TMainForm::ConnectCommands() {
 
 void TMainForm::FormCreate() {
     LoadSettings(settings_, settingsPath_.toStdString());
-    move(settings_.MainLeft, settings_.MainTop);
+    PlaceClientArea(this, settings_.MainLeft, settings_.MainTop);
     ValidateSettings(settings_);
     clock_->Plan();
 }
 
-bool TMainForm::IsFolded() const { return !isVisible() && TImain->isVisible(); }
+bool TMainForm::IsFolded() const {
+    return !isVisible() && TImain->isVisible();
+}
 
 void TMainForm::BringToFront() {
     if (isVisible()) {
@@ -203,8 +210,8 @@ void TMainForm::BringToFront() {
 
 void TMainForm::ScheduleNextTick() {
     const auto ms = RoundToMilliseconds(time_.LocalNow());
-    const int intoQuarter = static_cast<int>(((ms % kTickIntervalMs) + kTickIntervalMs) %
-                                             kTickIntervalMs);
+    const int intoQuarter =
+        static_cast<int>(((ms % kTickIntervalMs) + kTickIntervalMs) % kTickIntervalMs);
     int delay = kTickIntervalMs - intoQuarter + kTickPhaseMs;
     if (delay > kTickIntervalMs) {
         delay -= kTickIntervalMs;
@@ -323,7 +330,9 @@ void TMainForm::SetStateIcon(int index) {
     }
 }
 
-void TMainForm::ResetIcons() { SetStateIcon(1); }
+void TMainForm::ResetIcons() {
+    SetStateIcon(1);
+}
 
 void TMainForm::ApplyStyle(TStatusStyle style) {
     const TStyleLook look = LookOf(style);
@@ -348,8 +357,8 @@ void TMainForm::WithdrawBalloon() {
 }
 
 void TMainForm::UpdateTrayHint(TDateTime span, const std::string& sign) {
-    const QString hint = QString::fromStdString(
-        TrayHintText(ui_->Lpr->text().toStdString(), span, sign));
+    const QString hint =
+        QString::fromStdString(TrayHintText(ui_->Lpr->text().toStdString(), span, sign));
     if (TImain->toolTip() != hint) {
         TImain->setToolTip(hint);
     }
@@ -382,9 +391,13 @@ void TMainForm::MIVremainClick() {
     ShowViewMode();
 }
 
-void TMainForm::MIVt12Click() { SetTwelveHour(true); }
+void TMainForm::MIVt12Click() {
+    SetTwelveHour(true);
+}
 
-void TMainForm::MIVt24Click() { SetTwelveHour(false); }
+void TMainForm::MIVt24Click() {
+    SetTwelveHour(false);
+}
 
 void TMainForm::SetTwelveHour(bool twelveHour) {
     settings_.TwelveHour = twelveHour;
@@ -415,8 +428,22 @@ void TMainForm::ShowHelp() {
     helpLaunch_->show();
 }
 
+std::array<QLabel*, 4> TMainForm::StartLabels() const {
+    return {ui_->Lst, ui_->Lstartdate, ui_->Lsampm, ui_->Lstarttime};
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    const auto startLabels = StartLabels();
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        std::find(startLabels.begin(), startLabels.end(), watched) != startLabels.end()) {
+        OpenStartTimeDialog();
+        return true;
+    }
     if (watched == ui_->Pstend) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            PstendDblClick();
+            return true;
+        }
         if (event->type() == QEvent::MouseMove) {
             UpdatePstendCursor(static_cast<QMouseEvent*>(event)->position().toPoint());
         } else if (event->type() == QEvent::Leave) {
@@ -443,6 +470,63 @@ void TMainForm::UpdatePstendCursor(const QPoint& position) {
     }
 }
 
+void TMainForm::PstendDblClick() {
+    // The pointer as it is now, not where the click was reported.
+    if (HotRect.contains(ui_->Pstend->mapFromGlobal(QCursor::pos()))) {
+        OpenStartTimeDialog();
+    }
+}
+
+// ---- dialogs
+
+template <typename Dialog, typename... Args>
+int TMainForm::RunDialog(const std::function<void(Dialog&)>& before,
+                         const std::function<void(Dialog&)>& after, Args&&... args) {
+    TImain->setContextMenu(nullptr);
+    int result = QDialog::Rejected;
+    {
+        Dialog dialog(this, std::forward<Args>(args)...);
+        if (before) {
+            before(dialog);
+        }
+        result = dialog.exec();
+        if (after) {
+            after(dialog);
+        }
+    }
+    TImain->setContextMenu(PMpavrelo);
+    return result;
+}
+
+void TMainForm::OpenSettingsDialog() {
+    const int result = RunDialog<TSettingForm>(
+        [this](TSettingForm& dialog) {
+            PlaceClientArea(&dialog, settings_.SettingLeft, settings_.SettingTop);
+        },
+        [this](TSettingForm& dialog) {
+            settings_.SettingLeft = dialog.geometry().x();
+            settings_.SettingTop = dialog.geometry().y();
+        },
+        settings_);
+    if (result == QDialog::Accepted) {
+        clock_->Replan();
+        LayoutPanels();
+    }
+}
+
+void TMainForm::OpenStartTimeDialog() {
+    const int result =
+        RunDialog<TTimeAlterForm>({}, {}, clock_->StartTime, clock_->LaunchTime, time_);
+    if (result == QDialog::Accepted) {
+        ShowStartClock(clock_->StartTime);
+        clock_->Replan();
+    }
+}
+
+void TMainForm::OpenAboutDialog() {
+    RunDialog<TVersionForm>({}, {});
+}
+
 // ---- closing
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -459,8 +543,6 @@ void TMainForm::FormClose() {
     TMmain->stop();
     WithdrawBalloon();
     TImain->hide();
-    // Stored as the client area's place: that is where a window not yet shown is put on X11,
-    // so the window comes back exactly where it was instead of creeping by its title bar.
     settings_.MainLeft = geometry().x();
     settings_.MainTop = geometry().y();
     const TSaveResult saved = SaveSettings(settings_, settingsPath_.toStdString());

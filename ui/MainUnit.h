@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "ClockSettings.h"
@@ -73,6 +74,10 @@ public slots:
     void MIVt12Click();
     void MIVt24Click();
     void LprtimeClick();
+    void PstendDblClick();
+    void OpenSettingsDialog();
+    void OpenStartTimeDialog();
+    void OpenAboutDialog();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -92,6 +97,11 @@ private:
     void SetTwelveHour(bool twelveHour);
     void ScheduleNextTick();
     void UpdatePstendCursor(const QPoint& position);
+    std::array<QLabel*, 4> StartLabels() const;
+    // Opens a dialog modally with the tray menu taken away meanwhile; returns its result.
+    template <typename Dialog, typename... Args>
+    int RunDialog(const std::function<void(Dialog&)>& before,
+                  const std::function<void(Dialog&)>& after, Args&&... args);
 
     std::unique_ptr<Ui::TMainForm> ui_;
     const TTimeSource& time_;

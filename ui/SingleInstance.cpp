@@ -37,7 +37,9 @@ TSingleInstance::~TSingleInstance() {
     }
 }
 
-bool TSingleInstance::TryLock() { return lock_.tryLock(0); }
+bool TSingleInstance::TryLock() {
+    return lock_.tryLock(0);
+}
 
 bool TSingleInstance::Listen() {
     server_ = new QLocalServer(this);

@@ -38,7 +38,7 @@ private slots:
 
     void creationWithoutSettingsFile() {
         WindowFixture f(kLaunch);
-        QCOMPARE(f.form->pos(), QPoint(0, 0));
+        QCOMPARE(f.form->geometry().topLeft(), QPoint(0, 0));
         const TClockSettings& s = f.form->Settings();
         QCOMPARE(s.limith, 1);
         QVERIFY(s.ShowElapsed);
@@ -69,7 +69,7 @@ private slots:
         WindowFixture f(kLaunch,
                         "[Form]\nLeft=120\nTop=-40\n[Option]\nlimith=2\nlimitm=75\nshowpast=0\n"
                         "t12=1\n");
-        QCOMPARE(f.form->pos(), QPoint(120, -40));
+        QCOMPARE(f.form->geometry().topLeft(), QPoint(120, -40));
         QCOMPARE(f.form->Settings().limitm, 0);
         QCOMPARE(f.Text("Lendtime"), QStringLiteral("05:07"));
         QCOMPARE(f.Text("Leampm"), QStringLiteral("午後"));
@@ -88,18 +88,18 @@ private slots:
         QTest::addColumn<bool>("currentDate");
         QTest::newRow("all") << QByteArray("stentime=1\ncurtime=1\npsttime=1\n")
                              << QList<int>{0, 81, 177} << 273 << true << true;
-        QTest::newRow("no start/end") << QByteArray("stentime=0\n") << QList<int>{-1, 0, 96}
-                                      << 192 << true << true;
-        QTest::newRow("span only") << QByteArray("stentime=0\ncurtime=0\n")
-                                   << QList<int>{-1, -1, 0} << 96 << true << true;
-        QTest::newRow("no current") << QByteArray("curtime=0\n") << QList<int>{0, -1, 81} << 177
-                                    << true << true;
+        QTest::newRow("no start/end")
+            << QByteArray("stentime=0\n") << QList<int>{-1, 0, 96} << 192 << true << true;
+        QTest::newRow("span only")
+            << QByteArray("stentime=0\ncurtime=0\n") << QList<int>{-1, -1, 0} << 96 << true << true;
+        QTest::newRow("no current")
+            << QByteArray("curtime=0\n") << QList<int>{0, -1, 81} << 177 << true << true;
         QTest::newRow("no span") << QByteArray("psttime=0\n") << QList<int>{0, 81, -1} << 177
                                  << true << true;
         QTest::newRow("none") << QByteArray("stentime=0\ncurtime=0\npsttime=0\n")
                               << QList<int>{-1, -1, -1} << 0 << true << true;
-        QTest::newRow("no dates") << QByteArray("stendate=0\ncurdate=0\n")
-                                  << QList<int>{0, 81, 177} << 273 << false << false;
+        QTest::newRow("no dates") << QByteArray("stendate=0\ncurdate=0\n") << QList<int>{0, 81, 177}
+                                  << 273 << false << false;
     }
 
     void layoutPanels() {
@@ -196,8 +196,8 @@ private slots:
         QFETCH(bool, hand);
         WindowFixture f(kLaunch);
         QWidget* panel = f.Find<QWidget>("Pstend");
-        QMouseEvent move(QEvent::MouseMove, at, panel->mapToGlobal(at), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, panel->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(panel, &move);
         QCOMPARE(panel->cursor().shape() == Qt::PointingHandCursor, hand);
         // The start labels always show the hand; the end labels never inherit it.
@@ -210,7 +210,7 @@ private slots:
 
     void closingSavesTheSettings() {
         WindowFixture f(kLaunch, "[Option]\nlimith=0\nlimitm=0\nshowpast=0\n");
-        f.form->move(210, 33);
+        f.form->setGeometry(QRect(QPoint(210, 33), f.form->size()));
         f.Find<QAction>("MIVt12")->trigger();
         f.Find<QAction>("MIFexit")->trigger();
         const QString text = f.SettingsText();
@@ -250,7 +250,8 @@ private slots:
         }
         QCOMPARE(viewers.size(), 1);
         QCOMPARE(viewers[0]->windowTitle(), QStringLiteral("Pavrelo ヘルプ"));
-        QVERIFY(viewers[0]->findChild<QTextBrowser*>()->toPlainText().contains(QStringLiteral("経過時間")));
+        QVERIFY(viewers[0]->findChild<QTextBrowser*>()->toPlainText().contains(
+            QStringLiteral("経過時間")));
         f.form->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(viewers[0].isNull());

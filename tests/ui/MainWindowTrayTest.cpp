@@ -12,7 +12,9 @@ namespace {
 const TDateTime kTen = At(2013, 3, 1, 10, 0, 0);
 const QByteArray kWarned = "[Option]\nlimith=1\nlimitm=0\nwarning=1\nwarnyllw=10\nwarnred=5\n";
 
-QImage Picture(const QIcon& icon) { return icon.pixmap(24, 24).toImage(); }
+QImage Picture(const QIcon& icon) {
+    return icon.pixmap(24, 24).toImage();
+}
 
 QImage StatePicture(int index) {
     return Picture(QIcon(QStringLiteral(":/icons/Icon_%1.svg").arg(index)));
@@ -107,7 +109,8 @@ private slots:
         QCOMPARE(f.form->Clock().State, asYellowNotice);
         QCOMPARE(shown.count(), folded ? 1 : 0);
         if (folded) {
-            QCOMPARE(shown.at(0).at(0).toString(), QStringLiteral("終了予定時刻まで10分を切りました！"));
+            QCOMPARE(shown.at(0).at(0).toString(),
+                     QStringLiteral("終了予定時刻まで10分を切りました！"));
         }
         for (int i = 0; i < 79; ++i) {
             f.Tick();

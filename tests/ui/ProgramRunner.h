@@ -31,7 +31,8 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_.path());
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("pavrelo.instance.debug=true"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"),
+                   QStringLiteral("pavrelo.instance.debug=true"));
         env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::SeparateChannels);

@@ -21,9 +21,8 @@ private slots:
 
     void configFolderWhenTheProgramFolderCannotBeWritten() {
         const QString path = SettingsFilePath(QStringLiteral("/nonexistent/folder/"));
-        QCOMPARE(path,
-                 QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-                     QStringLiteral("/Pavrelo.ini"));
+        QCOMPARE(path, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+                           QStringLiteral("/Pavrelo.ini"));
         QVERIFY(path.contains(QStringLiteral("/Pavrelo/")));
         QVERIFY(QFileInfo(QFileInfo(path).path()).isDir());
     }

@@ -14,8 +14,7 @@
 // own timer is stopped: the tests tick it by hand.
 class WindowFixture {
 public:
-    explicit WindowFixture(TDateTime launch, const QByteArray& settingsText = {})
-        : time(launch) {
+    explicit WindowFixture(TDateTime launch, const QByteArray& settingsText = {}) : time(launch) {
         if (!settingsText.isNull()) {
             QFile file(dir.filePath(QStringLiteral("Pavrelo.ini")));
             file.open(QIODevice::WriteOnly);

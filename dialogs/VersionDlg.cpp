@@ -1,0 +1,24 @@
+#include "VersionDlg.h"
+
+#include "DesignedFont.h"
+#include "ui_VersionDlg.h"
+
+TVersionForm::TVersionForm(QWidget* owner)
+    : QDialog(owner), ui_(std::make_unique<Ui::TVersionForm>()) {
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(FormFont());
+    setFixedSize(size());
+    ui_->Lversion->setText(
+        QStringLiteral("Pavrelo Version %1").arg(QStringLiteral(PAVRELO_VERSION_SHORT)));
+    ui_->Lcopyright->setText(QStringLiteral("Copyright © 2026 Pavrelo developers"));
+    ui_->OKBtn->setFocus();
+    connect(ui_->OKBtn, &QPushButton::clicked, this, &TVersionForm::OKBtnClick);
+}
+
+TVersionForm::~TVersionForm() = default;
+
+void TVersionForm::OKBtnClick() {
+    close();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TVersionForm;
+}
+
+// The About box: the program's icon, name, version and copyright.
+class TVersionForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TVersionForm(QWidget* owner);
+    ~TVersionForm() override;
+
+private slots:
+    void OKBtnClick();
+
+private:
+    std::unique_ptr<Ui::TVersionForm> ui_;
+};

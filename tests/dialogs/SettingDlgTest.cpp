@@ -1,0 +1,197 @@
+#include <QGroupBox>
+#include <QLabel>
+#include <QtTest>
+
+#include "DialogDriver.h"
+#include "SettingDlg.h"
+
+namespace {
+
+const char* const kWarningBlock[] = {"Lyellow", "Ewy",  "UDwy", "Lwy",      "Lred",
+                                     "Ewr",     "UDwr", "Lwr",  "GBwarning"};
+
+TClockSettings Record() {
+    TClockSettings settings;
+    settings.limith = 2;
+    settings.limitm = 15;
+    settings.warning = false;
+    settings.warnyllw = 12;
+    settings.warnred = 4;
+    settings.curdate = false;
+    settings.LaunchText = "2013/03/01 10:23:45";
+    settings.ShowElapsed = false;
+    settings.TwelveHour = true;
+    settings.SettingLeft = 11;
+    settings.SettingTop = 22;
+    settings.MainLeft = 33;
+    settings.MainTop = 44;
+    return settings;
+}
+
+}  // namespace
+
+class SettingDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensOnTheRecord() {
+        TClockSettings settings = Record();
+        TSettingForm dialog(nullptr, settings);
+        DialogDriver d(dialog);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("環境設定"));
+        QCOMPARE(d.Text("Ehour"), QStringLiteral("2"));
+        QCOMPARE(d.Text("Eminite"), QStringLiteral("15"));
+        QCOMPARE(d.Text("Ewy"), QStringLiteral("12"));
+        QCOMPARE(d.Text("Ewr"), QStringLiteral("4"));
+        QVERIFY(!d.Find<QCheckBox>("CBwarning")->isChecked());
+        for (const char* name : kWarningBlock) {
+            QVERIFY2(!d.Enabled(name), name);
+        }
+        QVERIFY(d.Enabled("CBwarning"));
+        QVERIFY(d.Find<QCheckBox>("CBcurtime")->isChecked());
+        QVERIFY(!d.Find<QCheckBox>("CBcurdate")->isChecked());
+        QCOMPARE(d.Find<QLabel>("Linvtime")->text(), QStringLiteral("2013/03/01 10:23:45"));
+        QVERIFY(d.Find<QLineEdit>("Ehour")->isReadOnly());
+        QCOMPARE(d.Find<QLineEdit>("Ehour")->maxLength(), 2);
+        QVERIFY(!d.Find<QPushButton>("OKBtn")->isDefault());
+        QVERIFY(!d.Find<QPushButton>("OKBtn")->autoDefault());
+        QVERIFY(!d.Find<QPushButton>("CancelBtn")->autoDefault());
+
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(QApplication::focusWidget(), d.Find("OKBtn"));
+        QCOMPARE(d.Find("OKBtn")->nextInFocusChain(), d.Find("CancelBtn"));
+    }
+
+    void warningTickEnablesTheWarningBlock() {
+        TClockSettings settings = Record();
+        TSettingForm dialog(nullptr, settings);
+        DialogDriver d(dialog);
+        d.Tick("CBwarning");
+        QVERIFY(dialog.Working().warning);
+        for (const char* name : kWarningBlock) {
+            QVERIFY2(d.Enabled(name), name);
+        }
+        d.Tick("CBwarning");
+        for (const char* name : kWarningBlock) {
+            QVERIFY2(!d.Enabled(name), name);
+        }
+        QCOMPARE(d.Text("Ewy"), QStringLiteral("12"));
+    }
+
+    void limitNeverExceeds72Hours() {
+        TClockSettings settings = Record();
+        settings.limith = 71;
+        settings.limitm = 30;
+        TSettingForm dialog(nullptr, settings);
+        DialogDriver d(dialog);
+        d.StepUp("UDhour");
+        QCOMPARE(d.Text("Ehour"), QStringLiteral("72"));
+        QCOMPARE(d.Text("Eminite"), QStringLiteral("0"));
+        QCOMPARE(dialog.Working().limitm, 0);
+        d.StepUp("UDminute", 3);
+        QCOMPARE(d.Text("Eminite"), QStringLiteral("0"));
+        QCOMPARE(dialog.Working().limitm, 0);
+        d.StepUp("UDhour");
+        QCOMPARE(d.Text("Ehour"), QStringLiteral("72"));
+        d.StepDown("UDhour");
+        d.StepUp("UDminute", 2);
+        QCOMPARE(dialog.Working().limith, 71);
+        QCOMPARE(dialog.Working().limitm, 2);
+        d.Press("OKBtn");
+        QCOMPARE(settings.limith, 71);
+        QCOMPARE(settings.limitm, 2);
+    }
+
+    void okRaisesYellowToRed_data() {
+        QTest::addColumn<int>("yellow");
+        QTest::addColumn<int>("red");
+        QTest::addColumn<int>("savedYellow");
+        QTest::newRow("yellow later than red") << 3 << 5 << 5;
+        QTest::newRow("yellow earlier than red") << 10 << 5 << 10;
+        QTest::newRow("equal") << 7 << 7 << 7;
+    }
+
+    void okRaisesYellowToRed() {
+        QFETCH(int, yellow);
+        QFETCH(int, red);
+        QFETCH(int, savedYellow);
+        TClockSettings settings = Record();
+        settings.warning = true;
+        settings.warnyllw = 1;
+        settings.warnred = 1;
+        {
+            TSettingForm dialog(nullptr, settings);
+            DialogDriver d(dialog);
+            d.StepUp("UDwy", yellow - 1);
+            d.StepUp("UDwr", red - 1);
+            d.Press("OKBtn");
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(settings.warnyllw, savedYellow);
+        QCOMPARE(settings.warnred, red);
+        TSettingForm again(nullptr, settings);
+        QCOMPARE(DialogDriver(again).Text("Ewy"), QString::number(savedYellow));
+    }
+
+    void okWritesTheTenOptionsOnly() {
+        TClockSettings settings = Record();
+        TSettingForm dialog(nullptr, settings);
+        DialogDriver d(dialog);
+        d.StepDown("UDhour", 2);
+        d.Tick("CBwarning");
+        d.Tick("CBstentime");
+        d.Tick("CBpsttime");
+        d.Press("OKBtn");
+        TClockSettings expected = Record();
+        expected.limith = 0;
+        expected.warning = true;
+        expected.stentime = false;
+        expected.psttime = false;
+        QCOMPARE(settings, expected);
+    }
+
+    void stentimeDisablesItsDateWithoutChangingTheTick() {
+        TClockSettings settings = Record();
+        TSettingForm dialog(nullptr, settings);
+        DialogDriver d(dialog);
+        d.Tick("CBstentime");
+        QVERIFY(!d.Enabled("CBstendate"));
+        QVERIFY(!d.Enabled("Gstendate"));
+        QVERIFY(d.Find<QCheckBox>("CBstendate")->isChecked());
+        d.Tick("CBcurtime");
+        QVERIFY(!d.Enabled("CBcurdate"));
+        d.Press("OKBtn");
+        QVERIFY(!settings.stentime);
+        QVERIFY(settings.stendate);
+        QVERIFY(!settings.curtime);
+    }
+
+    void cancelAndCloseBoxWriteNothing_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void cancelAndCloseBoxWriteNothing() {
+        QFETCH(bool, closeBox);
+        TClockSettings settings = Record();
+        TSettingForm dialog(nullptr, settings);
+        DialogDriver d(dialog);
+        dialog.show();
+        d.StepUp("UDhour");
+        d.Tick("CBwarning");
+        d.StepDown("UDwy", 9);
+        d.Tick("CBcurtime");
+        if (closeBox) {
+            dialog.close();
+        } else {
+            d.Press("CancelBtn");
+        }
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(settings, Record());
+    }
+};
+
+QTEST_MAIN(SettingDlgTest)
+#include "SettingDlgTest.moc"

@@ -1,0 +1,215 @@
+#include <QtTest>
+
+#include "DialogDriver.h"
+#include "FakeTimeSource.h"
+#include "TimeAlterDlg.h"
+
+namespace {
+
+const TDateTime kLaunch = At(2013, 3, 1, 10, 23, 45);
+const TDateTime kStart = At(2013, 3, 1, 10, 23);
+// The clock at the dialog's opening reads another day, so that its fallbacks show.
+const FakeTimeSource kOpened(At(2014, 1, 2, 14, 42, 7));
+
+struct Fields {
+    int year, month, day, hour, minute;
+};
+
+Fields Shown(DialogDriver& d) {
+    return {d.Position("UDyear"), d.Position("UDmonth"), d.Position("UDday"), d.Position("UDhour"),
+            d.Position("UDminute")};
+}
+
+bool operator==(const Fields& a, const Fields& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+           a.minute == b.minute;
+}
+
+char* toString(const Fields& f) {
+    return QTest::toString(QStringLiteral("%1-%2-%3 %4:%5")
+                               .arg(f.year)
+                               .arg(f.month)
+                               .arg(f.day)
+                               .arg(f.hour)
+                               .arg(f.minute));
+}
+
+void TypeMoment(DialogDriver& d, const Fields& f) {
+    d.Type("Eyear", QString::number(f.year));
+    d.Type("Emonth", QString::number(f.month));
+    d.Type("Eday", QString::number(f.day));
+    d.Type("Ehour", QString::number(f.hour));
+    d.Type("Eminute", QString::number(f.minute));
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Fields)
+
+class TimeAlterDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensOnTheStart() {
+        TDateTime start = kStart;
+        TTimeAlterForm dialog(nullptr, start, kLaunch, kOpened);
+        DialogDriver d(dialog);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("開始時刻調整"));
+        QCOMPARE(Shown(d), (Fields{2013, 3, 1, 10, 23}));
+        QCOMPARE(d.Text("Eyear"), QStringLiteral("2013"));
+        QCOMPARE(d.Text("Eminute"), QStringLiteral("23"));
+        QCOMPARE(d.Find<TUpDown>("UDyear")->Min(), 2012);
+        QCOMPARE(d.Find<TUpDown>("UDday")->Max(), 31);
+        QCOMPARE(d.Find<QLineEdit>("Eyear")->maxLength(), 4);
+        QCOMPARE(d.Find<QLineEdit>("Emonth")->maxLength(), 2);
+        QCOMPARE(d.Find<QLineEdit>("Eminute")->maxLength(), 32767);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(QApplication::focusWidget(), d.Find("OKBtn"));
+    }
+
+    void oneDayWindowAroundTheLaunch_data() {
+        QTest::addColumn<TDateTime>("launch");
+        QTest::addColumn<Fields>("typed");
+        QTest::addColumn<TDateTime>("expected");
+        QTest::newRow("a day before, a minute inside")
+            << kLaunch << Fields{2013, 2, 28, 10, 24} << At(2013, 2, 28, 10, 24);
+        QTest::newRow("a day and 45 s before") << kLaunch << Fields{2013, 2, 28, 10, 23} << kStart;
+        QTest::newRow("a day after, 15 s inside")
+            << kLaunch << Fields{2013, 3, 2, 10, 23} << At(2013, 3, 2, 10, 23);
+        QTest::newRow("in the future")
+            << kLaunch << Fields{2013, 3, 1, 18, 5} << At(2013, 3, 1, 18, 5);
+        QTest::newRow("exactly a day after")
+            << At(2013, 3, 1, 10, 23) << Fields{2013, 3, 2, 10, 23} << At(2013, 3, 2, 10, 23);
+        QTest::newRow("exactly a day before")
+            << At(2013, 3, 1, 10, 23) << Fields{2013, 2, 28, 10, 23} << At(2013, 2, 28, 10, 23);
+        QTest::newRow("a day and a minute after")
+            << At(2013, 3, 1, 10, 23) << Fields{2013, 3, 2, 10, 24} << kStart;
+        QTest::newRow("a year away") << kLaunch << Fields{2014, 3, 1, 10, 23} << kStart;
+    }
+
+    void oneDayWindowAroundTheLaunch() {
+        QFETCH(TDateTime, launch);
+        QFETCH(Fields, typed);
+        QFETCH(TDateTime, expected);
+        TDateTime start = kStart;
+        TTimeAlterForm dialog(nullptr, start, launch, kOpened);
+        DialogDriver d(dialog);
+        TypeMoment(d, typed);
+        QCOMPARE(Shown(d), typed);
+        d.Press("OKBtn");
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(start, expected);
+    }
+
+    void okWithoutChangeKeepsTheStart() {
+        TDateTime start = kStart;
+        TTimeAlterForm dialog(nullptr, start, kLaunch, kOpened);
+        DialogDriver(dialog).Press("OKBtn");
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(start, kStart);
+    }
+
+    void dayFollowsTheMonth_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("february");
+        QTest::newRow("common year") << 2013 << 28;
+        QTest::newRow("leap year") << 2016 << 29;
+    }
+
+    void dayFollowsTheMonth() {
+        QFETCH(int, year);
+        QFETCH(int, february);
+        TDateTime start = At(year, 1, 31, 9, 0);
+        TTimeAlterForm dialog(nullptr, start, At(year, 1, 31, 9, 30), kOpened);
+        DialogDriver d(dialog);
+        QCOMPARE(d.Position("UDday"), 31);
+        d.StepUp("UDmonth");
+        QCOMPARE(d.Position("UDday"), february);
+        QCOMPARE(d.Text("Eday"), QString::number(february));
+        QCOMPARE(d.Find<TUpDown>("UDday")->Max(), february);
+        d.StepDown("UDmonth");
+        QCOMPARE(d.Position("UDday"), february);
+        QCOMPARE(d.Find<TUpDown>("UDday")->Max(), 31);
+    }
+
+    void yearChangeFitsTheDay() {
+        TDateTime start = At(2016, 2, 29, 9, 0);
+        TTimeAlterForm dialog(nullptr, start, At(2016, 2, 29, 9, 30), kOpened);
+        DialogDriver d(dialog);
+        d.Type("Eyear", QStringLiteral("2017"));
+        QCOMPARE(d.Position("UDyear"), 2017);
+        QCOMPARE(d.Position("UDday"), 28);
+        QCOMPARE(d.Find<TUpDown>("UDday")->Max(), 28);
+    }
+
+    void typedTexts_data() {
+        QTest::addColumn<QByteArray>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("typedByKeys");  // false: the whole text at once, as a paste
+        QTest::addColumn<Fields>("expected");
+        const Fields unchanged{2013, 3, 1, 10, 23};
+        QTest::newRow("year too short") << QByteArray("Eyear") << "201" << false << unchanged;
+        QTest::newRow("year one digit") << QByteArray("Eyear") << "2" << false << unchanged;
+        QTest::newRow("year past 2050") << QByteArray("Eyear") << "2051" << false << unchanged;
+        QTest::newRow("year taken")
+            << QByteArray("Eyear") << "2014" << false << Fields{2014, 3, 1, 10, 23};
+        QTest::newRow("year not a number")
+            << QByteArray("Eyear") << "abcd" << false << Fields{2014, 3, 1, 10, 23};
+        QTest::newRow("month 13") << QByteArray("Emonth") << "13" << false << unchanged;
+        QTest::newRow("month taken")
+            << QByteArray("Emonth") << "4" << false << Fields{2013, 4, 1, 10, 23};
+        QTest::newRow("day 0") << QByteArray("Eday") << "0" << false << unchanged;
+        QTest::newRow("day 32") << QByteArray("Eday") << "32" << false << unchanged;
+        QTest::newRow("hour 24") << QByteArray("Ehour") << "24" << false << unchanged;
+        QTest::newRow("hour taken")
+            << QByteArray("Ehour") << "7" << false << Fields{2013, 3, 1, 7, 23};
+        QTest::newRow("minute 60") << QByteArray("Eminute") << "60" << false << unchanged;
+        QTest::newRow("minute 123") << QByteArray("Eminute") << "123" << false << unchanged;
+        QTest::newRow("minute beyond 32 bits")
+            << QByteArray("Eminute") << "99999999999" << false << Fields{2013, 3, 1, 10, 42};
+        QTest::newRow("letters keep out")
+            << QByteArray("Ehour") << "x9" << true << Fields{2013, 3, 1, 9, 23};
+    }
+
+    void typedTexts() {
+        QFETCH(QByteArray, box);
+        QFETCH(QString, text);
+        QFETCH(bool, typedByKeys);
+        QFETCH(Fields, expected);
+        TDateTime start = kStart;
+        TTimeAlterForm dialog(nullptr, start, kLaunch, kOpened);
+        DialogDriver d(dialog);
+        if (typedByKeys) {
+            d.Type(box.constData(), text);
+        } else {
+            d.Find<QLineEdit>(box.constData())->setText(text);
+        }
+        QCOMPARE(Shown(d), expected);
+    }
+
+    void cancelAndCloseBoxKeepTheStart_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void cancelAndCloseBoxKeepTheStart() {
+        QFETCH(bool, closeBox);
+        TDateTime start = kStart;
+        TTimeAlterForm dialog(nullptr, start, kLaunch, kOpened);
+        DialogDriver d(dialog);
+        dialog.show();
+        d.Type("Ehour", QStringLiteral("9"));
+        if (closeBox) {
+            dialog.close();
+        } else {
+            d.Press("CancelBtn");
+        }
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(start, kStart);
+    }
+};
+
+QTEST_MAIN(TimeAlterDlgTest)
+#include "TimeAlterDlgTest.moc"

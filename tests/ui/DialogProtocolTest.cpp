@@ -1,0 +1,206 @@
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QtTest>
+
+#include "ModalDismisser.h"
+#include "WindowFixture.h"
+
+namespace {
+
+const TDateTime kLaunch = At(2013, 3, 1, 10, 23, 45);
+
+// A main window that notes the window operations the dialogs' results set off.
+class RecordingMainForm : public TMainForm {
+public:
+    using TMainForm::TMainForm;
+
+    void LayoutPanels() override {
+        calls << QStringLiteral("LayoutPanels");
+        TMainForm::LayoutPanels();
+    }
+    void ShowStartClock(TDateTime start) override {
+        calls << QStringLiteral("ShowStartClock");
+        TMainForm::ShowStartClock(start);
+    }
+    void ResetIcons() override {
+        calls << QStringLiteral("Replan");
+        TMainForm::ResetIcons();
+    }
+
+    QStringList calls;
+};
+
+struct Window {
+    Window() : time(kLaunch), form(time, dir.path() + QLatin1Char('/')) {
+        Timer()->stop();
+        form.calls.clear();
+    }
+    QTimer* Timer() { return form.findChild<QTimer*>(QStringLiteral("TMmain")); }
+    template <typename T = QWidget>
+    T* Find(const char* name) {
+        return form.findChild<T*>(QString::fromLatin1(name));
+    }
+
+    QTemporaryDir dir;
+    FakeTimeSource time;
+    RecordingMainForm form;
+};
+
+}  // namespace
+
+class DialogProtocolTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void eachMenuItemOpensItsDialog_data() {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("main settings") << QByteArray("MISsetting") << "TSettingForm";
+        QTest::newRow("tray settings") << QByteArray("PMIsetting") << "TSettingForm";
+        QTest::newRow("main start time") << QByteArray("MISstime") << "TTimeAlterForm";
+        QTest::newRow("tray start time") << QByteArray("PMIstime") << "TTimeAlterForm";
+        QTest::newRow("main about") << QByteArray("MIHversion") << "TVersionForm";
+        QTest::newRow("tray about") << QByteArray("PMIversion") << "TVersionForm";
+    }
+
+    void eachMenuItemOpensItsDialog() {
+        QFETCH(QByteArray, item);
+        QFETCH(QString, dialog);
+        Window w;
+        QMenu* trayMenu = w.form.TrayIcon()->contextMenu();
+        QVERIFY(trayMenu != nullptr);
+        bool trayMenuWhileOpen = true;
+        QWidget* owner = nullptr;
+        ModalDismisser dismisser(QString(), [&](QDialog& open) {
+            trayMenuWhileOpen = w.form.TrayIcon()->contextMenu() != nullptr;
+            owner = open.parentWidget();
+        });
+        QAction* action = w.Find<QAction>(item.constData());
+        QVERIFY(action->isEnabled());
+        action->trigger();
+        QCOMPARE(dismisser.Seen(), 1);
+        QCOMPARE(dismisser.SeenClass(), dialog);
+        QCOMPARE(owner, &w.form);
+        QVERIFY(!trayMenuWhileOpen);
+        QCOMPARE(w.form.TrayIcon()->contextMenu(), trayMenu);
+        QVERIFY(w.form.calls.isEmpty());  // closed without OK: nothing applied
+    }
+
+    void settingsOkReplansThenLaysOut() {
+        Window w;
+        ModalDismisser dismisser(QStringLiteral("OKBtn"));
+        w.Find<QAction>("MISsetting")->trigger();
+        QCOMPARE(w.form.calls, (QStringList{"Replan", "LayoutPanels"}));
+    }
+
+    void settingsOkAppliesTheNewLimit() {
+        Window w;
+        ModalDismisser dismisser(QStringLiteral("OKBtn"), [](QDialog& dialog) {
+            QTest::keyClick(dialog.findChild<QWidget*>(QStringLiteral("UDhour")), Qt::Key_Up);
+            QTest::mouseClick(dialog.findChild<QWidget*>(QStringLiteral("CBcurtime")),
+                              Qt::LeftButton);
+        });
+        w.Find<QAction>("MISsetting")->trigger();
+        QCOMPARE(w.form.Settings().limith, 2);
+        QCOMPARE(w.Find<QLabel>("Lendtime")->text(), QStringLiteral("12:23"));
+        QVERIFY(w.Find<QWidget>("Pcurrent")->isHidden());
+        QCOMPARE(w.form.centralWidget()->height(), 177);
+    }
+
+    void startTimeOkRedrawsTheStartBeforeReplanning() {
+        Window w;
+        ModalDismisser dismisser(QStringLiteral("OKBtn"), [](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>(QStringLiteral("Ehour"))->setText(QStringLiteral("9"));
+        });
+        w.Find<QAction>("MISstime")->trigger();
+        QCOMPARE(w.form.calls, (QStringList{"ShowStartClock", "Replan"}));
+        QCOMPARE(w.Find<QLabel>("Lstarttime")->text(), QStringLiteral("09:23"));
+        QCOMPARE(w.Find<QLabel>("Lendtime")->text(), QStringLiteral("10:23"));
+        QCOMPARE(w.Find<QLabel>("Lprtime")->text(), QStringLiteral("01:00:45"));
+    }
+
+    void startTimeOkWithoutChangeStillReplans() {
+        Window w;
+        ModalDismisser dismisser(QStringLiteral("OKBtn"));
+        w.Find<QAction>("PMIstime")->trigger();
+        QCOMPARE(w.form.calls, (QStringList{"ShowStartClock", "Replan"}));
+    }
+
+    void cancelledSettingsDialogKeepsItsPlace() {
+        Window w;
+        w.form.Settings().SettingLeft = 40;
+        w.form.Settings().SettingTop = 50;
+        QPoint openedAt;
+        ModalDismisser dismisser(QStringLiteral("CancelBtn"), [&](QDialog& dialog) {
+            openedAt = dialog.geometry().topLeft();
+            dialog.setGeometry(QRect(QPoint(300, 200), dialog.size()));
+        });
+        w.Find<QAction>("PMIsetting")->trigger();
+        QCOMPARE(openedAt, QPoint(40, 50));
+        QVERIFY(w.form.calls.isEmpty());
+        QCOMPARE(w.form.Settings().SettingLeft, 300);
+        QCOMPARE(w.form.Settings().SettingTop, 200);
+        w.form.close();
+        QFile file(w.dir.filePath(QStringLiteral("Pavrelo.ini")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("[Option]\nLeft=300\nTop=200\n"));
+    }
+
+    void clockTicksBehindAnOpenDialog() {
+        Window w;
+        w.Timer()->start(0);
+        QString shownWhileOpen;
+        ModalDismisser dismisser(QStringLiteral("OKBtn"), [&](QDialog&) {
+            w.time.AdvanceMs(5000);
+            QTest::qWait(600);
+            shownWhileOpen = w.Find<QLabel>("Lcurrenttime")->text();
+        });
+        w.Find<QAction>("MIHversion")->trigger();
+        QCOMPARE(shownWhileOpen, QStringLiteral("10:23:50"));
+    }
+
+    void doubleClickOnTheStartPanel_data() {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QPoint>("pointer");  // in the start panel
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("top left of the hot area") << QByteArray("Pstend") << QPoint(3, 3) << true;
+        QTest::newRow("bottom right of the hot area")
+            << QByteArray("Pstend") << QPoint(124, 76) << true;
+        QTest::newRow("right of it") << QByteArray("Pstend") << QPoint(125, 40) << false;
+        QTest::newRow("below it") << QByteArray("Pstend") << QPoint(40, 77) << false;
+        QTest::newRow("caption") << QByteArray("Lst") << QPoint(200, 5) << true;
+        QTest::newRow("date") << QByteArray("Lstartdate") << QPoint(200, 5) << true;
+        QTest::newRow("start time") << QByteArray("Lstarttime") << QPoint(200, 5) << true;
+        QTest::newRow("end time") << QByteArray("Lendtime") << QPoint(200, 60) << false;
+    }
+
+    void doubleClickOnTheStartPanel() {
+        QFETCH(QByteArray, target);
+        QFETCH(QPoint, pointer);
+        QFETCH(bool, opens);
+        Window w;
+        w.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+        QWidget* panel = w.Find<QWidget>("Pstend");
+        QCursor::setPos(panel->mapToGlobal(pointer));
+        QCOMPARE(panel->mapFromGlobal(QCursor::pos()), pointer);
+        ModalDismisser dismisser(QStringLiteral("CancelBtn"));
+        QTest::mouseDClick(w.Find<QWidget>(target.constData()), Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(dismisser.Seen(), opens ? 1 : 0);
+    }
+
+    void halfDayWordOpensTheDialogOnlyWhenShown() {
+        Window w;
+        w.form.show();
+        ModalDismisser dismisser(QStringLiteral("CancelBtn"));
+        w.Find<QAction>("MIVt12")->trigger();
+        QTest::mouseDClick(w.Find<QWidget>("Lsampm"), Qt::LeftButton);
+        QCOMPARE(dismisser.Seen(), 1);
+    }
+};
+
+QTEST_MAIN(DialogProtocolTest)
+#include "DialogProtocolTest.moc"
