@@ -1,5 +1,6 @@
 #include "MainUnit.h"
 
+#include <QAccessible>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,6 +55,22 @@ TStyleLook LookOf(TStatusStyle style) {
     return {Qt::white, Qt::black, 1};
 }
 
+// What assistive technology is told when the span display changes its look.
+QString AlertText(TStatusStyle style) {
+    switch (style) {
+        case ssYellow:
+            return QStringLiteral("注意: 終了予定時刻が近づいています");
+        case ssRed:
+            return QStringLiteral("注意: 終了予定時刻が迫っています");
+        case ssOvertime:
+            return QStringLiteral("終了予定時刻を過ぎました");
+        case ssNormal:
+        case ssWaiting:
+            break;
+    }
+    return QString();
+}
+
 void SetText(QLabel* label, const QString& text) {
     if (label->text() != text) {
         label->setText(text);
@@ -93,6 +110,7 @@ TMainForm::TMainForm(const TTimeSource& time, const QString& appDir, QWidget* pa
     }
     designedHeights_ = {ui_->Pstend->height(), ui_->Pcurrent->height(), ui_->Ppast->height()};
     ApplyDesignedFonts();
+    DescribeForAssistiveTechnology();
 
     clock_ = std::make_unique<TPeriodClock>(time_, settings_, *this);
     LoadStateIcons();
@@ -124,6 +142,31 @@ void TMainForm::ApplyDesignedFonts() {
     };
     for (const TDesignedFont& designed : fonts) {
         designed.label->setFont(DesignedFont(kMincho, designed.pixels));
+    }
+}
+
+void TMainForm::DescribeForAssistiveTechnology() {
+    ui_->Pstend->setAccessibleName(QStringLiteral("開始時刻と終了予定時刻"));
+    ui_->Pcurrent->setAccessibleName(QStringLiteral("現在時刻"));
+    ui_->Ppast->setAccessibleName(QStringLiteral("経過時間／残り時間"));
+    ui_->Lstarttime->setAccessibleName(QStringLiteral("開始時刻"));
+    ui_->Lendtime->setAccessibleName(QStringLiteral("終了予定時刻"));
+    ui_->Lcurrenttime->setAccessibleName(QStringLiteral("現在時刻"));
+    ui_->Lprtime->setAccessibleName(QStringLiteral("経過時間／残り時間"));
+    ui_->Lprtime->setAccessibleDescription(
+        QStringLiteral("クリックすると経過時間と残り時間を切り替えます"));
+}
+
+void TMainForm::AnnounceStyle(TStatusStyle style) {
+    const QString text = AlertText(style);
+    if (text == ui_->Ppast->accessibleDescription()) {
+        return;
+    }
+    ui_->Ppast->setAccessibleDescription(text);
+    if (!text.isEmpty()) {
+        QAccessibleEvent alert(ui_->Ppast, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+        emit alertAnnounced(text);
     }
 }
 
@@ -339,6 +382,7 @@ void TMainForm::ApplyStyle(TStatusStyle style) {
     SetColor(ui_->Ppast, QPalette::Window, look.panel);
     SetColor(ui_->Lprtime, QPalette::WindowText, look.text);
     SetStateIcon(look.icon);
+    AnnounceStyle(style);
 }
 
 void TMainForm::ShowWarningBalloon(const std::string& text) {

@@ -63,6 +63,10 @@ public:
 
     static constexpr QRect HotRect{QPoint(3, 3), QPoint(124, 76)};
 
+signals:
+    // The alert just told to assistive technology.
+    void alertAnnounced(const QString& text);
+
 public slots:
     void TMmainTimer();
     void ExitProgram();
@@ -89,6 +93,9 @@ private:
     void BuildTrayIcon();
     void ConnectCommands();
     void ApplyDesignedFonts();
+    void DescribeForAssistiveTechnology();
+    // Tells assistive technology once when the display turns yellow, red or overtime.
+    void AnnounceStyle(TStatusStyle style);
     void LoadStateIcons();
     void SetStateIcon(int index);
     void SetEndVisible(bool shown);

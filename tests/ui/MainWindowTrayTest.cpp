@@ -123,6 +123,24 @@ private slots:
         QCOMPARE(withdrawn.count(), 1);  // an empty balloon is not withdrawn again
     }
 
+    void alertStatesAreAnnouncedOnce() {
+        WindowFixture f(kTen, kWarned);
+        QWidget* panel = f.Find<QWidget>("Ppast");
+        QCOMPARE(panel->accessibleName(), QStringLiteral("経過時間／残り時間"));
+        QCOMPARE(f.Find("Lprtime")->accessibleName(), QStringLiteral("経過時間／残り時間"));
+        QSignalSpy announced(f.form.get(), &TMainForm::alertAnnounced);
+        f.TickUntil(At(2013, 3, 1, 11, 0, 30));
+        QStringList texts;
+        for (const QList<QVariant>& arguments : announced) {
+            texts << arguments.at(0).toString();
+        }
+        QCOMPARE(panel->accessibleDescription(), texts.value(texts.size() - 1));
+        // Yellow, red and overtime, each once: not every second.
+        QCOMPARE(texts, (QStringList{QStringLiteral("注意: 終了予定時刻が近づいています"),
+                                               QStringLiteral("注意: 終了予定時刻が迫っています"),
+                                               QStringLiteral("終了予定時刻を過ぎました")}));
+    }
+
     void trayHintFollowsTheSpan() {
         WindowFixture f(kTen, "[Option]\nlimith=1\nlimitm=5\nshowpast=0\n");
         f.time.Set(At(2013, 3, 1, 10, 2, 30));
