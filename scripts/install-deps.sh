@@ -7,7 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libsimpleini-dev
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     fonts-ipafont-gothic fonts-dejavu-core
-    desktop-file-utils appstream
+    desktop-file-utils appstream dbus
 )
 
 missing=()
