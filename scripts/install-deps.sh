@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     fonts-ipafont-gothic fonts-dejavu-core
     desktop-file-utils appstream dbus
+    xvfb xauth openbox trayer faketime xdotool x11-utils imagemagick
 )
 
 missing=()

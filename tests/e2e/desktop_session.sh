@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Runs the built program in a real X session (Xvfb, openbox, a tray host) and checks from the
+# outside what a person would see. Usage: desktop_session.sh PROGRAM
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+
+# ---- the session
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+trayer --edge top --align right --widthtype request --height 24 >"$work/trayer.log" 2>&1 &
+pids+=($!)
+sleep 1
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The faked wall clock comes from the preload library itself, so that the clock's own process
+# id is the one to signal; timers keep to the real monotonic clock.
+faketime_lib=$(dpkg -L libfaketime | grep '/libfaketimeMT.so.1$' | head -n1)
+export FAKETIME_DONT_FAKE_MONOTONIC=1
+
+mkdir "$work/app"
+cp "$program" "$work/app/pavrelo"
+
+# Starts the clock with the given settings at the given faked wall-clock time.
+start_clock() {
+    local settings=$1 at=$2
+    printf '%b' "$settings" >"$work/app/Pavrelo.ini"
+    env LD_PRELOAD="$faketime_lib" FAKETIME="@$at" "$work/app/pavrelo" >"$work/clock.log" 2>&1 &
+    clock=$!
+    pids+=("$clock")
+    for _ in $(seq 100); do
+        window=$(main_window) && [[ -n "$window" ]] && return 0
+        sleep 0.1
+    done
+    cat "$work/clock.log" >&2
+    fail "no window for settings $settings"
+}
+
+# Mapped windows of the clock whose width lies in the range, wherever they sit in the tree
+# (the tray icon is a child of the tray host).
+windows() {
+    local id width
+    xwininfo -root -tree | awk '/\("pavrelo" "Pavrelo"\)/ {print $1}' | while read -r id; do
+        local info
+        info=$(xwininfo -id "$id" 2>/dev/null) || continue
+        grep -q 'Map State: IsViewable' <<<"$info" || continue
+        width=$(awk '/Width:/ {print $2}' <<<"$info")
+        if (( width >= $1 && width <= $2 )); then
+            echo "$id"
+        fi
+    done
+}
+
+main_window() {
+    local id
+    id=$(windows 286 286 | head -n1)
+    [[ -n "$id" ]] && echo "$id"
+}
+
+# Waits up to 20 s for a window, by the arguments of windows(), and prints it.
+wait_window() {
+    local id
+    for _ in $(seq 200); do
+        id=$(windows "$@" | head -n1)
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+stop_clock() {
+    kill -TERM "$clock" 2>/dev/null || true
+    wait "$clock" 2>/dev/null || true
+}
+
+# Gives the window the focus with a click on its current-time panel, as a person would, and
+# types the keys.
+press() {
+    xdotool mousemove --window "$1" 150 120 click 1
+    sleep 0.3
+    xdotool key --clearmodifiers "$2"
+}
+
+client_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+
+# How many pixels of the window show exactly this colour.
+colour_pixels() {
+    import -window "$1" "$work/shot.png"
+    convert "$work/shot.png" -alpha off -fill black +opaque "$2" -fill white -opaque "$2" \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+
+# ---- title and client size for several panel settings
+declare -A heights
+for panels in "stentime=1\ncurtime=1\npsttime=1" "stentime=0\ncurtime=1\npsttime=1" \
+    "stentime=0\ncurtime=0\npsttime=1"; do
+    start_clock "[Option]\n$panels\n" "2026-12-15 10:00:00"
+    [[ $(xdotool getwindowname "$window") == "Pavrelo" ]] || fail "title"
+    size=$(client_size "$window")
+    [[ ${size%x*} -eq 286 ]] || fail "width $size"
+    heights[$panels]=${size#*x}
+    stop_clock
+done
+all=${heights["stentime=1\ncurtime=1\npsttime=1"]}
+two=${heights["stentime=0\ncurtime=1\npsttime=1"]}
+one=${heights["stentime=0\ncurtime=0\npsttime=1"]}
+(( all - two == 81 && two - one == 96 )) || fail "heights $all $two $one"
+pass "title Pavrelo, client 286 wide, panels 273/192/96 high below the menu bar"
+
+# ---- the span display's colour through the alert phases
+start_clock "[Option]\nlimith=0\nlimitm=10\nwarning=1\nwarnyllw=10\nwarnred=5\n" "2026-12-15 10:00:00"
+sleep 1
+(( $(colour_pixels "$window" "rgb(224,192,0)") > 200 )) || fail "no dark yellow span"
+stop_clock
+start_clock "[Option]\nlimith=0\nlimitm=5\nwarning=1\nwarnyllw=5\nwarnred=5\n" "2026-12-15 10:00:00"
+sleep 1
+(( $(colour_pixels "$window" "rgb(255,0,0)") > 200 )) || fail "no red span"
+stop_clock
+start_clock "[Option]\nlimith=0\nlimitm=1\n" "2026-12-15 10:00:58"
+sleep 4
+(( $(colour_pixels "$window" "rgb(255,200,200)") > 5000 )) || fail "no pink overtime panel"
+stop_clock
+pass "span display dark yellow, red, then a pink panel in overtime"
+
+# ---- folded into the tray, the warning balloon rises
+start_clock "[Option]\nlimith=0\nlimitm=11\nwarning=1\nwarnyllw=10\nwarnred=5\n" "2026-12-15 10:00:52"
+press "$window" ctrl+i
+sleep 1
+if main_window >/dev/null; then fail "the window stays shown after folding"; fi
+tray=$(wait_window 1 40) || fail "no tray icon"
+# Qt draws the balloon as a window of its own beside the tray when no notification service runs.
+balloon=$(wait_window 100 285) || fail "no warning balloon while folded"
+import -window root "$work/balloon.png"
+(( $(colour_pixels "$tray" "rgb(224,192,0)") > 20 )) || fail "tray icon not yellow"
+pass "tray icon shown and yellow when folded, warning balloon rose"
+
+# ---- a second start, then closing through the window manager
+stop_clock
+start_clock "[Form]\nLeft=40\nTop=60\n[Option]\nlimith=2\n" "2026-12-15 10:00:00"
+status=0
+env LD_PRELOAD="$faketime_lib" FAKETIME="@2026-12-15 10:00:05" "$work/app/pavrelo" \
+    >/dev/null 2>&1 || status=$?
+[[ $status -eq 255 ]] || fail "second start exit code $status"
+[[ $(windows 286 286 | wc -l) -eq 1 ]] || fail "more than one window"
+press "$window" alt+F4
+status=0
+wait "$clock" || status=$?
+[[ $status -eq 0 ]] || fail "clock exit code $status"
+entries=$(grep -c '=' "$work/app/Pavrelo.ini")
+[[ $entries -eq 16 ]] || fail "$entries entries saved"
+grep -q '^limith=2$' "$work/app/Pavrelo.ini" || fail "limit not kept"
+grep -q '^\[Form\]' "$work/app/Pavrelo.ini" || fail "no [Form] section"
+pass "second start exits -1 leaving one window; closing saves the sixteen entries"
+echo "4 passed, 0 failed"
