@@ -8,3 +8,6 @@ bash scripts/install-deps.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset"
+if [[ "$preset" == default ]]; then
+    bash scripts/fuzz.sh 30
+fi
