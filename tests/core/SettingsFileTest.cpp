@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "SettingsFile.h"
 #include "TempDir.h"
@@ -266,3 +268,58 @@ TEST(SettingsFile, SaveIntoAMissingDirectoryFails) {
     TempDir dir;
     EXPECT_FALSE(SaveSettings(TClockSettings{}, dir.File("missing/Pavrelo.ini")).ok);
 }
+
+struct DamagedFileCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+};
+
+class DamagedFileTest : public testing::TestWithParam<DamagedFileCase> {};
+
+// A damaged settings file reads as the defaults at once, and a save either replaces it whole or
+// leaves it exactly as it was.
+TEST_P(DamagedFileTest, ReadsDefaultsAndIsReplacedWholeOrNotAtAll) {
+    TempDir dir;
+    const std::string path = dir.File("Pavrelo.ini");
+    GetParam().make(path);
+    const auto before = std::filesystem::is_directory(path) ? std::string("<dir>") : ReadText(path);
+
+    const auto started = std::chrono::steady_clock::now();
+    TClockSettings settings;
+    LoadSettings(settings, path);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(settings, TClockSettings{});
+
+    settings.limith = 5;
+    const TSaveResult saved = SaveSettings(settings, path);
+    if (saved.ok) {
+        TClockSettings back;
+        LoadSettings(back, path);
+        EXPECT_EQ(back.limith, 5);
+    } else {
+        const auto after =
+            std::filesystem::is_directory(path) ? std::string("<dir>") : ReadText(path);
+        EXPECT_EQ(after, before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedFileTest,
+    testing::Values(
+        DamagedFileCase{"Directory",
+                        [](const std::string& path) { std::filesystem::create_directory(path); }},
+        DamagedFileCase{"Binary",
+                        [](const std::string& path) {
+                            std::string bytes(4096, '\0');
+                            for (std::size_t i = 0; i < bytes.size(); ++i) {
+                                bytes[i] = static_cast<char>(i * 7919 % 256);
+                            }
+                            WriteText(path, "[Option]\nlimith=9\n" + bytes);
+                        }},
+        DamagedFileCase{"TenMegabytes",
+                        [](const std::string& path) {
+                            std::string text = "[Option]\nlimith=9\n";
+                            text += std::string(10 * 1024 * 1024, ';');
+                            WriteText(path, text);
+                        }}),
+    [](const auto& info) { return info.param.name; });

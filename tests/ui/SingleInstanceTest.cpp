@@ -54,12 +54,21 @@ private slots:
         QCOMPARE(entries, 16);
     }
 
-    void lockOfAKilledInstanceDoesNotBlock() {
+    void killedInstanceLeavesItsSettingsAndLockUsable() {
         ProgramRunner runner;
+        const QByteArray settings = "[Option]\nlimith=4\n; by hand\n";
+        {
+            QFile file(runner.SettingsPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(settings);
+        }
         QProcess* killed = runner.Start();
         QVERIFY(runner.WaitFor(killed, kListening));
         killed->kill();
         QVERIFY(killed->waitForFinished(20000));
+        QFile file(runner.SettingsPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), settings);
 
         QProcess* next = runner.Start();
         QVERIFY2(runner.WaitFor(next, kListening), runner.Output(next).constData());
