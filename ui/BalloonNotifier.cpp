@@ -17,16 +17,18 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 }  // namespace
 
 TBalloonNotifier::TBalloonNotifier(QSystemTrayIcon* tray, QObject* parent)
-    : QObject(parent), tray_(tray) {
-    QDBusConnection::sessionBus().connect(kService, kPath, kInterface,
-                                          QStringLiteral("NotificationClosed"), this,
-                                          SLOT(NotificationClosed(uint, uint)));
-}
+    : QObject(parent), tray_(tray) {}
 
-bool TBalloonNotifier::ServiceAvailable() const {
+// The bus is reached only when a first balloon is due, so that a period without warnings
+// never starts the bus connection and its thread.
+bool TBalloonNotifier::ServiceAvailable() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || bus.interface() == nullptr) {
         return false;
+    }
+    if (!listening_) {
+        listening_ = bus.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"),
+                                 this, SLOT(NotificationClosed(uint, uint)));
     }
     QDBusConnectionInterface* daemon = bus.interface();
     return daemon->isServiceRegistered(kService).value() ||

@@ -31,7 +31,7 @@ private slots:
     void NotificationClosed(uint id, uint reason);
 
 private:
-    bool ServiceAvailable() const;
+    bool ServiceAvailable();
     void WithdrawNow();
     void CloseNotification(uint id);
 
@@ -39,4 +39,5 @@ private:
     uint notificationId_ = 0;
     bool awaitingId_ = false;
     bool withdrawWhenShown_ = false;
+    bool listening_ = false;
 };

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs the clock and a minimal Qt clock side by side in Xvfb and reports what each costs.
+# Usage: bench/side_by_side.sh [seconds]   (run by hand; needs the bench preset built)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target pavrelo pavrelo_baseline >/dev/null
+
+work=$(mktemp -d)
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null; rm -rf "$work"' EXIT
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
+mkdir "$work/app"
+cp build/bench/ui/pavrelo "$work/app/"
+
+clock_ticks=$(getconf CLK_TCK)
+field() { awk -v key="$2:" '$1 == key {print $2}' "/proc/$1/status"; }
+cpu_seconds() {
+    awk -v tck="$clock_ticks" '{printf "%.2f", ($14 + $15) / tck}' "/proc/$1/stat"
+}
+
+# Starts a program and prints its pid and the milliseconds until its window was mapped.
+start() {
+    local title=$1
+    shift
+    local begin end pid
+    begin=$(date +%s%N)
+    "$@" >/dev/null 2>&1 &
+    pid=$!
+    until xwininfo -name "$title" 2>/dev/null | grep -q IsViewable; do sleep 0.005; done
+    end=$(date +%s%N)
+    echo "$pid $(((end - begin) / 1000000))"
+}
+
+read -r clock clock_start < <(start Pavrelo "$work/app/pavrelo")
+pids+=("$clock")
+read -r base base_start < <(start Baseline build/bench/bench/pavrelo_baseline)
+pids+=("$base")
+sleep 10
+clock_rss_early=$(field "$clock" VmRSS)
+base_rss_early=$(field "$base" VmRSS)
+sleep $((seconds - 10))
+
+printf '%-10s %12s %12s %14s %14s %16s\n' program "cpu s" wakeups "peak rss kB" "rss 10s->end" "first window ms"
+report() {
+    printf '%-10s %12s %12s %14s %14s %16s\n' "$1" "$(cpu_seconds "$2")" \
+        "$(field "$2" voluntary_ctxt_switches)" "$(field "$2" VmHWM)" \
+        "$3->$(field "$2" VmRSS)" "$4"
+}
+report pavrelo "$clock" "$clock_rss_early" "$clock_start"
+report baseline "$base" "$base_rss_early" "$base_start"
+echo "over $seconds s"
