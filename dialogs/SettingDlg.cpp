@@ -1,6 +1,6 @@
 #include "SettingDlg.h"
 
-#include "DesignedFont.h"
+#include "FormStyle.h"
 #include "ui_SettingDlg.h"
 
 namespace {
@@ -16,10 +16,7 @@ TSettingForm::TSettingForm(QWidget* owner, TClockSettings& settings)
       working_(settings),
       launchText_(QString::fromStdString(settings.LaunchText)) {
     ui_->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(FormFont());
-    setFixedSize(size());
+    MakeFixedDialog(*this);
 
     ui_->UDhour->SetAssociate(ui_->Ehour);
     ui_->UDhour->SetMax(kMaxLimitHours);

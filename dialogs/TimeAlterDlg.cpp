@@ -3,7 +3,7 @@
 #include <QRegularExpressionValidator>
 #include <cstdlib>
 
-#include "DesignedFont.h"
+#include "FormStyle.h"
 #include "ui_TimeAlterDlg.h"
 
 TTimeAlterForm::TTimeAlterForm(QWidget* owner, TDateTime& startTime, TDateTime launchTime,
@@ -15,10 +15,7 @@ TTimeAlterForm::TTimeAlterForm(QWidget* owner, TDateTime& startTime, TDateTime l
       launchTime_(launchTime),
       openedAt_(DecodeDateTime(time.LocalNow())) {
     ui_->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(FormFont());
-    setFixedSize(size());
+    MakeFixedDialog(*this);
 
     auto* digits =
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);

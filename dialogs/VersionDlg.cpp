@@ -1,15 +1,12 @@
 #include "VersionDlg.h"
 
-#include "DesignedFont.h"
+#include "FormStyle.h"
 #include "ui_VersionDlg.h"
 
 TVersionForm::TVersionForm(QWidget* owner)
     : QDialog(owner), ui_(std::make_unique<Ui::TVersionForm>()) {
     ui_->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(FormFont());
-    setFixedSize(size());
+    MakeFixedDialog(*this);
     ui_->Lversion->setText(
         QStringLiteral("Pavrelo Version %1").arg(QStringLiteral(PAVRELO_VERSION_SHORT)));
     ui_->Lcopyright->setText(QStringLiteral("Copyright © 2026 Pavrelo developers"));

@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "BalloonNotifier.h"
-#include "DesignedFont.h"
+#include "FormStyle.h"
 #include "HelpViewer.h"
 #include "SettingDlg.h"
 #include "SettingsFile.h"

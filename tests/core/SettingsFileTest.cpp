@@ -305,21 +305,22 @@ TEST_P(DamagedFileTest, ReadsDefaultsAndIsReplacedWholeOrNotAtAll) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedFileTest,
-    testing::Values(
-        DamagedFileCase{"Directory",
-                        [](const std::string& path) { std::filesystem::create_directory(path); }},
-        DamagedFileCase{"Binary",
-                        [](const std::string& path) {
-                            std::string bytes(4096, '\0');
-                            for (std::size_t i = 0; i < bytes.size(); ++i) {
-                                bytes[i] = static_cast<char>(i * 7919 % 256);
-                            }
-                            WriteText(path, "[Option]\nlimith=9\n" + bytes);
-                        }},
-        DamagedFileCase{"TenMegabytes",
-                        [](const std::string& path) {
-                            std::string text = "[Option]\nlimith=9\n";
-                            text += std::string(10 * 1024 * 1024, ';');
-                            WriteText(path, text);
-                        }}),
+    testing::Values(DamagedFileCase{"Directory",
+                                    [](const std::string& path) {
+                                        std::filesystem::create_directory(path);
+                                    }},
+                    DamagedFileCase{"Binary",
+                                    [](const std::string& path) {
+                                        std::string bytes(4096, '\0');
+                                        for (std::size_t i = 0; i < bytes.size(); ++i) {
+                                            bytes[i] = static_cast<char>(i * 7919 % 256);
+                                        }
+                                        WriteText(path, "[Option]\nlimith=9\n" + bytes);
+                                    }},
+                    DamagedFileCase{"TenMegabytes",
+                                    [](const std::string& path) {
+                                        std::string text = "[Option]\nlimith=9\n";
+                                        text += std::string(10 * 1024 * 1024, ';');
+                                        WriteText(path, text);
+                                    }}),
     [](const auto& info) { return info.param.name; });

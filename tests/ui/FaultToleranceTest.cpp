@@ -1,9 +1,9 @@
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QProcess>
 #include <QtTest>
 
+#include "MessageBoxCatcher.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -21,9 +21,9 @@ bool Run(const QString& program, const QStringList& arguments) {
 class TinyFileSystem {
 public:
     TinyFileSystem() {
-        mounted_ = Run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                                 QStringLiteral("-o"), QStringLiteral("size=64k"),
-                                                 QStringLiteral("tmpfs"), dir_.path()});
+        mounted_ = Run(QStringLiteral("mount"),
+                       {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                        QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir_.path()});
     }
     ~TinyFileSystem() {
         if (mounted_) {
@@ -67,17 +67,9 @@ private slots:
         TMainForm form(time, tiny.Path() + QLatin1Char('/'));
         tiny.FillUp();
 
-        QString message;
-        QTimer::singleShot(0, [&message] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-                    message = box->text();
-                    box->accept();
-                }
-            }
-        });
+        MessageBoxCatcher message;
         form.close();
-        QCOMPARE(message, path + QStringLiteral(" に書き込めません"));
+        QCOMPARE(message.Text(), path + QStringLiteral(" に書き込めません"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), kOldSettings);

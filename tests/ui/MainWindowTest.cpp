@@ -1,10 +1,10 @@
 #include <QAction>
 #include <QApplication>
-#include <QMessageBox>
 #include <QTextBrowser>
 #include <QtTest>
 
 #include "HelpViewer.h"
+#include "MessageBoxCatcher.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -223,18 +223,10 @@ private slots:
     void failedSaveShowsTheMessage() {
         WindowFixture f(kLaunch);
         QDir(f.dir.path()).mkdir(QStringLiteral("Pavrelo.ini"));
-        auto text = std::make_shared<QString>();
-        QTimer::singleShot(0, [text] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-                    *text = box->text();
-                    box->accept();
-                }
-            }
-        });
+        MessageBoxCatcher message;
         f.form->close();
-        QCOMPARE(*text, f.dir.filePath(QStringLiteral("Pavrelo.ini")) +
-                            QStringLiteral(" に書き込めません"));
+        QCOMPARE(message.Text(), f.dir.filePath(QStringLiteral("Pavrelo.ini")) +
+                                     QStringLiteral(" に書き込めません"));
     }
 
     void helpOpensOneViewerAndClosesWithTheWindow() {

@@ -137,8 +137,8 @@ private slots:
         QCOMPARE(panel->accessibleDescription(), texts.value(texts.size() - 1));
         // Yellow, red and overtime, each once: not every second.
         QCOMPARE(texts, (QStringList{QStringLiteral("注意: 終了予定時刻が近づいています"),
-                                               QStringLiteral("注意: 終了予定時刻が迫っています"),
-                                               QStringLiteral("終了予定時刻を過ぎました")}));
+                                     QStringLiteral("注意: 終了予定時刻が迫っています"),
+                                     QStringLiteral("終了予定時刻を過ぎました")}));
     }
 
     void trayHintFollowsTheSpan() {
