@@ -33,6 +33,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # id is the one to signal; timers keep to the real monotonic clock.
 faketime_lib=$(dpkg -L libfaketime | grep '/libfaketimeMT.so.1$' | head -n1)
 export FAKETIME_DONT_FAKE_MONOTONIC=1
+# A sanitizer build must not insist on coming first among the preloaded libraries.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
 mkdir "$work/app"
 cp "$program" "$work/app/pavrelo"
