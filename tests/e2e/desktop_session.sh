@@ -46,7 +46,7 @@ start_clock() {
     env LD_PRELOAD="$faketime_lib" FAKETIME="@$at" "$work/app/pavrelo" >"$work/clock.log" 2>&1 &
     clock=$!
     pids+=("$clock")
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         window=$(main_window) && [[ -n "$window" ]] && return 0
         sleep 0.1
     done
@@ -75,11 +75,11 @@ main_window() {
     [[ -n "$id" ]] && echo "$id"
 }
 
-# Waits up to 20 s for a window, by the arguments of windows(), and prints it.
+# Waits up to the given seconds for a window of a width in the range, and prints it.
 wait_window() {
     local id
-    for _ in $(seq 200); do
-        id=$(windows "$@" | head -n1)
+    for _ in $(seq $(($3 * 10))); do
+        id=$(windows "$1" "$2" | head -n1)
         [[ -n "$id" ]] && { echo "$id"; return 0; }
         sleep 0.1
     done
@@ -108,6 +108,18 @@ colour_pixels() {
         -format '%[fx:round(mean*w*h)]' info:
 }
 
+# Waits up to the given seconds until more than so many pixels of the window show the colour.
+# A slow start (a sanitizer build, a busy machine) may put the launch into the next minute, so
+# the phases are awaited rather than timed.
+wait_colour() {
+    local window=$1 colour=$2 least=$3 seconds=$4
+    for _ in $(seq "$seconds"); do
+        (( $(colour_pixels "$window" "$colour") > least )) && return 0
+        sleep 1
+    done
+    return 1
+}
+
 # ---- title and client size for several panel settings
 declare -A heights
 for panels in "stentime=1\ncurtime=1\npsttime=1" "stentime=0\ncurtime=1\npsttime=1" \
@@ -127,29 +139,26 @@ pass "title Pavrelo, client 286 wide, panels 273/192/96 high below the menu bar"
 
 # ---- the span display's colour through the alert phases
 start_clock "[Option]\nlimith=0\nlimitm=10\nwarning=1\nwarnyllw=10\nwarnred=5\n" "2026-12-15 10:00:00"
-sleep 1
-(( $(colour_pixels "$window" "rgb(224,192,0)") > 200 )) || fail "no dark yellow span"
+wait_colour "$window" "rgb(224,192,0)" 200 10 || fail "no dark yellow span"
 stop_clock
 start_clock "[Option]\nlimith=0\nlimitm=5\nwarning=1\nwarnyllw=5\nwarnred=5\n" "2026-12-15 10:00:00"
-sleep 1
-(( $(colour_pixels "$window" "rgb(255,0,0)") > 200 )) || fail "no red span"
+wait_colour "$window" "rgb(255,0,0)" 200 10 || fail "no red span"
 stop_clock
 start_clock "[Option]\nlimith=0\nlimitm=1\n" "2026-12-15 10:00:58"
-sleep 4
-(( $(colour_pixels "$window" "rgb(255,200,200)") > 5000 )) || fail "no pink overtime panel"
+wait_colour "$window" "rgb(255,200,200)" 5000 75 || fail "no pink overtime panel"
 stop_clock
 pass "span display dark yellow, red, then a pink panel in overtime"
 
 # ---- folded into the tray, the warning balloon rises
-start_clock "[Option]\nlimith=0\nlimitm=11\nwarning=1\nwarnyllw=10\nwarnred=5\n" "2026-12-15 10:00:52"
+start_clock "[Option]\nlimith=0\nlimitm=11\nwarning=1\nwarnyllw=10\nwarnred=5\n" "2026-12-15 10:00:45"
 press "$window" ctrl+i
 sleep 1
 if main_window >/dev/null; then fail "the window stays shown after folding"; fi
-tray=$(wait_window 1 40) || fail "no tray icon"
+tray=$(wait_window 1 40 20) || fail "no tray icon"
 # Qt draws the balloon as a window of its own beside the tray when no notification service runs.
-balloon=$(wait_window 100 285) || fail "no warning balloon while folded"
+balloon=$(wait_window 100 285 90) || fail "no warning balloon while folded"
 import -window root "$work/balloon.png"
-(( $(colour_pixels "$tray" "rgb(224,192,0)") > 20 )) || fail "tray icon not yellow"
+wait_colour "$tray" "rgb(224,192,0)" 20 10 || fail "tray icon not yellow"
 pass "tray icon shown and yellow when folded, warning balloon rose"
 
 # ---- a second start, then closing through the window manager
