@@ -1,0 +1,106 @@
+#include <QtTest>
+
+#include "ClockLabel.h"
+
+namespace {
+
+// A white panel holding one label of the big clocks' size and font.
+template <typename Label>
+QImage Rendered(const QString& text, const QColor& textColour, const QColor& panelColour) {
+    QWidget panel;
+    panel.setAutoFillBackground(true);
+    QPalette palette = panel.palette();
+    palette.setColor(QPalette::Window, panelColour);
+    panel.setPalette(palette);
+    panel.resize(286, 96);
+    Label label(&panel);
+    label.setGeometry(50, 31, 224, 55);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(53);
+    label.setFont(font);
+    QPalette labelPalette = label.palette();
+    labelPalette.setColor(QPalette::WindowText, textColour);
+    label.setPalette(labelPalette);
+    label.setText(text);
+    return panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool Near(QRgb a, QRgb b) {
+    return qAbs(qRed(a) - qRed(b)) < 128 && qAbs(qGreen(a) - qGreen(b)) < 128 &&
+           qAbs(qBlue(a) - qBlue(b)) < 128;
+}
+
+// Pixels of one picture with nothing like them within a pixel's reach in the other: glyphs
+// drawn a fraction of a pixel apart differ only in the shading of their edges.
+int Unmatched(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy) {
+                for (int dx = -1; dx <= 1 && !matched; ++dx) {
+                    const QPoint near(x + dx, y + dy);
+                    matched = b.valid(near) && Near(a.pixel(x, y), b.pixel(near));
+                }
+            }
+            count += matched ? 0 : 1;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+class ClockLabelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void looksLikeAPlainLabel_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("textColour");
+        QTest::addColumn<QColor>("panelColour");
+        QTest::newRow("clock, black on white")
+            << "10:23:45" << QColor(Qt::black) << QColor(Qt::white);
+        QTest::newRow("span, dark yellow")
+            << "00:09:59" << QColor(224, 192, 0) << QColor(Qt::white);
+        QTest::newRow("overtime, black on pink")
+            << "00:00:01" << QColor(Qt::black) << QColor(255, 200, 200);
+        QTest::newRow("other text") << "午後 3:07" << QColor(Qt::blue) << QColor(Qt::white);
+    }
+
+    void looksLikeAPlainLabel() {
+        QFETCH(QString, text);
+        QFETCH(QColor, textColour);
+        QFETCH(QColor, panelColour);
+        const QImage plain = Rendered<QLabel>(text, textColour, panelColour);
+        const QImage fast = Rendered<TClockLabel>(text, textColour, panelColour);
+        QCOMPARE(fast.size(), plain.size());
+        QCOMPARE(Unmatched(fast, plain), 0);
+        QCOMPARE(Unmatched(plain, fast), 0);
+        QVERIFY(fast != Rendered<TClockLabel>(QStringLiteral("11:53:45"), textColour, panelColour));
+    }
+
+    void followsChangesOfColour() {
+        QWidget panel;
+        panel.setAutoFillBackground(true);
+        panel.resize(286, 96);
+        TClockLabel label(&panel);
+        label.setGeometry(50, 31, 224, 55);
+        label.setText(QStringLiteral("00:00:00"));
+        panel.grab();
+        QPalette palette = label.palette();
+        palette.setColor(QPalette::WindowText, Qt::red);
+        label.setPalette(palette);
+        const QImage image = panel.grab().toImage();
+        bool red = false;
+        for (int y = 0; y < image.height() && !red; ++y) {
+            for (int x = 0; x < image.width() && !red; ++x) {
+                red = image.pixelColor(x, y) == QColor(Qt::red);
+            }
+        }
+        QVERIFY(red);
+    }
+};
+
+QTEST_MAIN(ClockLabelTest)
+#include "ClockLabelTest.moc"

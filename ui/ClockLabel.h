@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QHash>
+#include <QLabel>
+#include <QPixmap>
+
+// A label for the large clocks. Their text changes every second and is made of digits and
+// colons only, so it is drawn from glyphs rendered once, on the colour of the panel beneath,
+// instead of being laid out anew on every repaint; any other text is drawn as a plain label
+// would.
+class TClockLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const QPixmap& Glyph(QChar character);
+    QColor BackgroundColor() const;
+
+    QHash<QChar, QPixmap> glyphs_;
+    QColor glyphColor_;
+    QColor glyphBackground_;
+    QFont glyphFont_;
+    qreal glyphRatio_ = 0;
+};
