@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFile>
 #include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
@@ -25,7 +26,7 @@
 
 namespace {
 
-const QString kMincho = QStringLiteral("ＭＳ ゴシック");
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kBalloonTitle = QStringLiteral("注意");
 
 // Ticks land this long after the wall clock's quarter-seconds, so the shown second changes
@@ -98,7 +99,6 @@ TMainForm::TMainForm(const TTimeSource& time, const QString& appDir, QWidget* pa
     : QMainWindow(parent),
       ui_(std::make_unique<Ui::TMainForm>()),
       time_(time),
-      appDir_(appDir),
       settingsPath_(SettingsFilePath(appDir)) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -141,7 +141,7 @@ void TMainForm::ApplyDesignedFonts() {
         {ui_->Lcampm, 15},     {ui_->Lcurdate, 16}, {ui_->Lprtime, 53},
     };
     for (const TDesignedFont& designed : fonts) {
-        designed.label->setFont(DesignedFont(kMincho, designed.pixels));
+        designed.label->setFont(DesignedFont(kGothic, designed.pixels));
     }
 }
 
@@ -234,7 +234,7 @@ void TMainForm::ConnectCommands() {
 }
 
 void TMainForm::FormCreate() {
-    LoadSettings(settings_, settingsPath_.toStdString());
+    LoadSettings(settings_, QFile::encodeName(settingsPath_).toStdString());
     PlaceClientArea(this, settings_.MainLeft, settings_.MainTop);
     ValidateSettings(settings_);
     clock_->Plan();
@@ -589,7 +589,8 @@ void TMainForm::FormClose() {
     TImain->hide();
     settings_.MainLeft = geometry().x();
     settings_.MainTop = geometry().y();
-    const TSaveResult saved = SaveSettings(settings_, settingsPath_.toStdString());
+    const TSaveResult saved =
+        SaveSettings(settings_, QFile::encodeName(settingsPath_).toStdString());
     if (!saved.ok) {
         QMessageBox::critical(nullptr, QStringLiteral("Pavrelo"),
                               QStringLiteral("%1 に書き込めません").arg(settingsPath_));

@@ -112,7 +112,6 @@ private:
 
     std::unique_ptr<Ui::TMainForm> ui_;
     const TTimeSource& time_;
-    QString appDir_;
     QString settingsPath_;
     TClockSettings settings_;
     std::unique_ptr<TPeriodClock> clock_;
