@@ -66,6 +66,19 @@ private slots:
         QCOMPARE(Picture(f.form->TrayIcon()->icon()), StatePicture(icon));
     }
 
+    void replanPutsTheFirstIconBackBeforeItsTick() {
+        WindowFixture f(kTen, kWarned);
+        f.time.Set(At(2013, 3, 1, 10, 50, 5));
+        f.Tick();
+        QCOMPARE(f.form->StateIconIndex(), 3);
+        f.form->ResetIcons();
+        QCOMPARE(f.form->StateIconIndex(), 1);
+        QCOMPARE(Picture(f.form->TrayIcon()->icon()), StatePicture(1));
+        QCOMPARE(Picture(f.form->windowIcon()), StatePicture(1));
+        f.form->Clock().Replan();
+        QCOMPARE(f.form->StateIconIndex(), 3);  // its tick applies the yellow look again
+    }
+
     void noLimitOvertimeKeepsTheNormalLook() {
         WindowFixture f(kTen, "[Option]\nlimith=0\nlimitm=0\n");
         f.TickUntil(At(2013, 3, 1, 10, 5));
