@@ -4,6 +4,7 @@
 # Usage: bench/instructions.sh [seconds]   (run by hand; needs the bench preset built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/xvfb-display.sh
 seconds=${1:-30}
 
 cmake --preset bench >/dev/null
@@ -12,11 +13,7 @@ cmake --build --preset bench --target pavrelo pavrelo_baseline >/dev/null
 work=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null; rm -rf "$work"' EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS

@@ -16,11 +16,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
 
 # ---- the session
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/../../scripts/xvfb-display.sh"
+start_xvfb "$work"
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 trayer --edge top --align right --widthtype request --height 24 >"$work/trayer.log" 2>&1 &
