@@ -3,21 +3,8 @@
 # Usage: bench/side_by_side.sh [seconds]   (run by hand; needs the bench preset built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/xvfb-display.sh
 seconds=${1:-60}
-
-cmake --preset bench >/dev/null
-cmake --build --preset bench --target pavrelo pavrelo_baseline >/dev/null
-
-work=$(mktemp -d)
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null; rm -rf "$work"' EXIT
-start_xvfb "$work"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
-mkdir "$work/app"
-cp build/bench/ui/pavrelo "$work/app/"
+source bench/bench-session.sh
 
 clock_ticks=$(getconf CLK_TCK)
 field() { awk -v key="$2:" '$1 == key {print $2}' "/proc/$1/status"; }

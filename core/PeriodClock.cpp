@@ -154,11 +154,10 @@ void TPeriodClock::Advance(TPhase phase) {
 
 void TPeriodClock::EnterPeriod() {
     State = asRunning;
-    if (WarningsOn() && (RedTime <= NowTime || YellowTime <= NowTime)) {
-        CheckWarnings();
-        return;
+    CheckWarnings();
+    if (State == asRunning) {
+        view_.ApplyStyle(ssNormal);
     }
-    view_.ApplyStyle(ssNormal);
 }
 
 void TPeriodClock::CheckWarnings() {

@@ -57,12 +57,10 @@ void TSettingForm::FormCreate() {
     ui_->UDwr->SetPosition(working_.warnred);
     ui_->CBstentime->setChecked(working_.stentime);
     ui_->CBstendate->setChecked(working_.stendate);
-    ui_->CBstendate->setEnabled(working_.stentime);
-    ui_->Gstendate->setEnabled(working_.stentime);
+    EnableStartDate();
     ui_->CBcurtime->setChecked(working_.curtime);
     ui_->CBcurdate->setChecked(working_.curdate);
-    ui_->CBcurdate->setEnabled(working_.curtime);
-    ui_->Gcurdate->setEnabled(working_.curtime);
+    EnableCurrentDate();
     ui_->CBpsttime->setChecked(working_.psttime);
     ui_->Linvtime->setText(launchText_);
 }
@@ -73,6 +71,17 @@ void TSettingForm::EnableWarningControls() {
                                          ui_->Ewr, ui_->UDwr, ui_->Lwr, ui_->GBwarning}) {
         control->setEnabled(working_.warning);
     }
+}
+
+// A date can be switched only while its panel is shown; it keeps its tick meanwhile.
+void TSettingForm::EnableStartDate() {
+    ui_->CBstendate->setEnabled(working_.stentime);
+    ui_->Gstendate->setEnabled(working_.stentime);
+}
+
+void TSettingForm::EnableCurrentDate() {
+    ui_->CBcurdate->setEnabled(working_.curtime);
+    ui_->Gcurdate->setEnabled(working_.curtime);
 }
 
 void TSettingForm::UDhourClick() {
@@ -107,8 +116,7 @@ void TSettingForm::CBwarningClick(bool ticked) {
 
 void TSettingForm::CBstentimeClick(bool ticked) {
     working_.stentime = ticked;
-    ui_->CBstendate->setEnabled(ticked);
-    ui_->Gstendate->setEnabled(ticked);
+    EnableStartDate();
 }
 
 void TSettingForm::CBstendateClick(bool ticked) {
@@ -117,8 +125,7 @@ void TSettingForm::CBstendateClick(bool ticked) {
 
 void TSettingForm::CBcurtimeClick(bool ticked) {
     working_.curtime = ticked;
-    ui_->CBcurdate->setEnabled(ticked);
-    ui_->Gcurdate->setEnabled(ticked);
+    EnableCurrentDate();
 }
 
 void TSettingForm::CBcurdateClick(bool ticked) {

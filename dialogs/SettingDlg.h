@@ -38,6 +38,8 @@ private slots:
 private:
     void FormCreate();
     void EnableWarningControls();
+    void EnableStartDate();
+    void EnableCurrentDate();
     void CommitSettings();
 
     std::unique_ptr<Ui::TSettingForm> ui_;

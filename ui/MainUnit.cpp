@@ -293,7 +293,6 @@ void TMainForm::LayoutPanels() {
     }
     if (ui_->centralwidget->height() != edge || ui_->centralwidget->minimumHeight() != edge) {
         ui_->centralwidget->setFixedHeight(edge);
-        ui_->centralwidget->resize(ui_->centralwidget->width(), edge);
     }
 }
 
