@@ -56,6 +56,10 @@ TStyleLook LookOf(TStatusStyle style) {
     return {Qt::white, Qt::black, 1};
 }
 
+// How the span panel is described while no warning is due.
+const QString kSpanPanelDescription =
+    QStringLiteral("開始からの経過時間、または終了予定時刻までの残り時間");
+
 // What assistive technology is told when the span display changes its look.
 QString AlertText(TStatusStyle style) {
     switch (style) {
@@ -146,27 +150,41 @@ void TMainForm::ApplyDesignedFonts() {
 }
 
 void TMainForm::DescribeForAssistiveTechnology() {
-    ui_->Pstend->setAccessibleName(QStringLiteral("開始時刻と終了予定時刻"));
-    ui_->Pcurrent->setAccessibleName(QStringLiteral("現在時刻"));
-    ui_->Ppast->setAccessibleName(QStringLiteral("経過時間／残り時間"));
-    ui_->Lstarttime->setAccessibleName(QStringLiteral("開始時刻"));
-    ui_->Lendtime->setAccessibleName(QStringLiteral("終了予定時刻"));
-    ui_->Lcurrenttime->setAccessibleName(QStringLiteral("現在時刻"));
-    ui_->Lprtime->setAccessibleName(QStringLiteral("経過時間／残り時間"));
-    ui_->Lprtime->setAccessibleDescription(
-        QStringLiteral("クリックすると経過時間と残り時間を切り替えます"));
+    struct TDescription {
+        QWidget* widget;
+        QString name;
+        QString description;
+    };
+    const TDescription descriptions[] = {
+        {ui_->Pstend, QStringLiteral("開始時刻と終了予定時刻"),
+         QStringLiteral("期間の開始時刻と、制限時間から求めた終了予定時刻")},
+        {ui_->Pcurrent, QStringLiteral("現在時刻"), QStringLiteral("今日の日付と現在の時刻")},
+        {ui_->Ppast, QStringLiteral("経過時間／残り時間"), kSpanPanelDescription},
+        {ui_->Lstarttime, QStringLiteral("開始時刻"),
+         QStringLiteral("ダブルクリックすると開始時刻を変更できます")},
+        {ui_->Lendtime, QStringLiteral("終了予定時刻"),
+         QStringLiteral("開始時刻に制限時間を足した時刻")},
+        {ui_->Lcurrenttime, QStringLiteral("現在時刻"), QStringLiteral("この機械の時計の時刻")},
+        {ui_->Lprtime, QStringLiteral("経過時間／残り時間"),
+         QStringLiteral("クリックすると経過時間と残り時間を切り替えます")},
+    };
+    for (const TDescription& described : descriptions) {
+        described.widget->setAccessibleName(described.name);
+        described.widget->setAccessibleDescription(described.description);
+    }
 }
 
 void TMainForm::AnnounceStyle(TStatusStyle style) {
-    const QString text = AlertText(style);
-    if (text == ui_->Ppast->accessibleDescription()) {
+    const QString alert = AlertText(style);
+    const QString description = alert.isEmpty() ? kSpanPanelDescription : alert;
+    if (description == ui_->Ppast->accessibleDescription()) {
         return;
     }
-    ui_->Ppast->setAccessibleDescription(text);
-    if (!text.isEmpty()) {
-        QAccessibleEvent alert(ui_->Ppast, QAccessible::Alert);
-        QAccessible::updateAccessibility(&alert);
-        emit alertAnnounced(text);
+    ui_->Ppast->setAccessibleDescription(description);
+    if (!alert.isEmpty()) {
+        QAccessibleEvent event(ui_->Ppast, QAccessible::Alert);
+        QAccessible::updateAccessibility(&event);
+        emit alertAnnounced(alert);
     }
 }
 

@@ -136,11 +136,41 @@ private slots:
         QCOMPARE(withdrawn.count(), 1);  // an empty balloon is not withdrawn again
     }
 
+    void panelsAndClocksAreNamedAndDescribed_data() {
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QString>("accessibleName");
+        QTest::newRow("start/end panel") << "Pstend"
+                                         << "開始時刻と終了予定時刻";
+        QTest::newRow("current panel") << "Pcurrent"
+                                       << "現在時刻";
+        QTest::newRow("span panel") << "Ppast"
+                                    << "経過時間／残り時間";
+        QTest::newRow("start clock") << "Lstarttime"
+                                     << "開始時刻";
+        QTest::newRow("end clock") << "Lendtime"
+                                   << "終了予定時刻";
+        QTest::newRow("current clock") << "Lcurrenttime"
+                                       << "現在時刻";
+        QTest::newRow("span display") << "Lprtime"
+                                      << "経過時間／残り時間";
+    }
+
+    void panelsAndClocksAreNamedAndDescribed() {
+        QFETCH(QString, objectName);
+        QFETCH(QString, accessibleName);
+        WindowFixture f(kTen, kWarned);
+        f.Tick();
+        const QWidget* widget = f.Find<QWidget>(objectName.toLatin1().constData());
+        QCOMPARE(widget->accessibleName(), accessibleName);
+        QVERIFY(!widget->accessibleDescription().isEmpty());
+        QVERIFY(widget->accessibleDescription() != accessibleName);
+    }
+
     void alertStatesAreAnnouncedOnce() {
         WindowFixture f(kTen, kWarned);
         QWidget* panel = f.Find<QWidget>("Ppast");
-        QCOMPARE(panel->accessibleName(), QStringLiteral("経過時間／残り時間"));
-        QCOMPARE(f.Find("Lprtime")->accessibleName(), QStringLiteral("経過時間／残り時間"));
+        f.Tick();
+        const QString plainDescription = panel->accessibleDescription();
         QSignalSpy announced(f.form.get(), &TMainForm::alertAnnounced);
         f.TickUntil(At(2013, 3, 1, 11, 0, 30));
         QStringList texts;
@@ -152,6 +182,10 @@ private slots:
         QCOMPARE(texts, (QStringList{QStringLiteral("注意: 終了予定時刻が近づいています"),
                                      QStringLiteral("注意: 終了予定時刻が迫っています"),
                                      QStringLiteral("終了予定時刻を過ぎました")}));
+        f.time.Set(At(2013, 3, 1, 10, 10));  // the clock set back: running again, no warning
+        f.form->Clock().Replan();
+        QCOMPARE(panel->accessibleDescription(), plainDescription);
+        QCOMPARE(announced.count(), 3);
     }
 
     void trayHintFollowsTheSpan() {
