@@ -2,6 +2,11 @@
 
 #include <QDialog>
 
+void SubstituteDesignedFonts() {
+    QFont::insertSubstitution(GothicFamily, QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(FormFamily, QStringLiteral("DejaVu Sans"));
+}
+
 QFont DesignedFont(const QString& family, int pixels) {
     QFont font(family);
     font.setPixelSize(pixels);
@@ -9,7 +14,7 @@ QFont DesignedFont(const QString& family, int pixels) {
 }
 
 QFont FormFont() {
-    return DesignedFont(QStringLiteral("Tahoma"), 11);
+    return DesignedFont(FormFamily, 11);
 }
 
 void MakeFixedDialog(QDialog& dialog) {

@@ -1,6 +1,7 @@
 #include "TimeAlterDlg.h"
 
 #include <QRegularExpressionValidator>
+#include <algorithm>
 #include <cstdlib>
 
 #include "FormStyle.h"
@@ -11,7 +12,6 @@ TTimeAlterForm::TTimeAlterForm(QWidget* owner, TDateTime& startTime, TDateTime l
     : QDialog(owner),
       ui_(std::make_unique<Ui::TTimeAlterForm>()),
       startTime_(startTime),
-      chosenStart_(startTime),
       launchTime_(launchTime),
       openedAt_(DecodeDateTime(time.LocalNow())) {
     ui_->setupUi(this);
@@ -52,7 +52,7 @@ TTimeAlterForm::TTimeAlterForm(QWidget* owner, TDateTime& startTime, TDateTime l
 TTimeAlterForm::~TTimeAlterForm() = default;
 
 void TTimeAlterForm::FormCreate() {
-    const TDateTimeParts start = DecodeDateTime(chosenStart_);
+    const TDateTimeParts start = DecodeDateTime(startTime_);
     ui_->UDyear->SetPosition(start.year);
     ui_->UDyear->SetMin(DecodeDateTime(launchTime_).year - 1);
     ui_->UDmonth->SetPosition(start.month);
@@ -129,10 +129,7 @@ TDateTime TTimeAlterForm::ComposeStartTime() const {
 }
 
 void TTimeAlterForm::OKBtnClick() {
-    chosenStart_ = ComposeStartTime();
-    if (chosenStart_ != startTime_) {
-        startTime_ = chosenStart_;
-    }
+    startTime_ = ComposeStartTime();
     accept();
 }
 

@@ -53,7 +53,6 @@ private:
 
     std::unique_ptr<Ui::TTimeAlterForm> ui_;
     TDateTime& startTime_;
-    TDateTime chosenStart_;
     TDateTime launchTime_;
     TDateTimeParts openedAt_;
 };

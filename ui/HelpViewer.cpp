@@ -4,12 +4,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "MainUnit.h"
-
 THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent), browser_(new QTextBrowser(this)) {
     setObjectName(QStringLiteral("HelpViewer"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(HelpWindowTitle);
+    setWindowTitle(QStringLiteral("Pavrelo ヘルプ"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);

@@ -26,7 +26,6 @@
 
 namespace {
 
-const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kBalloonTitle = QStringLiteral("注意");
 
 // Ticks land this long after the wall clock's quarter-seconds, so the shown second changes
@@ -145,7 +144,7 @@ void TMainForm::ApplyDesignedFonts() {
         {ui_->Lcampm, 15},     {ui_->Lcurdate, 16}, {ui_->Lprtime, 53},
     };
     for (const TDesignedFont& designed : fonts) {
-        designed.label->setFont(DesignedFont(kGothic, designed.pixels));
+        designed.label->setFont(DesignedFont(GothicFamily, designed.pixels));
     }
 }
 
@@ -478,12 +477,11 @@ void TMainForm::LprtimeClick() {
 }
 
 void TMainForm::ShowHelp() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->windowTitle() == HelpWindowTitle) {
-            widget->raise();
-            widget->activateWindow();
-            return;
-        }
+    // A viewer being closed is hidden until it is deleted; that one is not brought back.
+    if (helpLaunch_ && helpLaunch_->isVisible()) {
+        helpLaunch_->raise();
+        helpLaunch_->activateWindow();
+        return;
     }
     helpLaunch_ = new THelpViewer();
     helpLaunch_->show();

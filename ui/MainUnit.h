@@ -24,8 +24,6 @@ namespace Ui {
 class TMainForm;
 }
 
-inline const QString HelpWindowTitle = QStringLiteral("Pavrelo ヘルプ");
-
 // The clock's only main window: three stacked panels, the menus and the tray icon.
 class TMainForm : public QMainWindow, public TPeriodView {
     Q_OBJECT

@@ -1,8 +1,8 @@
 #include <QApplication>
-#include <QFont>
 #include <QMessageBox>
 #include <exception>
 
+#include "FormStyle.h"
 #include "MainUnit.h"
 #include "SignalCloser.h"
 #include "SingleInstance.h"
@@ -11,12 +11,6 @@
 namespace {
 
 const QString kInstanceKey = QStringLiteral("Pavrelo_BBF7FD47-A455-4649-A1C3-20EBE085527B");
-
-// The designed fonts are those of another desktop; these are their closest local stand-ins.
-void SubstituteFonts() {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
-}
 
 void ShowException(const QString& message) {
     QMessageBox::critical(nullptr, QStringLiteral("Pavrelo"), message);
@@ -53,7 +47,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pavrelo"));
     QApplication::setQuitOnLastWindowClosed(false);
-    SubstituteFonts();
+    SubstituteDesignedFonts();
     try {
         RunClock(app, instance);
     } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include "FormStyle.h"
 #include "HelpViewer.h"
 #include "MessageBoxCatcher.h"
 #include "WindowFixture.h"
@@ -32,9 +33,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    }
+    void initTestCase() { SubstituteDesignedFonts(); }
 
     void creationWithoutSettingsFile() {
         WindowFixture f(kLaunch);
