@@ -6,21 +6,25 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
 #include "BalloonNotifier.h"
 #include "FormStyle.h"
 #include "HelpViewer.h"
+#include "ScreenPlacement.h"
 #include "SettingDlg.h"
 #include "SettingsFile.h"
 #include "SettingsLocation.h"
 #include "TextFormats.h"
 #include "TimeAlterDlg.h"
+#include "TrayMenuLock.h"
 #include "VersionDlg.h"
 #include "ui_MainUnit.h"
 
@@ -89,19 +93,28 @@ void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
     }
 }
 
-// Windows are placed and remembered by their client area: desktops disagree on whether a
-// window not yet shown is placed by its frame, and a frame position would make the window
-// creep by its title bar from run to run.
-void PlaceClientArea(QWidget* window, int left, int top) {
-    window->setGeometry(QRect(QPoint(left, top), window->size()));
+// Windows are placed and remembered by the outer edge of their frame, as the stored positions
+// have always meant; a position that lies on no screen any more is brought onto the nearest.
+void PlaceFrame(QWidget* window, int left, int top) {
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens.append(screen->availableGeometry());
+    }
+    window->move(PlaceOnScreens(QRect(QPoint(left, top), window->size()), screens));
+}
+
+bool SystemTrayAvailable() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 }  // namespace
 
-TMainForm::TMainForm(const TTimeSource& time, const QString& appDir, QWidget* parent)
+TMainForm::TMainForm(const TTimeSource& time, const QString& appDir, TTrayProbe trayAvailable,
+                     QWidget* parent)
     : QMainWindow(parent),
       ui_(std::make_unique<Ui::TMainForm>()),
       time_(time),
+      trayAvailable_(trayAvailable ? std::move(trayAvailable) : SystemTrayAvailable),
       settingsPath_(SettingsFilePath(appDir)) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -146,6 +159,8 @@ void TMainForm::ApplyDesignedFonts() {
     for (const TDesignedFont& designed : fonts) {
         designed.label->setFont(DesignedFont(GothicFamily, designed.pixels));
     }
+    // The caption takes the double-clicks of the start time only as far as its text reaches.
+    ui_->Lst->adjustSize();
 }
 
 void TMainForm::DescribeForAssistiveTechnology() {
@@ -247,18 +262,18 @@ void TMainForm::ConnectCommands() {
     for (QLabel* label : {ui_->Lfromto, ui_->Leampm, ui_->Len, ui_->Lenddate, ui_->Lendtime}) {
         label->setCursor(Qt::ArrowCursor);
     }
-    ui_->Lprtime->installEventFilter(this);
+    connect(ui_->Lprtime, &TSpanDisplay::clicked, this, &TMainForm::LprtimeClick);
 }
 
 void TMainForm::FormCreate() {
     LoadSettings(settings_, QFile::encodeName(settingsPath_).toStdString());
-    PlaceClientArea(this, settings_.MainLeft, settings_.MainTop);
+    PlaceFrame(this, settings_.MainLeft, settings_.MainTop);
     ValidateSettings(settings_);
     clock_->Plan();
 }
 
 bool TMainForm::IsFolded() const {
-    return !isVisible() && TImain->isVisible();
+    return (!isVisible() && TImain->isVisible()) || (minimizedFold_ && isMinimized());
 }
 
 void TMainForm::BringToFront() {
@@ -368,6 +383,7 @@ void TMainForm::ApplyHalfDayRule() {
 void TMainForm::EnableSpanViewItems(bool enabled) {
     ui_->MIVpast->setEnabled(enabled);
     ui_->MIVremain->setEnabled(enabled);
+    ui_->Lprtime->SetClickable(enabled);
 }
 
 void TMainForm::CheckClockItem(bool twelveHour) {
@@ -431,7 +447,14 @@ void TMainForm::ExitProgram() {
     close();
 }
 
+// Without a tray to fold into, the window is minimised instead, so that the taskbar or the
+// overview still leads back to it; warnings then come as desktop notifications.
 void TMainForm::MIViconClick() {
+    if (!trayAvailable_()) {
+        minimizedFold_ = true;
+        showMinimized();
+        return;
+    }
     setVisible(false);
     TImain->setVisible(true);
 }
@@ -439,6 +462,22 @@ void TMainForm::MIViconClick() {
 void TMainForm::PMIviewClick() {
     setVisible(true);
     TImain->setVisible(false);
+    WithdrawShownNotice();
+}
+
+// A warning belongs to the folded icon: once the window is back, a notice still up goes.
+void TMainForm::WithdrawShownNotice() {
+    if (!balloonText_.isEmpty()) {
+        notifier_->Withdraw();
+    }
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && minimizedFold_ && !isMinimized()) {
+        minimizedFold_ = false;
+        WithdrawShownNotice();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void TMainForm::MIVpastClick() {
@@ -508,15 +547,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::Leave) {
             ui_->Pstend->unsetCursor();
         }
-    } else if (watched == ui_->Lprtime) {
-        if (event->type() == QEvent::Enter && !clock_->NoLimit) {
-            ui_->Lprtime->setCursor(Qt::PointingHandCursor);
-        } else if (event->type() == QEvent::Leave) {
-            ui_->Lprtime->unsetCursor();
-        } else if (event->type() == QEvent::MouseButtonRelease &&
-                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            LprtimeClick();
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -541,30 +571,26 @@ void TMainForm::PstendDblClick() {
 template <typename Dialog, typename... Args>
 int TMainForm::RunDialog(const std::function<void(Dialog&)>& before,
                          const std::function<void(Dialog&)>& after, Args&&... args) {
-    TImain->setContextMenu(nullptr);
-    int result = QDialog::Rejected;
-    {
-        Dialog dialog(this, std::forward<Args>(args)...);
-        if (before) {
-            before(dialog);
-        }
-        result = dialog.exec();
-        if (after) {
-            after(dialog);
-        }
+    const TTrayMenuLock trayMenuLock(TImain, PMpavrelo);
+    Dialog dialog(this, std::forward<Args>(args)...);
+    if (before) {
+        before(dialog);
     }
-    TImain->setContextMenu(PMpavrelo);
+    const int result = dialog.exec();
+    if (after) {
+        after(dialog);
+    }
     return result;
 }
 
 void TMainForm::OpenSettingsDialog() {
     const int result = RunDialog<TSettingForm>(
         [this](TSettingForm& dialog) {
-            PlaceClientArea(&dialog, settings_.SettingLeft, settings_.SettingTop);
+            PlaceFrame(&dialog, settings_.SettingLeft, settings_.SettingTop);
         },
         [this](TSettingForm& dialog) {
-            settings_.SettingLeft = dialog.geometry().x();
-            settings_.SettingTop = dialog.geometry().y();
+            settings_.SettingLeft = dialog.pos().x();
+            settings_.SettingTop = dialog.pos().y();
         },
         settings_);
     if (result == QDialog::Accepted) {
@@ -602,8 +628,8 @@ void TMainForm::FormClose() {
     TMmain->stop();
     WithdrawBalloon();
     TImain->hide();
-    settings_.MainLeft = geometry().x();
-    settings_.MainTop = geometry().y();
+    settings_.MainLeft = pos().x();
+    settings_.MainTop = pos().y();
     const TSaveResult saved =
         SaveSettings(settings_, QFile::encodeName(settingsPath_).toStdString());
     if (!saved.ok) {

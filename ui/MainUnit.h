@@ -29,8 +29,13 @@ class TMainForm : public QMainWindow, public TPeriodView {
     Q_OBJECT
 
 public:
-    // appDir is where the settings file lives, with its trailing separator.
-    TMainForm(const TTimeSource& time, const QString& appDir, QWidget* parent = nullptr);
+    // Whether a system tray is there to fold the window into.
+    using TTrayProbe = std::function<bool()>;
+
+    // appDir is where the settings file lives, with its trailing separator. Without a tray
+    // probe the desktop is asked.
+    TMainForm(const TTimeSource& time, const QString& appDir, TTrayProbe trayAvailable = {},
+              QWidget* parent = nullptr);
     ~TMainForm() override;
 
     TClockSettings& Settings() { return settings_; }
@@ -82,6 +87,7 @@ public slots:
     void OpenAboutDialog();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -96,6 +102,7 @@ private:
     void AnnounceStyle(TStatusStyle style);
     void LoadStateIcons();
     void SetStateIcon(int index);
+    void WithdrawShownNotice();
     void SetEndVisible(bool shown);
     void ShowClock(TDateTime moment, bool withSeconds, QLabel* date, QLabel* clock,
                    QLabel* halfDay);
@@ -110,6 +117,7 @@ private:
 
     std::unique_ptr<Ui::TMainForm> ui_;
     const TTimeSource& time_;
+    TTrayProbe trayAvailable_;
     QString settingsPath_;
     TClockSettings settings_;
     std::unique_ptr<TPeriodClock> clock_;
@@ -123,4 +131,5 @@ private:
     TBalloonNotifier* notifier_ = nullptr;
     QPointer<THelpViewer> helpLaunch_;
     bool closed_ = false;
+    bool minimizedFold_ = false;
 };

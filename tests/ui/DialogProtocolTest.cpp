@@ -4,6 +4,7 @@
 #include <QSystemTrayIcon>
 #include <QtTest>
 
+#include "HelpViewer.h"
 #include "ModalDismisser.h"
 #include "WindowFixture.h"
 
@@ -88,6 +89,42 @@ private slots:
         QVERIFY(w.form.calls.isEmpty());  // closed without OK: nothing applied
     }
 
+    // Whatever the tray host does with the menu it was given, no command of it can start
+    // while a dialog runs: no second dialog, no help, no exit under the open dialog.
+    void trayCommandsDoNothingWhileADialogRuns_data() {
+        QTest::addColumn<QByteArray>("command");
+        for (const char* command :
+             {"PMIview", "PMIsetting", "PMIstime", "PMIhelp", "PMIversion", "PMIexit"}) {
+            QTest::newRow(command) << QByteArray(command);
+        }
+    }
+
+    void trayCommandsDoNothingWhileADialogRuns() {
+        QFETCH(QByteArray, command);
+        Window w;
+        w.form.show();
+        QAction* action = w.Find<QAction>(command.constData());
+        bool enabledWhileOpen = true;
+        QWidget* modalAfterCommand = nullptr;
+        QDialog* openDialog = nullptr;
+        ModalDismisser dismisser(QStringLiteral("CancelBtn"), [&](QDialog& open) {
+            openDialog = &open;
+            enabledWhileOpen = action->isEnabled();
+            action->trigger();
+            QCoreApplication::processEvents();
+            modalAfterCommand = QApplication::activeModalWidget();
+        });
+        w.Find<QAction>("MISsetting")->trigger();
+        QCOMPARE(dismisser.Seen(), 1);
+        QVERIFY(!enabledWhileOpen);
+        QCOMPARE(modalAfterCommand, openDialog);
+        QVERIFY(w.form.isVisible());
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            QVERIFY(!(qobject_cast<THelpViewer*>(widget) && widget->isVisible()));
+        }
+        QVERIFY(action->isEnabled());
+    }
+
     void settingsOkReplansThenLaysOut() {
         Window w;
         ModalDismisser dismisser(QStringLiteral("OKBtn"));
@@ -134,8 +171,8 @@ private slots:
         w.form.Settings().SettingTop = 50;
         QPoint openedAt;
         ModalDismisser dismisser(QStringLiteral("CancelBtn"), [&](QDialog& dialog) {
-            openedAt = dialog.geometry().topLeft();
-            dialog.setGeometry(QRect(QPoint(300, 200), dialog.size()));
+            openedAt = dialog.pos();  // the outer edge of its frame
+            dialog.move(300, 200);
         });
         w.Find<QAction>("PMIsetting")->trigger();
         QCOMPARE(openedAt, QPoint(40, 50));
@@ -171,6 +208,9 @@ private slots:
         QTest::newRow("right of it") << QByteArray("Pstend") << QPoint(125, 40) << false;
         QTest::newRow("below it") << QByteArray("Pstend") << QPoint(40, 77) << false;
         QTest::newRow("caption") << QByteArray("Lst") << QPoint(200, 5) << true;
+        QTest::newRow("right of the caption, outside the hot area")
+            << QByteArray() << QPoint(128, 18) << false;
+        QTest::newRow("on the caption's text") << QByteArray() << QPoint(20, 18) << true;
         QTest::newRow("date") << QByteArray("Lstartdate") << QPoint(200, 5) << true;
         QTest::newRow("start time") << QByteArray("Lstarttime") << QPoint(200, 5) << true;
         QTest::newRow("end time") << QByteArray("Lendtime") << QPoint(200, 60) << false;
@@ -187,7 +227,13 @@ private slots:
         QCursor::setPos(panel->mapToGlobal(pointer));
         QCOMPARE(panel->mapFromGlobal(QCursor::pos()), pointer);
         ModalDismisser dismisser(QStringLiteral("CancelBtn"));
-        QTest::mouseDClick(w.Find<QWidget>(target.constData()), Qt::LeftButton);
+        if (target.isEmpty()) {
+            // Whatever lies under the pointer takes the double-click.
+            QWidget* under = panel->childAt(pointer) != nullptr ? panel->childAt(pointer) : panel;
+            QTest::mouseDClick(under, Qt::LeftButton, {}, under->mapFrom(panel, pointer));
+        } else {
+            QTest::mouseDClick(w.Find<QWidget>(target.constData()), Qt::LeftButton);
+        }
         QTest::qWait(50);
         QCOMPARE(dismisser.Seen(), opens ? 1 : 0);
     }

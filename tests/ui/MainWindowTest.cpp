@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -180,6 +182,70 @@ private slots:
         QCOMPARE(span->cursor().shape(), Qt::ArrowCursor);
     }
 
+    // P a press inside the display, R a release inside, O a release outside, D the second
+    // press of a double-click.
+    void spanDisplayTogglesOncePerClick_data() {
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<int>("toggles");
+        QTest::newRow("click") << "PR" << 1;
+        QTest::newRow("two clicks") << "PRPR" << 2;
+        QTest::newRow("double-click") << "PRDR" << 1;
+        QTest::newRow("pressed, released outside") << "PO" << 0;
+    }
+
+    void spanDisplayTogglesOncePerClick() {
+        QFETCH(QString, events);
+        QFETCH(int, toggles);
+        WindowFixture f(kLaunch);
+        QWidget* span = f.Find<QWidget>("Lprtime");
+        QSignalSpy views(f.Find<QAction>("MIVpast"), &QAction::toggled);
+        const QPoint inside(10, 10);
+        const QPoint outside(span->width() + 20, 10);
+        for (const QChar event : events) {
+            const QEvent::Type type = event == u'P'   ? QEvent::MouseButtonPress
+                                      : event == u'D' ? QEvent::MouseButtonDblClick
+                                                      : QEvent::MouseButtonRelease;
+            const QPoint at = event == u'O' ? outside : inside;
+            const Qt::MouseButtons held =
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent mouse(type, at, span->mapToGlobal(at), Qt::LeftButton, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(span, &mouse);
+        }
+        QCOMPARE(views.count(), toggles);
+        QCOMPARE(f.form->Settings().ShowElapsed, toggles % 2 == 0);
+        QCOMPARE(f.Text("Lpr"),
+                 toggles % 2 == 0 ? QStringLiteral("経過時間") : QStringLiteral("残り時間"));
+    }
+
+    void windowIsPlacedByItsStoredPosition_data() {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<bool>("keptAsStored");
+        QTest::newRow("on the screen") << QPoint(40, 60) << true;
+        QTest::newRow("partly off the screen") << QPoint(-100, -20) << true;
+        QTest::newRow("left of every screen") << QPoint(-5000, 100) << false;
+        QTest::newRow("below and right of every screen") << QPoint(9000, 9000) << false;
+    }
+
+    void windowIsPlacedByItsStoredPosition() {
+        QFETCH(QPoint, stored);
+        QFETCH(bool, keptAsStored);
+        WindowFixture f(
+            kLaunch,
+            QStringLiteral("[Form]\nLeft=%1\nTop=%2\n").arg(stored.x()).arg(stored.y()).toUtf8());
+        const QPoint placed = f.form->pos();
+        if (keptAsStored) {
+            QCOMPARE(placed, stored);
+        } else {
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            QVERIFY2(screen.contains(QRect(placed, f.form->size())),
+                     qPrintable(QStringLiteral("%1,%2").arg(placed.x()).arg(placed.y())));
+        }
+        f.form->close();
+        QVERIFY(f.SettingsText().contains(
+            QStringLiteral("[Form]\nLeft=%1\nTop=%2\n").arg(placed.x()).arg(placed.y())));
+    }
+
     void handCursorOverTheStartTime_data() {
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<bool>("hand");
@@ -188,6 +254,8 @@ private slots:
         QTest::newRow("right edge") << QPoint(125, 40) << false;
         QTest::newRow("bottom edge") << QPoint(40, 77) << false;
         QTest::newRow("left margin") << QPoint(2, 40) << false;
+        QTest::newRow("on the caption") << QPoint(20, 18) << true;
+        QTest::newRow("right of the caption, outside the hot area") << QPoint(128, 18) << false;
     }
 
     void handCursorOverTheStartTime() {
@@ -198,7 +266,8 @@ private slots:
         QMouseEvent move(QEvent::MouseMove, at, panel->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(panel, &move);
-        QCOMPARE(panel->cursor().shape() == Qt::PointingHandCursor, hand);
+        QWidget* under = panel->childAt(at) != nullptr ? panel->childAt(at) : panel;
+        QCOMPARE(under->cursor().shape() == Qt::PointingHandCursor, hand);
         // The start labels always show the hand; the end labels never inherit it.
         QCOMPARE(f.Find("Lstarttime")->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(f.Find("Lfromto")->cursor().shape(), Qt::ArrowCursor);

@@ -102,6 +102,40 @@ private slots:
         QVERIFY(!f.form->TrayIcon()->isVisible());
     }
 
+    // Where no tray is there to fold into (stock GNOME, some Wayland sessions), folding
+    // minimises the window, and the warnings still go out while it is minimised.
+    void foldingWithoutATrayMinimises() {
+        WindowFixture f(kTen, kWarned, false);
+        f.form->show();
+        auto* notifier = f.form->findChild<TBalloonNotifier*>();
+        QSignalSpy shown(notifier, &TBalloonNotifier::shown);
+        QSignalSpy withdrawn(notifier, &TBalloonNotifier::withdrawn);
+        f.Find<QAction>("MIVicon")->trigger();
+        QVERIFY(f.form->isMinimized());
+        QVERIFY(!f.form->TrayIcon()->isVisible());
+        QVERIFY(f.form->IsFolded());
+        f.TickUntil(At(2013, 3, 1, 10, 50));
+        QCOMPARE(shown.count(), 1);
+        f.form->showNormal();
+        QVERIFY(!f.form->IsFolded());
+        QCOMPARE(withdrawn.count(), 1);  // taken back as the window comes back
+        f.form->showMinimized();         // minimised by hand is not folded
+        f.TickUntil(At(2013, 3, 1, 10, 55));
+        QCOMPARE(shown.count(), 1);
+    }
+
+    void unfoldingWithdrawsAShowingWarning() {
+        WindowFixture f(kTen, kWarned);
+        f.form->show();
+        f.Find<QAction>("MIVicon")->trigger();
+        auto* notifier = f.form->findChild<TBalloonNotifier*>();
+        QSignalSpy withdrawn(notifier, &TBalloonNotifier::withdrawn);
+        f.TickUntil(At(2013, 3, 1, 10, 50));
+        QCOMPARE(f.form->Clock().State, asYellowNotice);
+        f.Find<QAction>("PMIview")->trigger();
+        QCOMPARE(withdrawn.count(), 1);
+    }
+
     void balloonRisesOnlyWhileFoldedAndIsWithdrawnAfter80Ticks_data() {
         QTest::addColumn<bool>("folded");
         QTest::newRow("folded") << true;

@@ -14,13 +14,17 @@
 // own timer is stopped: the tests tick it by hand.
 class WindowFixture {
 public:
-    explicit WindowFixture(TDateTime launch, const QByteArray& settingsText = {}) : time(launch) {
+    // The desktop is taken to have a system tray unless the test says otherwise.
+    explicit WindowFixture(TDateTime launch, const QByteArray& settingsText = {},
+                           bool trayAvailable = true)
+        : time(launch) {
         if (!settingsText.isNull()) {
             QFile file(dir.filePath(QStringLiteral("Pavrelo.ini")));
             file.open(QIODevice::WriteOnly);
             file.write(settingsText);
         }
-        form = std::make_unique<TMainForm>(time, dir.path() + QLatin1Char('/'));
+        form = std::make_unique<TMainForm>(time, dir.path() + QLatin1Char('/'),
+                                           [trayAvailable] { return trayAvailable; });
         form->findChild<QTimer*>(QStringLiteral("TMmain"))->stop();
     }
 
