@@ -10,7 +10,7 @@ constexpr int kMaxLimitHours = 72;
 }  // namespace
 
 TSettingForm::TSettingForm(QWidget* owner, TClockSettings& settings)
-    : QDialog(owner),
+    : TModalForm(owner),
       ui_(std::make_unique<Ui::TSettingForm>()),
       settings_(settings),
       working_(settings),

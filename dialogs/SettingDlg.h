@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
 
 #include "ClockSettings.h"
+#include "ModalForm.h"
 
 namespace Ui {
 class TSettingForm;
@@ -11,7 +11,7 @@ class TSettingForm;
 
 // Edits the limit, the warnings and the visible panels on a working copy, written back into the
 // caller's settings only on OK.
-class TSettingForm : public QDialog {
+class TSettingForm : public TModalForm {
     Q_OBJECT
 
 public:

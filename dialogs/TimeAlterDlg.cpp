@@ -9,11 +9,12 @@
 
 TTimeAlterForm::TTimeAlterForm(QWidget* owner, TDateTime& startTime, TDateTime launchTime,
                                const TTimeSource& time)
-    : QDialog(owner),
+    : TModalForm(owner),
       ui_(std::make_unique<Ui::TTimeAlterForm>()),
       startTime_(startTime),
       launchTime_(launchTime),
-      openedAt_(DecodeDateTime(time.LocalNow())) {
+      openedAt_(DecodeDateTime(time.LocalNow())),
+      lastYear_(std::max(kLastYear, DecodeDateTime(launchTime).year + 1)) {
     ui_->setupUi(this);
     MakeFixedDialog(*this);
 
@@ -28,7 +29,7 @@ TTimeAlterForm::TTimeAlterForm(QWidget* owner, TDateTime& startTime, TDateTime l
         void (TTimeAlterForm::*handler)();
     };
     const TField fields[] = {
-        {ui_->Eyear, ui_->UDyear, kFirstYear, kLastYear, kFirstYear, &TTimeAlterForm::EyearChange},
+        {ui_->Eyear, ui_->UDyear, kFirstYear, lastYear_, kFirstYear, &TTimeAlterForm::EyearChange},
         {ui_->Emonth, ui_->UDmonth, 1, 12, 1, &TTimeAlterForm::EmonthChange},
         {ui_->Eday, ui_->UDday, 1, 31, 1, &TTimeAlterForm::EdayChange},
         {ui_->Ehour, ui_->UDhour, 0, 23, 0, &TTimeAlterForm::EhourChange},
@@ -82,7 +83,7 @@ bool TTimeAlterForm::AcceptField(QLineEdit* edit, TUpDown* upDown, const TFieldR
 }
 
 void TTimeAlterForm::EyearChange() {
-    if (AcceptField(ui_->Eyear, ui_->UDyear, {4, kFirstYear, kLastYear, openedAt_.year})) {
+    if (AcceptField(ui_->Eyear, ui_->UDyear, {4, kFirstYear, lastYear_, openedAt_.year})) {
         FitDayToMonth(ui_->UDyear->Position(), ui_->UDmonth->Position());
     }
 }

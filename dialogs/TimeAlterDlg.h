@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
 
 #include "DateTime.h"
+#include "ModalForm.h"
 #include "TimeSource.h"
 
 class QLineEdit;
@@ -14,11 +14,13 @@ class TTimeAlterForm;
 }
 
 // Moves the start of the period to a moment within one day of the program's launch.
-class TTimeAlterForm : public QDialog {
+class TTimeAlterForm : public TModalForm {
     Q_OBJECT
 
 public:
     static constexpr int kFirstYear = 2013;
+    // The last year offered, or the year after the launch when that is later, so that the range
+    // still reaches from the year before the launch to the year after it.
     static constexpr int kLastYear = 2050;
 
     TTimeAlterForm(QWidget* owner, TDateTime& startTime, TDateTime launchTime,
@@ -55,4 +57,5 @@ private:
     TDateTime& startTime_;
     TDateTime launchTime_;
     TDateTimeParts openedAt_;
+    int lastYear_;
 };

@@ -8,7 +8,7 @@ class QLineEdit;
 class QToolButton;
 
 // A pair of arrow buttons that steps a whole number within a range and writes it into an
-// associated edit box.
+// associated edit box. The arrow keys step it both while it has the focus and while its box has.
 class TUpDown : public QWidget {
     Q_OBJECT
 
@@ -37,11 +37,18 @@ signals:
     void clicked();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void WritePosition();
+    // Steps for the Up and Down keys; says whether the key was one of them.
+    bool StepForKey(const QKeyEvent& event);
+    void PlaceButtons();
 
     QToolButton* up_;
     QToolButton* down_;

@@ -4,7 +4,7 @@
 #include "ui_VersionDlg.h"
 
 TVersionForm::TVersionForm(QWidget* owner)
-    : QDialog(owner), ui_(std::make_unique<Ui::TVersionForm>()) {
+    : TModalForm(owner), ui_(std::make_unique<Ui::TVersionForm>()) {
     ui_->setupUi(this);
     MakeFixedDialog(*this);
     ui_->Lversion->setText(

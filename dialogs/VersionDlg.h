@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QDialog>
 #include <memory>
+
+#include "ModalForm.h"
 
 namespace Ui {
 class TVersionForm;
 }
 
 // The About box: the program's icon, name, version and copyright.
-class TVersionForm : public QDialog {
+class TVersionForm : public TModalForm {
     Q_OBJECT
 
 public:

@@ -43,6 +43,10 @@ public:
 
     void Press(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
 
+    void Key(const char* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(Find(control), key, modifiers);
+    }
+
 private:
     void Keys(const char* upDown, Qt::Key key, int times) {
         for (int i = 0; i < times; ++i) {

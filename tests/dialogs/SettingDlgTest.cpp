@@ -103,6 +103,41 @@ private slots:
         QCOMPARE(settings.limitm, 2);
     }
 
+    void arrowKeysInTheLimitBoxes_data() {
+        QTest::addColumn<QByteArray>("box");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("newHours");
+        QTest::addColumn<int>("newMinutes");
+        QTest::newRow("up to 72 hours") << QByteArray("Ehour") << Qt::Key_Up << 71 << 30 << 72 << 0;
+        QTest::newRow("down from 72 hours")
+            << QByteArray("Ehour") << Qt::Key_Down << 72 << 0 << 71 << 0;
+        QTest::newRow("minutes held at 72 hours")
+            << QByteArray("Eminite") << Qt::Key_Up << 72 << 0 << 72 << 0;
+        QTest::newRow("minutes down")
+            << QByteArray("Eminite") << Qt::Key_Down << 2 << 15 << 2 << 14;
+    }
+
+    void arrowKeysInTheLimitBoxes() {
+        QFETCH(QByteArray, box);
+        QFETCH(Qt::Key, key);
+        QFETCH(int, hours);
+        QFETCH(int, minutes);
+        QFETCH(int, newHours);
+        QFETCH(int, newMinutes);
+        TClockSettings settings = Record();
+        settings.limith = hours;
+        settings.limitm = minutes;
+        TSettingForm dialog(nullptr, settings);
+        DialogDriver d(dialog);
+        d.Key(box.constData(), key);
+        QCOMPARE(d.Text("Ehour"), QString::number(newHours));
+        QCOMPARE(d.Text("Eminite"), QString::number(newMinutes));
+        QCOMPARE(dialog.Working().limith, newHours);
+        QCOMPARE(dialog.Working().limitm, newMinutes);
+    }
+
     void okRaisesYellowToRed_data() {
         QTest::addColumn<int>("yellow");
         QTest::addColumn<int>("red");

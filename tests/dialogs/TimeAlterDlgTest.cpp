@@ -113,34 +113,94 @@ private slots:
     void dayFollowsTheMonth_data() {
         QTest::addColumn<int>("year");
         QTest::addColumn<int>("february");
-        QTest::newRow("common year") << 2013 << 28;
-        QTest::newRow("leap year") << 2016 << 29;
+        QTest::addColumn<QByteArray>("stepped");  // where the arrow keys are pressed
+        QTest::newRow("common year") << 2013 << 28 << QByteArray("UDmonth");
+        QTest::newRow("leap year") << 2016 << 29 << QByteArray("UDmonth");
+        QTest::newRow("common year, keys in the box") << 2013 << 28 << QByteArray("Emonth");
+        QTest::newRow("leap year, keys in the box") << 2016 << 29 << QByteArray("Emonth");
     }
 
     void dayFollowsTheMonth() {
         QFETCH(int, year);
         QFETCH(int, february);
+        QFETCH(QByteArray, stepped);
         TDateTime start = At(year, 1, 31, 9, 0);
         TTimeAlterForm dialog(nullptr, start, At(year, 1, 31, 9, 30), kOpened);
         DialogDriver d(dialog);
         QCOMPARE(d.Position("UDday"), 31);
-        d.StepUp("UDmonth");
+        d.Key(stepped.constData(), Qt::Key_Up);
+        QCOMPARE(d.Position("UDmonth"), 2);
         QCOMPARE(d.Position("UDday"), february);
         QCOMPARE(d.Text("Eday"), QString::number(february));
         QCOMPARE(d.Find<TUpDown>("UDday")->Max(), february);
-        d.StepDown("UDmonth");
+        d.Key(stepped.constData(), Qt::Key_Down);
+        QCOMPARE(d.Position("UDmonth"), 1);
         QCOMPARE(d.Position("UDday"), february);
         QCOMPARE(d.Find<TUpDown>("UDday")->Max(), 31);
     }
 
+    void yearChangeFitsTheDay_data() {
+        QTest::addColumn<bool>("typed");  // false: Up pressed in the box
+        QTest::newRow("typed") << true;
+        QTest::newRow("Up in the box") << false;
+    }
+
     void yearChangeFitsTheDay() {
+        QFETCH(bool, typed);
         TDateTime start = At(2016, 2, 29, 9, 0);
         TTimeAlterForm dialog(nullptr, start, At(2016, 2, 29, 9, 30), kOpened);
         DialogDriver d(dialog);
-        d.Type("Eyear", QStringLiteral("2017"));
+        if (typed) {
+            d.Type("Eyear", QStringLiteral("2017"));
+        } else {
+            d.Key("Eyear", Qt::Key_Up);
+        }
         QCOMPARE(d.Position("UDyear"), 2017);
         QCOMPARE(d.Position("UDday"), 28);
         QCOMPARE(d.Find<TUpDown>("UDday")->Max(), 28);
+    }
+
+    void lastYearFollowsTheLaunch_data() {
+        QTest::addColumn<TDateTime>("launch");
+        QTest::addColumn<Fields>("opened");
+        QTest::addColumn<int>("lastYear");
+        QTest::addColumn<Fields>("typed");
+        QTest::addColumn<Fields>("shown");
+        QTest::addColumn<TDateTime>("newStart");
+        QTest::newRow("launched in 2013, 2051 ignored")
+            << kLaunch << Fields{2013, 3, 1, 10, 23} << 2050 << Fields{2051, 3, 1, 10, 23}
+            << Fields{2013, 3, 1, 10, 23} << kStart;
+        QTest::newRow("launched at the end of 2050, into 2051")
+            << At(2050, 12, 31, 23, 30) << Fields{2050, 12, 31, 23, 30} << 2051
+            << Fields{2051, 1, 1, 0, 0} << Fields{2051, 1, 1, 0, 0} << At(2051, 1, 1, 0, 0);
+        QTest::newRow("launched in 2060")
+            << At(2060, 6, 15, 12, 0, 30) << Fields{2060, 6, 15, 12, 0} << 2061
+            << Fields{2060, 6, 15, 11, 5} << Fields{2060, 6, 15, 11, 5} << At(2060, 6, 15, 11, 5);
+        QTest::newRow("started in 2059, launched in 2060, 2060 typed")
+            << At(2060, 1, 1, 0, 10) << Fields{2059, 12, 31, 23, 50} << 2061
+            << Fields{2060, 1, 1, 0, 5} << Fields{2060, 1, 1, 0, 5} << At(2060, 1, 1, 0, 5);
+        QTest::newRow("launched in 2060, 2062 ignored")
+            << At(2060, 6, 15, 12, 0) << Fields{2060, 6, 15, 12, 0} << 2061
+            << Fields{2062, 6, 15, 12, 0} << Fields{2060, 6, 15, 12, 0} << At(2060, 6, 15, 12, 0);
+    }
+
+    // The dialog opens on the start in "opened"; the typed moment is then taken or not.
+    void lastYearFollowsTheLaunch() {
+        QFETCH(TDateTime, launch);
+        QFETCH(Fields, opened);
+        QFETCH(int, lastYear);
+        QFETCH(Fields, typed);
+        QFETCH(Fields, shown);
+        QFETCH(TDateTime, newStart);
+        TDateTime start = At(opened.year, opened.month, opened.day, opened.hour, opened.minute);
+        TTimeAlterForm dialog(nullptr, start, launch, kOpened);
+        DialogDriver d(dialog);
+        QCOMPARE(Shown(d), opened);
+        QCOMPARE(d.Find<TUpDown>("UDyear")->Max(), lastYear);
+        TypeMoment(d, typed);
+        QCOMPARE(Shown(d), shown);
+        d.Press("OKBtn");
+        QCOMPARE(start, newStart);
     }
 
     void typedTexts_data() {

@@ -1,0 +1,157 @@
+#include <QSignalSpy>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "DialogDriver.h"
+#include "FakeTimeSource.h"
+#include "SettingDlg.h"
+#include "TimeAlterDlg.h"
+#include "VersionDlg.h"
+
+namespace {
+
+enum class Form { Settings, StartTime, About };
+enum class Outcome { StillOpen, Accepted, Rejected };
+
+const TDateTime kLaunch = At(2013, 3, 1, 10, 23, 45);
+const TDateTime kStart = At(2013, 3, 1, 10, 23);
+const FakeTimeSource kOpened(At(2013, 3, 1, 10, 30));
+
+// A form open on the caller's data, with one change already made in its controls so that a
+// write would show.
+struct OpenedForm {
+    std::unique_ptr<QDialog> dialog;
+    // Whether the caller's data differs from what it was at opening; empty for a form that has
+    // no data to write.
+    std::function<bool()> callerChanged;
+};
+
+OpenedForm Open(Form form, TClockSettings& settings, TDateTime& start) {
+    switch (form) {
+        case Form::Settings: {
+            auto dialog = std::make_unique<TSettingForm>(nullptr, settings);
+            DialogDriver(*dialog).StepUp("UDhour");
+            return {std::move(dialog),
+                    [&settings, before = settings] { return settings != before; }};
+        }
+        case Form::StartTime: {
+            auto dialog = std::make_unique<TTimeAlterForm>(nullptr, start, kLaunch, kOpened);
+            DialogDriver(*dialog).StepDown("UDhour");
+            return {std::move(dialog), [&start, before = start] { return start != before; }};
+        }
+        case Form::About:
+            return {std::make_unique<TVersionForm>(nullptr), {}};
+    }
+    return {};
+}
+
+struct FocusCase {
+    Form form;
+    const char* formName;
+    const char* focus;  // empty: where the form puts it at opening
+    Outcome onEnter;
+};
+
+const FocusCase kFocusCases[] = {
+    {Form::Settings, "settings", "", Outcome::Accepted},
+    {Form::Settings, "settings", "OKBtn", Outcome::Accepted},
+    {Form::Settings, "settings", "CancelBtn", Outcome::Rejected},
+    {Form::Settings, "settings", "Ehour", Outcome::StillOpen},
+    {Form::Settings, "settings", "UDhour", Outcome::StillOpen},
+    {Form::Settings, "settings", "CBwarning", Outcome::StillOpen},
+    {Form::StartTime, "start time", "", Outcome::Accepted},
+    {Form::StartTime, "start time", "OKBtn", Outcome::Accepted},
+    {Form::StartTime, "start time", "CancelBtn", Outcome::Rejected},
+    {Form::StartTime, "start time", "Eyear", Outcome::StillOpen},
+    {Form::StartTime, "start time", "Eminute", Outcome::StillOpen},
+    // The About box's OK closes it, which ends it as rejected.
+    {Form::About, "about", "", Outcome::Rejected},
+    {Form::About, "about", "OKBtn", Outcome::Rejected},
+};
+
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+const KeyCase kReturn{"Return", Qt::Key_Return, Qt::NoModifier};
+const KeyCase kKeypadEnter{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier};
+const KeyCase kEscape{"Escape", Qt::Key_Escape, Qt::NoModifier};
+const KeyCase kSpace{"Space", Qt::Key_Space, Qt::NoModifier};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Form)
+Q_DECLARE_METATYPE(Outcome)
+
+class DialogKeysTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keyOnTheFocusedControl_data() {
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<QByteArray>("focus");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<Outcome>("outcome");
+        for (const FocusCase& c : kFocusCases) {
+            const QByteArray focus(c.focus);
+            const bool onButton = focus.isEmpty() || focus.endsWith("Btn");
+            // Escape never closes; Enter, like Space, clicks only a focused button.
+            const std::pair<KeyCase, Outcome> keys[] = {{kReturn, c.onEnter},
+                                                        {kKeypadEnter, c.onEnter},
+                                                        {kEscape, Outcome::StillOpen},
+                                                        {kSpace, c.onEnter}};
+            for (const auto& [key, outcome] : keys) {
+                if (key.key == Qt::Key_Space && !onButton) {
+                    continue;
+                }
+                QTest::addRow("%s, %s, %s", c.formName, focus.isEmpty() ? "at opening" : c.focus,
+                              key.name)
+                    << c.form << focus << key.key << key.modifiers << outcome;
+            }
+        }
+    }
+
+    void keyOnTheFocusedControl() {
+        QFETCH(Form, form);
+        QFETCH(QByteArray, focus);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(Outcome, outcome);
+        TClockSettings settings;
+        TDateTime start = kStart;
+        const OpenedForm opened = Open(form, settings, start);
+        QDialog& dialog = *opened.dialog;
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        if (!focus.isEmpty()) {
+            DialogDriver(dialog).Find(focus.constData())->setFocus();
+        }
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused != nullptr);
+        QCOMPARE(focused->objectName().toLatin1(), focus.isEmpty() ? QByteArray("OKBtn") : focus);
+
+        QTest::keyClick(focused, key, modifiers);
+
+        if (outcome == Outcome::StillOpen) {
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(finished.count(), 0);
+        } else {
+            QVERIFY(!dialog.isVisible());
+            QCOMPARE(finished.count(), 1);
+            const int result = outcome == Outcome::Accepted ? QDialog::Accepted : QDialog::Rejected;
+            QCOMPARE(finished.at(0).at(0).toInt(), result);
+        }
+        if (opened.callerChanged) {
+            QCOMPARE(opened.callerChanged(), outcome == Outcome::Accepted);
+        }
+    }
+};
+
+QTEST_MAIN(DialogKeysTest)
+#include "DialogKeysTest.moc"
