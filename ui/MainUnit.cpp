@@ -17,6 +17,7 @@
 
 #include "BalloonNotifier.h"
 #include "FormStyle.h"
+#include "FramePlacement.h"
 #include "HelpViewer.h"
 #include "ScreenPlacement.h"
 #include "SettingDlg.h"
@@ -100,7 +101,7 @@ void PlaceFrame(QWidget* window, int left, int top) {
     for (const QScreen* screen : QGuiApplication::screens()) {
         screens.append(screen->availableGeometry());
     }
-    window->move(PlaceOnScreens(QRect(QPoint(left, top), window->size()), screens));
+    PlaceFrameAt(window, PlaceOnScreens(QRect(QPoint(left, top), window->size()), screens));
 }
 
 bool SystemTrayAvailable() {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <exception>
 
@@ -44,6 +45,9 @@ int main(int argc, char* argv[]) {
         return -1;
     }
 
+    // A normal run prints nothing; the usual Qt logging rules can turn the program's own
+    // categories on.
+    QLoggingCategory::setFilterRules(QStringLiteral("pavrelo.*=false"));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pavrelo"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -30,16 +30,19 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # id is the one to signal; timers keep to the real monotonic clock.
 faketime_lib=$(dpkg -L libfaketime | grep '/libfaketimeMT.so.1$' | head -n1)
 export FAKETIME_DONT_FAKE_MONOTONIC=1
-# A sanitizer build must not insist on coming first among the preloaded libraries.
+# A sanitizer build must not insist on coming first among the preloaded libraries, and leaks
+# inside system libraries are not the program's (the test preset sets the same).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 mkdir "$work/app"
 cp "$program" "$work/app/pavrelo"
 
-# Starts the clock with the given settings at the given faked wall-clock time.
+# Starts the clock with the given settings (- keeps the file as the last run left it) at the
+# given faked wall-clock time.
 start_clock() {
     local settings=$1 at=$2
-    printf '%b' "$settings" >"$work/app/Pavrelo.ini"
+    [[ "$settings" == - ]] || printf '%b' "$settings" >"$work/app/Pavrelo.ini"
     env LD_PRELOAD="$faketime_lib" FAKETIME="@$at" "$work/app/pavrelo" >"$work/clock.log" 2>&1 &
     clock=$!
     pids+=("$clock")
@@ -83,9 +86,36 @@ wait_window() {
     return 1
 }
 
+# Ends the clock as the desktop does at log-out and insists on a clean exit.
 stop_clock() {
     kill -TERM "$clock" 2>/dev/null || true
-    wait "$clock" 2>/dev/null || true
+    await_exit
+}
+
+# Waits for the clock to end; an exit code other than 0 fails with the clock's own output.
+await_exit() {
+    local status=0
+    wait "$clock" || status=$?
+    if [[ $status -ne 0 ]]; then
+        cat "$work/clock.log" >&2
+        fail "clock exit code $status"
+    fi
+}
+
+# The outer frame's top-left corner: the client's position less the frame the window manager
+# put around it.
+frame_position() {
+    local x y extents
+    x=$(xwininfo -id "$1" | awk '/Absolute upper-left X:/ {print $4}')
+    y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y:/ {print $4}')
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r left _ top _ <<<"$extents"
+    echo "$((x - left)),$((y - top))"
+}
+
+stored_position() {
+    awk -F= '/^\[/ {section=$0} section=="[Form]" && $1=="Left" {l=$2} \
+        section=="[Form]" && $1=="Top" {t=$2} END {print l "," t}' "$work/app/Pavrelo.ini"
 }
 
 # Gives the window the focus with a click on its current-time panel, as a person would, and
@@ -167,12 +197,32 @@ env LD_PRELOAD="$faketime_lib" FAKETIME="@2026-12-15 10:00:05" "$work/app/pavrel
 [[ $status -eq 255 ]] || fail "second start exit code $status"
 [[ $(windows 286 286 | wc -l) -eq 1 ]] || fail "more than one window"
 press "$window" alt+F4
-status=0
-wait "$clock" || status=$?
-[[ $status -eq 0 ]] || fail "clock exit code $status"
+await_exit
 entries=$(grep -c '=' "$work/app/Pavrelo.ini")
 [[ $entries -eq 16 ]] || fail "$entries entries saved"
 grep -q '^limith=2$' "$work/app/Pavrelo.ini" || fail "limit not kept"
 grep -q '^\[Form\]' "$work/app/Pavrelo.ini" || fail "no [Form] section"
 pass "second start exits -1 leaving one window; closing saves the sixteen entries"
-echo "4 passed, 0 failed"
+
+# ---- the window stays where it was over five closes and restarts, and a normal run is silent
+start_clock "[Form]\nLeft=40\nTop=60\n[Option]\nlimith=2\n" "2026-12-15 10:00:00"
+for run in 1 2 3 4 5; do
+    # The window manager frames the window a moment after it is mapped.
+    for _ in $(seq 50); do
+        [[ $(frame_position "$window") == "40,60" ]] && break
+        sleep 0.1
+    done
+    [[ $(frame_position "$window") == "40,60" ]] || fail "run $run: frame at $(frame_position "$window")"
+    press "$window" alt+F4
+    await_exit
+    [[ $(stored_position) == "40,60" ]] || fail "run $run: stored $(stored_position)"
+    if [[ -s "$work/clock.log" ]]; then
+        cat "$work/clock.log" >&2
+        fail "run $run printed output"
+    fi
+    if (( run < 5 )); then
+        start_clock - "2026-12-15 10:00:00"
+    fi
+done
+pass "five closes and restarts keep the frame at 40,60 and print nothing"
+echo "5 passed, 0 failed"

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QPoint>
+
+class QWidget;
+
+// Puts a top-level window that is not yet shown with the outer edge of its frame at the point,
+// so that a position read back from the frame puts it there again. On X11, Qt places a window
+// not yet shown by its client area, and the frame the window manager adds is known only once
+// the window manager is asked for it; so there it is asked first.
+void PlaceFrameAt(QWidget* window, const QPoint& frame);
