@@ -1,10 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-// Everything the clock carries from one run to the next, plus the launch text shown by the
-// settings dialog (never stored).
+// Everything the clock carries from one run to the next.
 struct TClockSettings {
     std::int32_t limith = 1;
     std::int32_t limitm = 0;
@@ -16,7 +14,6 @@ struct TClockSettings {
     bool curtime = true;
     bool curdate = true;
     bool psttime = true;
-    std::string LaunchText;
     bool ShowElapsed = true;
     bool TwelveHour = false;
     std::int32_t SettingLeft = 0;

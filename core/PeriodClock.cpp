@@ -5,7 +5,7 @@
 #include "TextFormats.h"
 
 TPeriodClock::TPeriodClock(const TTimeSource& time, TClockSettings& settings, TPeriodView& view)
-    : LaunchTime(CurrentTime(time)), time_(time), settings_(settings), view_(view) {}
+    : time_(time), settings_(settings), view_(view), launchTime_(CurrentTime(time)) {}
 
 TDateTime TPeriodClock::StartTimeOf(TDateTime moment) const {
     return TruncateTime(moment, true);
@@ -17,86 +17,130 @@ TDateTime TPeriodClock::EndTimeOf(TDateTime start) const {
 }
 
 TDateTime TPeriodClock::WarnTimeOf(int minutes) const {
-    return TruncateTime(EndTime - minutes * (1.0 / 60) * (1.0 / 24), true);
+    return TruncateTime(endTime_ - minutes * (1.0 / 60) * (1.0 / 24), true);
 }
 
 void TPeriodClock::Plan() {
     view_.LayoutPanels();
-    NowTime = CurrentTime(time_);
-    StartTime = StartTimeOf(NowTime);
-    EndTime = EndTimeOf(StartTime);
-    Elapsed = NowTime - StartTime;
-    Remaining = EndTime - NowTime;
-    view_.ShowStartClock(StartTime);
-    view_.ShowEndClock(EndTime);
-    view_.ShowCurrentClock(NowTime);
+    nowTime_ = CurrentTime(time_);
+    startTime_ = StartTimeOf(nowTime_);
+    endTime_ = EndTimeOf(startTime_);
+    elapsed_ = nowTime_ - startTime_;
+    remaining_ = endTime_ - nowTime_;
+    view_.ShowStartClock(startTime_);
+    view_.ShowEndClock(endTime_);
+    view_.ShowCurrentClock(nowTime_);
     PlanWarnings();
     ApplyLimitToView();
     view_.CheckClockItem(settings_.TwelveHour);
     view_.ApplyHalfDayRule();
-    settings_.LaunchText = LaunchText(LaunchTime);
 }
 
 void TPeriodClock::Replan() {
-    EndTime = EndTimeOf(StartTime);
+    endTime_ = EndTimeOf(startTime_);
     PlanWarnings();
-    view_.ShowEndClock(EndTime);
+    view_.ShowEndClock(endTime_);
     ApplyLimitToView();
     view_.ResetIcons();
-    State = asReset;
+    state_ = asReset;
     view_.WithdrawBalloon();
     Tick();
 }
 
+void TPeriodClock::MoveStart(TDateTime start) {
+    startTime_ = start;
+    view_.ShowStartClock(startTime_);
+    Replan();
+}
+
+void TPeriodClock::ApplyOptions(const TClockSettings& edited) {
+    settings_.limith = edited.limith;
+    settings_.limitm = edited.limitm;
+    settings_.warning = edited.warning;
+    settings_.warnyllw = edited.warnyllw;
+    settings_.warnred = edited.warnred;
+    settings_.stentime = edited.stentime;
+    settings_.stendate = edited.stendate;
+    settings_.curtime = edited.curtime;
+    settings_.curdate = edited.curdate;
+    settings_.psttime = edited.psttime;
+    Replan();
+    view_.LayoutPanels();
+}
+
+void TPeriodClock::SetShowElapsed(bool showElapsed) {
+    settings_.ShowElapsed = showElapsed;
+    view_.ShowViewMode();
+}
+
+void TPeriodClock::ToggleShownSpan() {
+    if (!noLimit_) {
+        SetShowElapsed(!settings_.ShowElapsed);
+    }
+}
+
+void TPeriodClock::SetTwelveHour(bool twelveHour) {
+    settings_.TwelveHour = twelveHour;
+    view_.CheckClockItem(twelveHour);
+    view_.ApplyHalfDayRule();
+    view_.ShowStartClock(startTime_);
+    view_.ShowEndClock(endTime_);
+    view_.ShowCurrentClock(nowTime_);
+}
+
+std::string TPeriodClock::LaunchText() const {
+    return ::LaunchText(launchTime_);
+}
+
 void TPeriodClock::PlanWarnings() {
-    YellowTime = WarnTimeOf(settings_.warnyllw);
-    RedTime = WarnTimeOf(settings_.warnred);
-    ThresholdsValid = StartTime <= RedTime && RedTime < EndTime && StartTime <= YellowTime &&
-                      YellowTime < EndTime;
+    yellowTime_ = WarnTimeOf(settings_.warnyllw);
+    redTime_ = WarnTimeOf(settings_.warnred);
+    thresholdsValid_ = startTime_ <= redTime_ && redTime_ < endTime_ && startTime_ <= yellowTime_ &&
+                       yellowTime_ < endTime_;
 }
 
 void TPeriodClock::ApplyLimitToView() {
-    NoLimit = settings_.limith == 0 && settings_.limitm == 0;
-    if (NoLimit) {
+    noLimit_ = settings_.limith == 0 && settings_.limitm == 0;
+    if (noLimit_) {
         settings_.ShowElapsed = true;
     }
-    view_.EnableSpanViewItems(!NoLimit);
+    view_.EnableSpanViewItems(!noLimit_);
     view_.ShowViewMode();
 }
 
 TDateTime TPeriodClock::ShownSpan() const {
-    return settings_.ShowElapsed ? Elapsed : Remaining;
+    return settings_.ShowElapsed ? elapsed_ : remaining_;
 }
 
 void TPeriodClock::Tick() {
-    NowTime = CurrentTime(time_);
-    view_.ShowCurrentClock(NowTime);
-    Advance(PhaseOf(NowTime));
+    nowTime_ = CurrentTime(time_);
+    view_.ShowCurrentClock(nowTime_);
+    Advance(PhaseOf(nowTime_));
     const TDateTime shown = ShownSpan();
     view_.ShowSpan(shown);
     view_.UpdateTrayHint(shown, HintSign());
 }
 
 bool TPeriodClock::WarningsOn() const {
-    return !NoLimit && settings_.warning && ThresholdsValid;
+    return !noLimit_ && settings_.warning && thresholdsValid_;
 }
 
 TPeriodClock::TPhase TPeriodClock::PhaseOf(TDateTime t) const {
-    if (t < StartTime) {
+    if (t < startTime_) {
         return TPhase::Before;
     }
-    return t <= EndTime ? TPhase::Inside : TPhase::After;
+    return t <= endTime_ ? TPhase::Inside : TPhase::After;
 }
 
 void TPeriodClock::Advance(TPhase phase) {
-    if (State == asOvertime) {
+    if (state_ == asOvertime) {
         SpansOver();
         return;
     }
-    if (State == asReset || State == asWaiting) {
+    if (state_ == asReset || state_ == asWaiting) {
         if (phase == TPhase::Before) {
-            if (State == asReset) {
-                State = asWaiting;
+            if (state_ == asReset) {
+                state_ = asWaiting;
                 view_.ApplyStyle(ssWaiting);
             }
             SpansWaiting();
@@ -114,20 +158,20 @@ void TPeriodClock::Advance(TPhase phase) {
     }
     if (phase == TPhase::After) {
         // A balloon may still be up when the wall clock jumps past the end.
-        if (State == asYellowNotice || State == asRedNotice) {
+        if (state_ == asYellowNotice || state_ == asRedNotice) {
             view_.WithdrawBalloon();
         }
         GoOver();
         return;
     }
-    switch (State) {
+    switch (state_) {
         case asRunning:
             SpansInside();
             CheckWarnings();
             break;
         case asYellowNotice:
             SpansInside();
-            if (WarningsOn() && RedTime <= NowTime) {
+            if (WarningsOn() && redTime_ <= nowTime_) {
                 view_.WithdrawBalloon();
                 Notice(ssRed, asRedNotice);
             } else {
@@ -136,7 +180,7 @@ void TPeriodClock::Advance(TPhase phase) {
             break;
         case asYellow:
             SpansInside();
-            if (WarningsOn() && RedTime <= NowTime) {
+            if (WarningsOn() && redTime_ <= nowTime_) {
                 Notice(ssRed, asRedNotice);
             }
             break;
@@ -153,9 +197,9 @@ void TPeriodClock::Advance(TPhase phase) {
 }
 
 void TPeriodClock::EnterPeriod() {
-    State = asRunning;
+    state_ = asRunning;
     CheckWarnings();
-    if (State == asRunning) {
+    if (state_ == asRunning) {
         view_.ApplyStyle(ssNormal);
     }
 }
@@ -164,54 +208,54 @@ void TPeriodClock::CheckWarnings() {
     if (!WarningsOn()) {
         return;
     }
-    if (RedTime <= NowTime) {
+    if (redTime_ <= nowTime_) {
         Notice(ssRed, asRedNotice);
-    } else if (YellowTime <= NowTime) {
+    } else if (yellowTime_ <= nowTime_) {
         Notice(ssYellow, asYellowNotice);
     }
 }
 
 void TPeriodClock::Notice(TStatusStyle style, TAlertState state) {
-    State = state;
+    state_ = state;
     view_.ApplyStyle(style);
-    view_.ShowWarningBalloon(BalloonText(Remaining));
-    BalloonTicks = 0;
+    view_.ShowWarningBalloon(BalloonText(remaining_));
+    balloonTicks_ = 0;
 }
 
 void TPeriodClock::CountDown(TAlertState next) {
-    if (BalloonTicks < kBalloonTicks && ++BalloonTicks == kBalloonTicks) {
-        State = next;
+    if (balloonTicks_ < kBalloonTicks && ++balloonTicks_ == kBalloonTicks) {
+        state_ = next;
         view_.WithdrawBalloon();
     }
 }
 
 void TPeriodClock::GoOver() {
-    State = asOvertime;
-    view_.ApplyStyle(NoLimit ? ssNormal : ssOvertime);
+    state_ = asOvertime;
+    view_.ApplyStyle(noLimit_ ? ssNormal : ssOvertime);
     SpansOver();
 }
 
 void TPeriodClock::SpansWaiting() {
-    Elapsed = StartTime - NowTime;
-    Remaining = EndTime - NowTime;
+    elapsed_ = startTime_ - nowTime_;
+    remaining_ = endTime_ - nowTime_;
 }
 
 void TPeriodClock::SpansInside() {
-    Elapsed = NowTime - StartTime;
-    Remaining = EndTime - NowTime;
+    elapsed_ = nowTime_ - startTime_;
+    remaining_ = endTime_ - nowTime_;
 }
 
 void TPeriodClock::SpansOver() {
     // The wall clock may have been set back after the end; a span is never shown negative.
-    Elapsed = std::max(0.0, NowTime - StartTime);
-    Remaining = std::max(0.0, NowTime - EndTime);
+    elapsed_ = std::max(0.0, nowTime_ - startTime_);
+    remaining_ = std::max(0.0, nowTime_ - endTime_);
 }
 
 const char* TPeriodClock::HintSign() const {
-    if (State == asWaiting && settings_.ShowElapsed) {
+    if (state_ == asWaiting && settings_.ShowElapsed) {
         return "-";
     }
-    if (State == asOvertime && !settings_.ShowElapsed) {
+    if (state_ == asOvertime && !settings_.ShowElapsed) {
         return "+";
     }
     return "";

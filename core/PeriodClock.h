@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "AlertState.h"
 #include "ClockSettings.h"
 #include "DateTime.h"
@@ -7,7 +9,7 @@
 #include "TimeSource.h"
 
 // One timed period: its planned moments, the two displayed spans and the alert state, moved on
-// by a tick four times a second.
+// by a tick.
 class TPeriodClock {
 public:
     static constexpr int kBalloonTicks = 80;
@@ -22,21 +24,33 @@ public:
     void Replan();
     void Tick();
 
+    // Moves the start of the period and plans it anew from there.
+    void MoveStart(TDateTime start);
+    // Takes the ten options the settings dialog edits, plans anew and lays the panels out.
+    void ApplyOptions(const TClockSettings& edited);
+    // Shows elapsed (true) or remaining time.
+    void SetShowElapsed(bool showElapsed);
+    // Switches between elapsed and remaining time, where the period has a limit to count to.
+    void ToggleShownSpan();
+    void SetTwelveHour(bool twelveHour);
+
     // The span the display shows: elapsed or remaining, as the view flag says.
     TDateTime ShownSpan() const;
+    // When the program was started, as the settings dialog shows it.
+    std::string LaunchText() const;
 
-    TDateTime LaunchTime = 0;
-    TDateTime NowTime = 0;
-    TDateTime StartTime = 0;
-    TDateTime EndTime = 0;
-    TDateTime YellowTime = 0;
-    TDateTime RedTime = 0;
-    TDateTime Elapsed = 0;
-    TDateTime Remaining = 0;
-    bool NoLimit = false;
-    bool ThresholdsValid = false;
-    TAlertState State = asReset;
-    int BalloonTicks = 0;
+    TDateTime LaunchTime() const { return launchTime_; }
+    TDateTime NowTime() const { return nowTime_; }
+    TDateTime StartTime() const { return startTime_; }
+    TDateTime EndTime() const { return endTime_; }
+    TDateTime YellowTime() const { return yellowTime_; }
+    TDateTime RedTime() const { return redTime_; }
+    TDateTime Elapsed() const { return elapsed_; }
+    TDateTime Remaining() const { return remaining_; }
+    bool NoLimit() const { return noLimit_; }
+    bool ThresholdsValid() const { return thresholdsValid_; }
+    TAlertState State() const { return state_; }
+    int BalloonTicks() const { return balloonTicks_; }
 
 private:
     enum class TPhase { Before, Inside, After };
@@ -59,4 +73,16 @@ private:
     const TTimeSource& time_;
     TClockSettings& settings_;
     TPeriodView& view_;
+    TDateTime launchTime_ = 0;
+    TDateTime nowTime_ = 0;
+    TDateTime startTime_ = 0;
+    TDateTime endTime_ = 0;
+    TDateTime yellowTime_ = 0;
+    TDateTime redTime_ = 0;
+    TDateTime elapsed_ = 0;
+    TDateTime remaining_ = 0;
+    bool noLimit_ = false;
+    bool thresholdsValid_ = false;
+    TAlertState state_ = asReset;
+    int balloonTicks_ = 0;
 };

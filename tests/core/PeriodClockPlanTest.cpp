@@ -20,18 +20,18 @@ TEST_P(PlanTest, Moments) {
     const PlanCase& c = GetParam();
     ClockFixture f(kLaunch);
     const TPeriodClock& clock = f.Launch(c.limith, c.limitm, true, c.yellow, c.red);
-    EXPECT_EQ(clock.LaunchTime, kLaunch);
-    EXPECT_EQ(clock.NowTime, kLaunch);
-    EXPECT_EQ(clock.StartTime, At(2013, 3, 1, 10, 23));
-    EXPECT_EQ(clock.EndTime, c.end);
-    EXPECT_EQ(clock.YellowTime, c.yellowTime);
-    EXPECT_EQ(clock.RedTime, c.redTime);
-    EXPECT_EQ(clock.ThresholdsValid, c.thresholdsValid);
-    EXPECT_EQ(clock.NoLimit, c.noLimit);
-    EXPECT_EQ(clock.State, asReset);
+    EXPECT_EQ(clock.LaunchTime(), kLaunch);
+    EXPECT_EQ(clock.NowTime(), kLaunch);
+    EXPECT_EQ(clock.StartTime(), At(2013, 3, 1, 10, 23));
+    EXPECT_EQ(clock.EndTime(), c.end);
+    EXPECT_EQ(clock.YellowTime(), c.yellowTime);
+    EXPECT_EQ(clock.RedTime(), c.redTime);
+    EXPECT_EQ(clock.ThresholdsValid(), c.thresholdsValid);
+    EXPECT_EQ(clock.NoLimit(), c.noLimit);
+    EXPECT_EQ(clock.State(), asReset);
     EXPECT_EQ(f.view.spanItemsEnabled, !c.noLimit);
-    EXPECT_EQ(f.view.startClock, clock.StartTime);
-    EXPECT_EQ(f.view.endClock, clock.EndTime);
+    EXPECT_EQ(f.view.startClock, clock.StartTime());
+    EXPECT_EQ(f.view.endClock, clock.EndTime());
     EXPECT_EQ(f.view.currentClock, kLaunch);
 }
 
@@ -56,9 +56,9 @@ TEST(Plan, SpansLaunchTextAndViewCalls) {
     f.settings.ShowElapsed = false;
     f.settings.TwelveHour = true;
     const TPeriodClock& clock = f.Launch(1, 0);
-    EXPECT_EQ(FormatSpan(clock.Elapsed), "00:00:45");
-    EXPECT_EQ(FormatSpan(clock.Remaining), "00:59:15");
-    EXPECT_EQ(f.settings.LaunchText, "2013/03/01 10:23:45");
+    EXPECT_EQ(FormatSpan(clock.Elapsed()), "00:00:45");
+    EXPECT_EQ(FormatSpan(clock.Remaining()), "00:59:15");
+    EXPECT_EQ(clock.LaunchText(), "2013/03/01 10:23:45");
     EXPECT_TRUE(f.view.twelveHourChecked);
     EXPECT_FALSE(f.settings.ShowElapsed);
     const std::vector<std::string> expected{"LayoutPanels", "ShowStartClock", "ShowEndClock",
@@ -79,17 +79,17 @@ TEST(Replan, KeepsTheStartAndMovesTheRest) {
     ClockFixture f(kLaunch);
     TPeriodClock& clock = f.Launch(1, 0, true);
     f.TickUntil(At(2013, 3, 1, 11, 13, 10));
-    ASSERT_EQ(clock.State, asYellowNotice);
+    ASSERT_EQ(clock.State(), asYellowNotice);
     f.view.calls.clear();
 
     f.settings.limith = 2;
     f.settings.limitm = 30;
     clock.Replan();
-    EXPECT_EQ(clock.StartTime, At(2013, 3, 1, 10, 23));
-    EXPECT_EQ(clock.EndTime, At(2013, 3, 1, 12, 53));
-    EXPECT_EQ(clock.YellowTime, At(2013, 3, 1, 12, 43));
+    EXPECT_EQ(clock.StartTime(), At(2013, 3, 1, 10, 23));
+    EXPECT_EQ(clock.EndTime(), At(2013, 3, 1, 12, 53));
+    EXPECT_EQ(clock.YellowTime(), At(2013, 3, 1, 12, 43));
     EXPECT_EQ(f.view.balloon, "") << "the yellow balloon is withdrawn";
-    EXPECT_EQ(clock.State, asRunning) << "the tick ran at once";
+    EXPECT_EQ(clock.State(), asRunning) << "the tick ran at once";
     EXPECT_EQ(f.view.style, ssNormal);
     const std::vector<std::string> expected{"ShowEndClock", "ShowViewMode", "ResetIcons"};
     EXPECT_EQ(f.view.calls, expected);
@@ -98,11 +98,10 @@ TEST(Replan, KeepsTheStartAndMovesTheRest) {
 TEST(Replan, StartInTheFutureWaits) {
     ClockFixture f(kLaunch);
     TPeriodClock& clock = f.Launch(1, 0);
-    clock.StartTime = At(2013, 3, 1, 10, 29);
-    clock.Replan();
-    EXPECT_EQ(clock.State, asWaiting);
+    clock.MoveStart(At(2013, 3, 1, 10, 29));
+    EXPECT_EQ(clock.State(), asWaiting);
     EXPECT_EQ(f.view.style, ssWaiting);
-    EXPECT_EQ(clock.EndTime, At(2013, 3, 1, 11, 29));
+    EXPECT_EQ(clock.EndTime(), At(2013, 3, 1, 11, 29));
 }
 
 }  // namespace

@@ -28,45 +28,45 @@ TEST(Tick, FullCourseOfAWarnedPeriod) {
     TPeriodClock& clock = f.Launch(1, 0, true, 10, 5);
 
     TickTimes(f, 1);
-    EXPECT_EQ(clock.State, asRunning);
+    EXPECT_EQ(clock.State(), asRunning);
     EXPECT_EQ(f.view.style, ssNormal);
     EXPECT_EQ(f.view.shownSpan, "01:00:00");
     EXPECT_EQ(f.view.hintSign, "");
 
     f.TickUntil(Ten(49, 59) + 0.75 / 86400);
-    EXPECT_EQ(clock.State, asRunning);
+    EXPECT_EQ(clock.State(), asRunning);
     EXPECT_EQ(f.view.shownSpan, "00:10:01");
     TickTimes(f, 1);
-    EXPECT_EQ(clock.State, asYellowNotice);
+    EXPECT_EQ(clock.State(), asYellowNotice);
     EXPECT_EQ(f.view.style, ssYellow);
     EXPECT_EQ(f.view.balloon, Balloon(10));
     EXPECT_EQ(f.view.shownSpan, "00:10:00");
 
     TickTimes(f, 79);
-    EXPECT_EQ(clock.State, asYellowNotice);
+    EXPECT_EQ(clock.State(), asYellowNotice);
     EXPECT_EQ(f.view.balloon, Balloon(10));
     TickTimes(f, 1);
-    EXPECT_EQ(clock.State, asYellow) << "withdrawn 80 ticks after it rose";
+    EXPECT_EQ(clock.State(), asYellow) << "withdrawn 80 ticks after it rose";
     EXPECT_EQ(f.view.balloon, "");
     EXPECT_EQ(f.view.withdrawals, 1);
 
     f.TickUntil(Ten(55));
-    EXPECT_EQ(clock.State, asRedNotice);
+    EXPECT_EQ(clock.State(), asRedNotice);
     EXPECT_EQ(f.view.style, ssRed);
     EXPECT_EQ(f.view.balloon, Balloon(5));
     TickTimes(f, 80);
-    EXPECT_EQ(clock.State, asRed);
+    EXPECT_EQ(clock.State(), asRed);
     EXPECT_EQ(f.view.balloon, "");
 
     f.TickUntil(At(2013, 3, 1, 11, 0, 0) + 0.75 / 86400);
-    EXPECT_EQ(clock.State, asRed) << "the end moment still belongs to the period";
+    EXPECT_EQ(clock.State(), asRed) << "the end moment still belongs to the period";
     EXPECT_EQ(f.view.shownSpan, "00:00:00");
     TickTimes(f, 1);
-    EXPECT_EQ(clock.State, asOvertime);
+    EXPECT_EQ(clock.State(), asOvertime);
     EXPECT_EQ(f.view.style, ssOvertime);
     EXPECT_EQ(f.view.shownSpan, "00:00:01");
     EXPECT_EQ(f.view.hintSign, "+");
-    EXPECT_EQ(FormatSpan(clock.Elapsed), "01:00:01");
+    EXPECT_EQ(FormatSpan(clock.Elapsed()), "01:00:01");
 
     const std::vector<TStatusStyle> styles{ssNormal, ssYellow, ssRed, ssOvertime};
     EXPECT_EQ(f.view.styles, styles) << "a style is applied only on a change of state";
@@ -77,20 +77,19 @@ TEST(Tick, RedReachedWhileTheYellowBalloonIsUp) {
     ClockFixture f(kTen);
     TPeriodClock& clock = f.Launch(1, 0, true, 10, 5);
     f.TickAt(Ten(50));
-    ASSERT_EQ(clock.State, asYellowNotice);
+    ASSERT_EQ(clock.State(), asYellowNotice);
     f.TickAt(Ten(55, 30));
-    EXPECT_EQ(clock.State, asRedNotice);
+    EXPECT_EQ(clock.State(), asRedNotice);
     EXPECT_EQ(f.view.withdrawals, 1);
     EXPECT_EQ(f.view.balloon, Balloon(5));
-    EXPECT_EQ(clock.BalloonTicks, 0);
+    EXPECT_EQ(clock.BalloonTicks(), 0);
 }
 
 TEST(Tick, EnteringAfterTheRedMomentSkipsYellow) {
     ClockFixture f(kTen);
     TPeriodClock& clock = f.Launch(1, 0, true, 10, 5);
-    clock.StartTime = At(2013, 3, 1, 9, 2);
-    clock.Replan();
-    EXPECT_EQ(clock.State, asRedNotice);
+    clock.MoveStart(At(2013, 3, 1, 9, 2));
+    EXPECT_EQ(clock.State(), asRedNotice);
     const std::vector<std::string> balloons{Balloon(2)};
     EXPECT_EQ(f.view.balloons, balloons);
     EXPECT_EQ(f.view.style, ssRed);
@@ -108,8 +107,8 @@ TEST_P(QuietPeriodTest, RunsToOvertimeWithoutBalloons) {
     const QuietCase& c = GetParam();
     ClockFixture f(kTen);
     TPeriodClock& clock = f.Launch(c.limith, c.limitm, c.warning, 10, 5);
-    f.TickUntil(clock.EndTime + Span(0, 0, 5));
-    EXPECT_EQ(clock.State, asOvertime);
+    f.TickUntil(clock.EndTime() + Span(0, 0, 5));
+    EXPECT_EQ(clock.State(), asOvertime);
     EXPECT_TRUE(f.view.balloons.empty());
     const std::vector<TStatusStyle> styles{ssNormal, ssOvertime};
     EXPECT_EQ(f.view.styles, styles);
@@ -124,9 +123,9 @@ TEST(Tick, NoLimitCountsElapsedTimeInTheNormalLook) {
     ClockFixture f(kTen);
     TPeriodClock& clock = f.Launch(0, 0, true);
     TickTimes(f, 1);
-    EXPECT_EQ(clock.State, asRunning);
+    EXPECT_EQ(clock.State(), asRunning);
     TickTimes(f, 3);
-    EXPECT_EQ(clock.State, asOvertime) << "at the latest one second after the start";
+    EXPECT_EQ(clock.State(), asOvertime) << "at the latest one second after the start";
     f.TickUntil(At(2013, 3, 1, 13, 2, 3));
     EXPECT_EQ(f.view.shownSpan, "03:02:03");
     EXPECT_EQ(f.view.hintSign, "");
@@ -138,25 +137,23 @@ TEST(Tick, NoLimitCountsElapsedTimeInTheNormalLook) {
 TEST(Tick, StartInTheFutureCountsDownToIt) {
     ClockFixture f(kTen);
     TPeriodClock& clock = f.Launch(1, 0);
-    clock.StartTime = Ten(5);
-    clock.Replan();
-    EXPECT_EQ(clock.State, asWaiting);
+    clock.MoveStart(Ten(5));
+    EXPECT_EQ(clock.State(), asWaiting);
     EXPECT_EQ(f.view.style, ssWaiting);
     EXPECT_EQ(f.view.shownSpan, "00:05:00");
     EXPECT_EQ(f.view.hintSign, "-");
-    EXPECT_EQ(FormatSpan(clock.Remaining), "01:05:00");
+    EXPECT_EQ(FormatSpan(clock.Remaining()), "01:05:00");
 
     f.TickUntil(Ten(4, 59));
-    EXPECT_EQ(clock.State, asWaiting);
+    EXPECT_EQ(clock.State(), asWaiting);
     EXPECT_EQ(f.view.shownSpan, "00:00:01");
     f.TickUntil(Ten(5));
-    EXPECT_EQ(clock.State, asRunning);
+    EXPECT_EQ(clock.State(), asRunning);
     EXPECT_EQ(f.view.style, ssNormal);
     EXPECT_EQ(f.view.hintSign, "");
 
     f.settings.ShowElapsed = false;
-    clock.StartTime = Ten(10);
-    clock.Replan();
+    clock.MoveStart(Ten(10));
     EXPECT_EQ(f.view.hintSign, "") << "the remaining view carries no sign while waiting";
 }
 
@@ -164,11 +161,11 @@ TEST(Tick, ClockSetBackBeforeTheStartChangesNothing) {
     ClockFixture f(kTen);
     TPeriodClock& clock = f.Launch(1, 0, true);
     f.TickAt(Ten(30));
-    const TDateTime elapsed = clock.Elapsed;
+    const TDateTime elapsed = clock.Elapsed();
     const std::size_t styles = f.view.styles.size();
     f.TickAt(At(2013, 3, 1, 9, 0));
-    EXPECT_EQ(clock.State, asRunning);
-    EXPECT_EQ(clock.Elapsed, elapsed);
+    EXPECT_EQ(clock.State(), asRunning);
+    EXPECT_EQ(clock.Elapsed(), elapsed);
     EXPECT_EQ(f.view.styles.size(), styles);
     EXPECT_EQ(f.view.currentClock, At(2013, 3, 1, 9, 0)) << "the current clock still follows";
     f.TickAt(Ten(31));
@@ -180,13 +177,13 @@ TEST(Tick, OvertimeNeverShowsANegativeSpan) {
     f.settings.ShowElapsed = false;
     TPeriodClock& clock = f.Launch(1, 0);
     f.TickAt(At(2013, 3, 1, 11, 30));
-    ASSERT_EQ(clock.State, asOvertime);
+    ASSERT_EQ(clock.State(), asOvertime);
     f.TickAt(Ten(30));
-    EXPECT_EQ(clock.State, asOvertime);
-    EXPECT_GE(clock.Remaining, 0.0);
+    EXPECT_EQ(clock.State(), asOvertime);
+    EXPECT_GE(clock.Remaining(), 0.0);
     EXPECT_EQ(f.view.shownSpan, "00:00:00");
     f.TickAt(At(2013, 3, 1, 9, 0));
-    EXPECT_GE(clock.Elapsed, 0.0);
+    EXPECT_GE(clock.Elapsed(), 0.0);
 }
 
 struct JumpCase {
@@ -202,19 +199,18 @@ TEST_P(JumpPastTheEndTest, GoesToOvertimeAtOnce) {
     ClockFixture f(kTen);
     TPeriodClock& clock = f.Launch(1, 0, true, 10, 5);
     if (c.before == asWaiting) {
-        clock.StartTime = Ten(5);
-        clock.Replan();
+        clock.MoveStart(Ten(5));
     }
     if (c.before != asReset) {
         f.TickUntil(c.prepareUntil);
     }
-    ASSERT_EQ(clock.State, c.before);
+    ASSERT_EQ(clock.State(), c.before);
 
     f.TickAt(At(2013, 3, 1, 11, 30));
-    EXPECT_EQ(clock.State, asOvertime);
+    EXPECT_EQ(clock.State(), asOvertime);
     EXPECT_EQ(f.view.style, ssOvertime);
     EXPECT_EQ(f.view.balloon, "") << "no balloon stays up in overtime";
-    EXPECT_EQ(FormatSpan(clock.Remaining), c.before == asWaiting ? "00:25:00" : "00:30:00");
+    EXPECT_EQ(FormatSpan(clock.Remaining()), c.before == asWaiting ? "00:25:00" : "00:30:00");
 }
 
 INSTANTIATE_TEST_SUITE_P(States, JumpPastTheEndTest,

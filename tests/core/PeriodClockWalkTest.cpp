@@ -41,31 +41,32 @@ TEST(TickWalk, InvariantsHoldUnderRandomJumpsAndReplans) {
             f.settings.warning = random() % 4 != 0;
             f.settings.ShowElapsed = random() % 2 == 0;
             if (random() % 2 == 0) {
-                clock.StartTime = TruncateTime(
-                    f.time.LocalNow() + (static_cast<int>(random() % 60) - 40) / 1440.0, true);
+                clock.MoveStart(TruncateTime(
+                    f.time.LocalNow() + (static_cast<int>(random() % 60) - 40) / 1440.0, true));
+            } else {
+                clock.Replan();
             }
-            clock.Replan();
             replanned = true;
         } else if (dice < 15) {
             f.time.AdvanceMs((static_cast<long long>(random() % 7200) - 3600) * 1000);
         } else {
             f.time.AdvanceMs(250);
         }
-        const TAlertState before = clock.State;
+        const TAlertState before = clock.State();
         if (!replanned) {
             clock.Tick();
         }
-        const TAlertState after = clock.State;
+        const TAlertState after = clock.State();
         seen.insert(after);
 
-        ASSERT_GE(clock.Elapsed, 0.0) << "tick " << i;
-        ASSERT_GE(clock.Remaining, 0.0) << "tick " << i;
+        ASSERT_GE(clock.Elapsed(), 0.0) << "tick " << i;
+        ASSERT_GE(clock.Remaining(), 0.0) << "tick " << i;
         if (!replanned && before != after) {
             ASSERT_TRUE(kAllowedMoves.at(before).count(after))
                 << "tick " << i << ": " << before << " -> " << after;
         }
         ASSERT_EQ(f.view.shownSpan,
-                  FormatSpan(f.settings.ShowElapsed ? clock.Elapsed : clock.Remaining));
+                  FormatSpan(f.settings.ShowElapsed ? clock.Elapsed() : clock.Remaining()));
         ticksWithBalloon = f.view.balloon.empty() ? 0 : ticksWithBalloon + 1;
         ASSERT_LE(ticksWithBalloon, TPeriodClock::kBalloonTicks + 1) << "tick " << i;
         const bool notice = after == asYellowNotice || after == asRedNotice;

@@ -190,13 +190,11 @@ TEST(SettingsFile, WritesTheSixteenEntriesInOrder) {
     s.stentime = s.stendate = s.curtime = s.curdate = s.psttime = false;
     s.TwelveHour = true;
     s.ShowElapsed = false;
-    s.LaunchText = "2013/03/01 10:23:45";
     ASSERT_TRUE(SaveSettings(s, dir.File("Pavrelo.ini")).ok);
     EXPECT_EQ(ReadText(dir.File("Pavrelo.ini")), kFullFile);
 
     TClockSettings back;
     LoadSettings(back, dir.File("Pavrelo.ini"));
-    s.LaunchText.clear();
     EXPECT_EQ(back, s);
 }
 
