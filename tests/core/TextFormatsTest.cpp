@@ -83,4 +83,7 @@ TEST(TextFormats, TrayHintShowsHoursAndMinutesWithoutDays) {
     EXPECT_EQ(TrayHintText("経過時間", Span(26, 5), ""), "Pavrelo\n経過時間: 02:05");
     EXPECT_EQ(TrayHintText("経過時間", Span(0, 5), "-"), "Pavrelo\n経過時間: -00:05");
     EXPECT_EQ(TrayHintText("残り時間", Span(0, 0, 59), "+"), "Pavrelo\n残り時間: +00:00");
+    // A caption longer than any fixed buffer comes out whole.
+    const std::string longCaption(300, 'x');
+    EXPECT_EQ(TrayHintText(longCaption, Span(0, 5), ""), "Pavrelo\n" + longCaption + ": 00:05");
 }
