@@ -9,12 +9,13 @@ constexpr int kMaxLimitHours = 72;
 
 }  // namespace
 
-TSettingForm::TSettingForm(QWidget* owner, TClockSettings& settings)
+TSettingForm::TSettingForm(QWidget* owner, const TClockSettings& settings,
+                           const QString& launchText)
     : TModalForm(owner),
       ui_(std::make_unique<Ui::TSettingForm>()),
-      settings_(settings),
+      result_(settings),
       working_(settings),
-      launchText_(QString::fromStdString(settings.LaunchText)) {
+      launchText_(launchText) {
     ui_->setupUi(this);
     MakeFixedDialog(*this);
 
@@ -146,18 +147,18 @@ void TSettingForm::CancelBtnClick() {
 }
 
 void TSettingForm::CommitSettings() {
-    settings_.limith = working_.limith;
-    settings_.limitm = working_.limitm;
-    settings_.warning = working_.warning;
+    result_.limith = working_.limith;
+    result_.limitm = working_.limitm;
+    result_.warning = working_.warning;
     // The yellow warning never begins later than the red one.
     if (working_.warnyllw < working_.warnred) {
         working_.warnyllw = working_.warnred;
     }
-    settings_.warnyllw = working_.warnyllw;
-    settings_.warnred = working_.warnred;
-    settings_.stentime = working_.stentime;
-    settings_.stendate = working_.stendate;
-    settings_.curtime = working_.curtime;
-    settings_.curdate = working_.curdate;
-    settings_.psttime = working_.psttime;
+    result_.warnyllw = working_.warnyllw;
+    result_.warnred = working_.warnred;
+    result_.stentime = working_.stentime;
+    result_.stendate = working_.stendate;
+    result_.curtime = working_.curtime;
+    result_.curdate = working_.curdate;
+    result_.psttime = working_.psttime;
 }

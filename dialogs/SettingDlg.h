@@ -9,17 +9,19 @@ namespace Ui {
 class TSettingForm;
 }
 
-// Edits the limit, the warnings and the visible panels on a working copy, written back into the
-// caller's settings only on OK.
+// Edits the limit, the warnings and the visible panels on a working copy; OK copies the ten options
+// into the result, which the caller takes and applies.
 class TSettingForm : public TModalForm {
     Q_OBJECT
 
 public:
-    TSettingForm(QWidget* owner, TClockSettings& settings);
+    TSettingForm(QWidget* owner, const TClockSettings& settings, const QString& launchText);
     ~TSettingForm() override;
 
     // The working copy: the fields the dialog edits.
     const TClockSettings& Working() const { return working_; }
+    // The given settings, with the ten options as confirmed by OK; unchanged without OK.
+    TClockSettings Result() const { return result_; }
 
 private slots:
     void UDhourClick();
@@ -43,7 +45,7 @@ private:
     void CommitSettings();
 
     std::unique_ptr<Ui::TSettingForm> ui_;
-    TClockSettings& settings_;
+    TClockSettings result_;
     TClockSettings working_;
     QString launchText_;
 };

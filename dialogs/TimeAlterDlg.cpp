@@ -7,11 +7,12 @@
 #include "FormStyle.h"
 #include "ui_TimeAlterDlg.h"
 
-TTimeAlterForm::TTimeAlterForm(QWidget* owner, TDateTime& startTime, TDateTime launchTime,
+TTimeAlterForm::TTimeAlterForm(QWidget* owner, TDateTime startTime, TDateTime launchTime,
                                const TTimeSource& time)
     : TModalForm(owner),
       ui_(std::make_unique<Ui::TTimeAlterForm>()),
       startTime_(startTime),
+      chosenStart_(startTime),
       launchTime_(launchTime),
       openedAt_(DecodeDateTime(time.LocalNow())),
       lastYear_(std::max(kLastYear, DecodeDateTime(launchTime).year + 1)) {
@@ -53,7 +54,7 @@ TTimeAlterForm::TTimeAlterForm(QWidget* owner, TDateTime& startTime, TDateTime l
 TTimeAlterForm::~TTimeAlterForm() = default;
 
 void TTimeAlterForm::FormCreate() {
-    const TDateTimeParts start = DecodeDateTime(startTime_);
+    const TDateTimeParts start = DecodeDateTime(chosenStart_);
     ui_->UDyear->SetPosition(start.year);
     ui_->UDyear->SetMin(DecodeDateTime(launchTime_).year - 1);
     ui_->UDmonth->SetPosition(start.month);
@@ -130,7 +131,7 @@ TDateTime TTimeAlterForm::ComposeStartTime() const {
 }
 
 void TTimeAlterForm::OKBtnClick() {
-    startTime_ = ComposeStartTime();
+    chosenStart_ = ComposeStartTime();
     accept();
 }
 

@@ -23,13 +23,15 @@ public:
     // still reaches from the year before the launch to the year after it.
     static constexpr int kLastYear = 2050;
 
-    TTimeAlterForm(QWidget* owner, TDateTime& startTime, TDateTime launchTime,
+    TTimeAlterForm(QWidget* owner, TDateTime startTime, TDateTime launchTime,
                    const TTimeSource& time);
     ~TTimeAlterForm() override;
 
-    // The start the fields show, or the caller's start when it lies more than a day from the
+    // The start the fields show, or the given start when it lies more than a day from the
     // launch.
     TDateTime ComposeStartTime() const;
+    // The given start until OK, then the start composed at OK; the caller applies it.
+    TDateTime ChosenStart() const { return chosenStart_; }
 
 private slots:
     void EyearChange();
@@ -54,7 +56,8 @@ private:
     void FitDayToMonth(int year, int month);
 
     std::unique_ptr<Ui::TTimeAlterForm> ui_;
-    TDateTime& startTime_;
+    TDateTime startTime_;
+    TDateTime chosenStart_;
     TDateTime launchTime_;
     TDateTimeParts openedAt_;
     int lastYear_;

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QLineEdit;
 class QToolButton;
 
 // A pair of arrow buttons that steps a whole number within a range and writes it into an

@@ -92,8 +92,9 @@ QMargins AskFrameExtents(xcb_connection_t* connection, xcb_window_t window) {
 }  // namespace
 
 void PlaceFrameAt(QWidget* window, const QPoint& frame) {
+    // The interface is there whenever Qt was built for X11, with a connection only on X11.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) {
+    if (x11 == nullptr || x11->connection() == nullptr) {
         window->move(frame);
         return;
     }

@@ -1,6 +1,5 @@
 #include "SettingsLocation.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -12,7 +11,6 @@ QString SettingsFilePath(const QString& appDir) {
     if (QFileInfo::exists(besideProgram) || QFileInfo(appDir).isWritable()) {
         return besideProgram;
     }
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(config);
-    return config + QLatin1Char('/') + fileName;
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QLatin1Char('/') +
+           fileName;
 }

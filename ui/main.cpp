@@ -53,11 +53,12 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     SubstituteDesignedFonts();
     try {
-        RunClock(app, instance);
+        return RunClock(app, instance);
     } catch (const std::exception& error) {
         ShowException(QString::fromLocal8Bit(error.what()));
     } catch (...) {
         ShowException(QString());
     }
+    // A run that ended in a shown exception still counts as a run.
     return 0;
 }

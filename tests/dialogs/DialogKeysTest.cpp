@@ -19,27 +19,29 @@ const TDateTime kLaunch = At(2013, 3, 1, 10, 23, 45);
 const TDateTime kStart = At(2013, 3, 1, 10, 23);
 const FakeTimeSource kOpened(At(2013, 3, 1, 10, 30));
 
-// A form open on the caller's data, with one change already made in its controls so that a
-// write would show.
+// A form open on the given data, with one change already made in its controls so that a
+// confirmed result would show it.
 struct OpenedForm {
     std::unique_ptr<QDialog> dialog;
-    // Whether the caller's data differs from what it was at opening; empty for a form that has
-    // no data to write.
-    std::function<bool()> callerChanged;
+    // Whether the dialog's result differs from the data it was given; empty for a form that
+    // gives no result.
+    std::function<bool()> resultChanged;
 };
 
-OpenedForm Open(Form form, TClockSettings& settings, TDateTime& start) {
+OpenedForm Open(Form form) {
     switch (form) {
         case Form::Settings: {
-            auto dialog = std::make_unique<TSettingForm>(nullptr, settings);
+            const TClockSettings given;
+            auto dialog = std::make_unique<TSettingForm>(nullptr, given, QString());
             DialogDriver(*dialog).StepUp("UDhour");
-            return {std::move(dialog),
-                    [&settings, before = settings] { return settings != before; }};
+            const TSettingForm* opened = dialog.get();
+            return {std::move(dialog), [opened, given] { return opened->Result() != given; }};
         }
         case Form::StartTime: {
-            auto dialog = std::make_unique<TTimeAlterForm>(nullptr, start, kLaunch, kOpened);
+            auto dialog = std::make_unique<TTimeAlterForm>(nullptr, kStart, kLaunch, kOpened);
             DialogDriver(*dialog).StepDown("UDhour");
-            return {std::move(dialog), [&start, before = start] { return start != before; }};
+            const TTimeAlterForm* opened = dialog.get();
+            return {std::move(dialog), [opened] { return opened->ChosenStart() != kStart; }};
         }
         case Form::About:
             return {std::make_unique<TVersionForm>(nullptr), {}};
@@ -122,9 +124,7 @@ private slots:
         QFETCH(Qt::Key, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(Outcome, outcome);
-        TClockSettings settings;
-        TDateTime start = kStart;
-        const OpenedForm opened = Open(form, settings, start);
+        const OpenedForm opened = Open(form);
         QDialog& dialog = *opened.dialog;
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.show();
@@ -147,8 +147,8 @@ private slots:
             const int result = outcome == Outcome::Accepted ? QDialog::Accepted : QDialog::Rejected;
             QCOMPARE(finished.at(0).at(0).toInt(), result);
         }
-        if (opened.callerChanged) {
-            QCOMPARE(opened.callerChanged(), outcome == Outcome::Accepted);
+        if (opened.resultChanged) {
+            QCOMPARE(opened.resultChanged(), outcome == Outcome::Accepted);
         }
     }
 };

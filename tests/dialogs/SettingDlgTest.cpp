@@ -1,4 +1,3 @@
-#include <QGroupBox>
 #include <QLabel>
 #include <QtTest>
 
@@ -6,6 +5,8 @@
 #include "SettingDlg.h"
 
 namespace {
+
+const QString kLaunchText = QStringLiteral("2013/03/01 10:23:45");
 
 const char* const kWarningBlock[] = {"Lyellow", "Ewy",  "UDwy", "Lwy",      "Lred",
                                      "Ewr",     "UDwr", "Lwr",  "GBwarning"};
@@ -18,7 +19,6 @@ TClockSettings Record() {
     settings.warnyllw = 12;
     settings.warnred = 4;
     settings.curdate = false;
-    settings.LaunchText = "2013/03/01 10:23:45";
     settings.ShowElapsed = false;
     settings.TwelveHour = true;
     settings.SettingLeft = 11;
@@ -36,7 +36,7 @@ class SettingDlgTest : public QObject {
 private slots:
     void opensOnTheRecord() {
         TClockSettings settings = Record();
-        TSettingForm dialog(nullptr, settings);
+        TSettingForm dialog(nullptr, settings, kLaunchText);
         DialogDriver d(dialog);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("環境設定"));
         QCOMPARE(d.Text("Ehour"), QStringLiteral("2"));
@@ -65,7 +65,7 @@ private slots:
 
     void warningTickEnablesTheWarningBlock() {
         TClockSettings settings = Record();
-        TSettingForm dialog(nullptr, settings);
+        TSettingForm dialog(nullptr, settings, kLaunchText);
         DialogDriver d(dialog);
         d.Tick("CBwarning");
         QVERIFY(dialog.Working().warning);
@@ -83,7 +83,7 @@ private slots:
         TClockSettings settings = Record();
         settings.limith = 71;
         settings.limitm = 30;
-        TSettingForm dialog(nullptr, settings);
+        TSettingForm dialog(nullptr, settings, kLaunchText);
         DialogDriver d(dialog);
         d.StepUp("UDhour");
         QCOMPARE(d.Text("Ehour"), QStringLiteral("72"));
@@ -99,8 +99,8 @@ private slots:
         QCOMPARE(dialog.Working().limith, 71);
         QCOMPARE(dialog.Working().limitm, 2);
         d.Press("OKBtn");
-        QCOMPARE(settings.limith, 71);
-        QCOMPARE(settings.limitm, 2);
+        QCOMPARE(dialog.Result().limith, 71);
+        QCOMPARE(dialog.Result().limitm, 2);
     }
 
     void arrowKeysInTheLimitBoxes_data() {
@@ -129,7 +129,7 @@ private slots:
         TClockSettings settings = Record();
         settings.limith = hours;
         settings.limitm = minutes;
-        TSettingForm dialog(nullptr, settings);
+        TSettingForm dialog(nullptr, settings, kLaunchText);
         DialogDriver d(dialog);
         d.Key(box.constData(), key);
         QCOMPARE(d.Text("Ehour"), QString::number(newHours));
@@ -155,23 +155,25 @@ private slots:
         settings.warning = true;
         settings.warnyllw = 1;
         settings.warnred = 1;
+        TClockSettings confirmed;
         {
-            TSettingForm dialog(nullptr, settings);
+            TSettingForm dialog(nullptr, settings, kLaunchText);
             DialogDriver d(dialog);
             d.StepUp("UDwy", yellow - 1);
             d.StepUp("UDwr", red - 1);
             d.Press("OKBtn");
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            confirmed = dialog.Result();
         }
-        QCOMPARE(settings.warnyllw, savedYellow);
-        QCOMPARE(settings.warnred, red);
-        TSettingForm again(nullptr, settings);
+        QCOMPARE(confirmed.warnyllw, savedYellow);
+        QCOMPARE(confirmed.warnred, red);
+        TSettingForm again(nullptr, confirmed, kLaunchText);
         QCOMPARE(DialogDriver(again).Text("Ewy"), QString::number(savedYellow));
     }
 
     void okWritesTheTenOptionsOnly() {
         TClockSettings settings = Record();
-        TSettingForm dialog(nullptr, settings);
+        TSettingForm dialog(nullptr, settings, kLaunchText);
         DialogDriver d(dialog);
         d.StepDown("UDhour", 2);
         d.Tick("CBwarning");
@@ -183,12 +185,12 @@ private slots:
         expected.warning = true;
         expected.stentime = false;
         expected.psttime = false;
-        QCOMPARE(settings, expected);
+        QCOMPARE(dialog.Result(), expected);
     }
 
     void stentimeDisablesItsDateWithoutChangingTheTick() {
         TClockSettings settings = Record();
-        TSettingForm dialog(nullptr, settings);
+        TSettingForm dialog(nullptr, settings, kLaunchText);
         DialogDriver d(dialog);
         d.Tick("CBstentime");
         QVERIFY(!d.Enabled("CBstendate"));
@@ -197,9 +199,9 @@ private slots:
         d.Tick("CBcurtime");
         QVERIFY(!d.Enabled("CBcurdate"));
         d.Press("OKBtn");
-        QVERIFY(!settings.stentime);
-        QVERIFY(settings.stendate);
-        QVERIFY(!settings.curtime);
+        QVERIFY(!dialog.Result().stentime);
+        QVERIFY(dialog.Result().stendate);
+        QVERIFY(!dialog.Result().curtime);
     }
 
     void cancelAndCloseBoxWriteNothing_data() {
@@ -211,7 +213,7 @@ private slots:
     void cancelAndCloseBoxWriteNothing() {
         QFETCH(bool, closeBox);
         TClockSettings settings = Record();
-        TSettingForm dialog(nullptr, settings);
+        TSettingForm dialog(nullptr, settings, kLaunchText);
         DialogDriver d(dialog);
         dialog.show();
         d.StepUp("UDhour");
@@ -224,7 +226,7 @@ private slots:
             d.Press("CancelBtn");
         }
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QCOMPARE(settings, Record());
+        QCOMPARE(dialog.Result(), Record());
     }
 };
 

@@ -51,8 +51,7 @@ class TimeAlterDlgTest : public QObject {
 
 private slots:
     void opensOnTheStart() {
-        TDateTime start = kStart;
-        TTimeAlterForm dialog(nullptr, start, kLaunch, kOpened);
+        TTimeAlterForm dialog(nullptr, kStart, kLaunch, kOpened);
         DialogDriver d(dialog);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("開始時刻調整"));
         QCOMPARE(Shown(d), (Fields{2013, 3, 1, 10, 23}));
@@ -92,22 +91,20 @@ private slots:
         QFETCH(TDateTime, launch);
         QFETCH(Fields, typed);
         QFETCH(TDateTime, expected);
-        TDateTime start = kStart;
-        TTimeAlterForm dialog(nullptr, start, launch, kOpened);
+        TTimeAlterForm dialog(nullptr, kStart, launch, kOpened);
         DialogDriver d(dialog);
         TypeMoment(d, typed);
         QCOMPARE(Shown(d), typed);
         d.Press("OKBtn");
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(start, expected);
+        QCOMPARE(dialog.ChosenStart(), expected);
     }
 
     void okWithoutChangeKeepsTheStart() {
-        TDateTime start = kStart;
-        TTimeAlterForm dialog(nullptr, start, kLaunch, kOpened);
+        TTimeAlterForm dialog(nullptr, kStart, kLaunch, kOpened);
         DialogDriver(dialog).Press("OKBtn");
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(start, kStart);
+        QCOMPARE(dialog.ChosenStart(), kStart);
     }
 
     void dayFollowsTheMonth_data() {
@@ -124,8 +121,7 @@ private slots:
         QFETCH(int, year);
         QFETCH(int, february);
         QFETCH(QByteArray, stepped);
-        TDateTime start = At(year, 1, 31, 9, 0);
-        TTimeAlterForm dialog(nullptr, start, At(year, 1, 31, 9, 30), kOpened);
+        TTimeAlterForm dialog(nullptr, At(year, 1, 31, 9, 0), At(year, 1, 31, 9, 30), kOpened);
         DialogDriver d(dialog);
         QCOMPARE(d.Position("UDday"), 31);
         d.Key(stepped.constData(), Qt::Key_Up);
@@ -147,8 +143,7 @@ private slots:
 
     void yearChangeFitsTheDay() {
         QFETCH(bool, typed);
-        TDateTime start = At(2016, 2, 29, 9, 0);
-        TTimeAlterForm dialog(nullptr, start, At(2016, 2, 29, 9, 30), kOpened);
+        TTimeAlterForm dialog(nullptr, At(2016, 2, 29, 9, 0), At(2016, 2, 29, 9, 30), kOpened);
         DialogDriver d(dialog);
         if (typed) {
             d.Type("Eyear", QStringLiteral("2017"));
@@ -192,7 +187,8 @@ private slots:
         QFETCH(Fields, typed);
         QFETCH(Fields, shown);
         QFETCH(TDateTime, newStart);
-        TDateTime start = At(opened.year, opened.month, opened.day, opened.hour, opened.minute);
+        const TDateTime start =
+            At(opened.year, opened.month, opened.day, opened.hour, opened.minute);
         TTimeAlterForm dialog(nullptr, start, launch, kOpened);
         DialogDriver d(dialog);
         QCOMPARE(Shown(d), opened);
@@ -200,7 +196,7 @@ private slots:
         TypeMoment(d, typed);
         QCOMPARE(Shown(d), shown);
         d.Press("OKBtn");
-        QCOMPARE(start, newStart);
+        QCOMPARE(dialog.ChosenStart(), newStart);
     }
 
     void typedTexts_data() {
@@ -237,8 +233,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, typedByKeys);
         QFETCH(Fields, expected);
-        TDateTime start = kStart;
-        TTimeAlterForm dialog(nullptr, start, kLaunch, kOpened);
+        TTimeAlterForm dialog(nullptr, kStart, kLaunch, kOpened);
         DialogDriver d(dialog);
         if (typedByKeys) {
             d.Type(box.constData(), text);
@@ -256,8 +251,7 @@ private slots:
 
     void cancelAndCloseBoxKeepTheStart() {
         QFETCH(bool, closeBox);
-        TDateTime start = kStart;
-        TTimeAlterForm dialog(nullptr, start, kLaunch, kOpened);
+        TTimeAlterForm dialog(nullptr, kStart, kLaunch, kOpened);
         DialogDriver d(dialog);
         dialog.show();
         d.Type("Ehour", QStringLiteral("9"));
@@ -267,7 +261,7 @@ private slots:
             d.Press("CancelBtn");
         }
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QCOMPARE(start, kStart);
+        QCOMPARE(dialog.ChosenStart(), kStart);
     }
 };
 

@@ -33,8 +33,19 @@ public:
     QStringList calls;
 };
 
+// Writes the settings file a window is then created on, if any; returns the folder's path.
+QString WithSettings(const QTemporaryDir& dir, const QByteArray& text) {
+    if (!text.isEmpty()) {
+        QFile file(dir.filePath(QStringLiteral("Pavrelo.ini")));
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+    }
+    return dir.path() + QLatin1Char('/');
+}
+
 struct Window {
-    Window() : time(kLaunch), form(time, dir.path() + QLatin1Char('/')) {
+    explicit Window(const QByteArray& settings = {})
+        : time(kLaunch), form(time, WithSettings(dir, settings)) {
         Timer()->stop();
         form.calls.clear();
     }
@@ -166,9 +177,7 @@ private slots:
     }
 
     void cancelledSettingsDialogKeepsItsPlace() {
-        Window w;
-        w.form.Settings().SettingLeft = 40;
-        w.form.Settings().SettingTop = 50;
+        Window w("[Option]\nLeft=40\nTop=50\n");
         QPoint openedAt;
         ModalDismisser dismisser(QStringLiteral("CancelBtn"), [&](QDialog& dialog) {
             openedAt = dialog.pos();  // the outer edge of its frame
@@ -188,14 +197,14 @@ private slots:
     void clockTicksBehindAnOpenDialog() {
         Window w;
         w.Timer()->start(0);
-        QString shownWhileOpen;
+        bool shownWhileOpen = false;
         ModalDismisser dismisser(QStringLiteral("OKBtn"), [&](QDialog&) {
             w.time.AdvanceMs(5000);
-            QTest::qWait(600);
-            shownWhileOpen = w.Find<QLabel>("Lcurrenttime")->text();
+            shownWhileOpen = QTest::qWaitFor(
+                [&] { return w.Find<QLabel>("Lcurrenttime")->text() == "10:23:50"; }, 5000);
         });
         w.Find<QAction>("MIHversion")->trigger();
-        QCOMPARE(shownWhileOpen, QStringLiteral("10:23:50"));
+        QVERIFY(shownWhileOpen);
     }
 
     void doubleClickOnTheStartPanel_data() {
@@ -234,7 +243,6 @@ private slots:
         } else {
             QTest::mouseDClick(w.Find<QWidget>(target.constData()), Qt::LeftButton);
         }
-        QTest::qWait(50);
         QCOMPARE(dismisser.Seen(), opens ? 1 : 0);
     }
 

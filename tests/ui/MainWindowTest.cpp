@@ -43,7 +43,7 @@ private slots:
         const TClockSettings& s = f.form->Settings();
         QCOMPARE(s.limith, 1);
         QVERIFY(s.ShowElapsed);
-        QCOMPARE(s.LaunchText, std::string("2013/03/01 15:07:45"));
+        QCOMPARE(f.form->Clock().LaunchText(), std::string("2013/03/01 15:07:45"));
         QCOMPARE(f.form->windowTitle(), QStringLiteral("Pavrelo"));
         QCOMPARE(f.form->centralWidget()->size(), QSize(286, 273));
 

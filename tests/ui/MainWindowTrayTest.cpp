@@ -52,8 +52,7 @@ private slots:
         QFETCH(int, icon);
         WindowFixture f(kTen, kWarned);
         if (movedStart != 0.0) {
-            f.form->Clock().StartTime = movedStart;
-            f.form->Clock().Replan();
+            f.form->Clock().MoveStart(movedStart);
         }
         f.time.Set(at);
         f.Tick();
@@ -82,7 +81,7 @@ private slots:
     void noLimitOvertimeKeepsTheNormalLook() {
         WindowFixture f(kTen, "[Option]\nlimith=0\nlimitm=0\n");
         f.TickUntil(At(2013, 3, 1, 10, 5));
-        QCOMPARE(f.form->Clock().State, asOvertime);
+        QCOMPARE(f.form->Clock().State(), asOvertime);
         QCOMPARE(f.Find<QWidget>("Ppast")->palette().color(QPalette::Window), QColor(Qt::white));
         QCOMPARE(f.form->StateIconIndex(), 1);
         QCOMPARE(f.Text("Lprtime"), QStringLiteral("00:05:00"));
@@ -131,7 +130,7 @@ private slots:
         auto* notifier = f.form->findChild<TBalloonNotifier*>();
         QSignalSpy withdrawn(notifier, &TBalloonNotifier::withdrawn);
         f.TickUntil(At(2013, 3, 1, 10, 50));
-        QCOMPARE(f.form->Clock().State, asYellowNotice);
+        QCOMPARE(f.form->Clock().State(), asYellowNotice);
         f.Find<QAction>("PMIview")->trigger();
         QCOMPARE(withdrawn.count(), 1);
     }
@@ -153,7 +152,7 @@ private slots:
         QSignalSpy shown(notifier, &TBalloonNotifier::shown);
         QSignalSpy withdrawn(notifier, &TBalloonNotifier::withdrawn);
         f.TickUntil(At(2013, 3, 1, 10, 50));
-        QCOMPARE(f.form->Clock().State, asYellowNotice);
+        QCOMPARE(f.form->Clock().State(), asYellowNotice);
         QCOMPARE(shown.count(), folded ? 1 : 0);
         if (folded) {
             QCOMPARE(shown.at(0).at(0).toString(),
@@ -164,7 +163,7 @@ private slots:
         }
         QCOMPARE(withdrawn.count(), 0);
         f.Tick();
-        QCOMPARE(f.form->Clock().State, asYellow);
+        QCOMPARE(f.form->Clock().State(), asYellow);
         QCOMPARE(withdrawn.count(), 1);
         f.Tick();
         QCOMPARE(withdrawn.count(), 1);  // an empty balloon is not withdrawn again

@@ -1,8 +1,10 @@
+#include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "SettingsLocation.h"
+#include "SettingsStore.h"
 
 class SettingsLocationTest : public QObject {
     Q_OBJECT
@@ -19,12 +21,22 @@ private slots:
         QCOMPARE(SettingsFilePath(appDir), appDir + QStringLiteral("Pavrelo.ini"));
     }
 
+    // Looking the file up makes no folder; saving makes the one it needs.
     void configFolderWhenTheProgramFolderCannotBeWritten() {
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        QDir(config).removeRecursively();
         const QString path = SettingsFilePath(QStringLiteral("/nonexistent/folder/"));
-        QCOMPARE(path, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-                           QStringLiteral("/Pavrelo.ini"));
+        QCOMPARE(path, config + QStringLiteral("/Pavrelo.ini"));
         QVERIFY(path.contains(QStringLiteral("/Pavrelo/")));
-        QVERIFY(QFileInfo(QFileInfo(path).path()).isDir());
+        QVERIFY(!QFileInfo::exists(config));
+
+        TSettingsStore store(QStringLiteral("/nonexistent/folder/"));
+        store.Record().limith = 3;
+        QVERIFY(store.Save());
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().contains("limith=3"));
+        QDir(config).removeRecursively();
     }
 };
 

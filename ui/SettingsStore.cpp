@@ -1,0 +1,25 @@
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "SettingsFile.h"
+#include "SettingsLocation.h"
+
+TSettingsStore::TSettingsStore(const QString& appDir) : path_(SettingsFilePath(appDir)) {}
+
+void TSettingsStore::Load() {
+    LoadSettings(settings_, QFile::encodeName(path_).toStdString());
+}
+
+void TSettingsStore::Validate() {
+    ValidateSettings(settings_);
+}
+
+// The user's configuration folder may not exist yet; it is made only when something is to be
+// written into it.
+bool TSettingsStore::Save() {
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    return SaveSettings(settings_, QFile::encodeName(path_).toStdString()).ok;
+}

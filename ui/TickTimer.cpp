@@ -1,0 +1,13 @@
+#include "TickTimer.h"
+
+#include "TickSchedule.h"
+
+TTickTimer::TTickTimer(const TTimeSource& time, QObject* parent) : QTimer(parent), time_(time) {
+    setObjectName(QStringLiteral("TMmain"));
+    setSingleShot(true);
+    setTimerType(Qt::PreciseTimer);
+}
+
+void TTickTimer::ScheduleNext() {
+    start(MillisecondsToNextTick(time_.LocalNow()));
+}
