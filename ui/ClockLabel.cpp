@@ -4,6 +4,8 @@
 #include <QtMath>
 #include <algorithm>
 
+#include "ClockLabelAccessible.h"
+
 namespace {
 
 bool IsClockText(const QString& text) {
@@ -13,6 +15,10 @@ bool IsClockText(const QString& text) {
 }
 
 }  // namespace
+
+TClockLabel::TClockLabel(QWidget* parent) : QLabel(parent) {
+    TClockLabelAccessible::Install();
+}
 
 void TClockLabel::paintEvent(QPaintEvent* event) {
     const QString text = this->text();

@@ -7,12 +7,12 @@
 // A label for the large clocks. Their text changes every second and is made of digits and
 // colons only, so it is drawn from glyphs rendered once, on the colour of the panel beneath,
 // instead of being laid out anew on every repaint; any other text is drawn as a plain label
-// would.
+// would. Assistive technology reads the shown time as the label's text (TClockLabelAccessible).
 class TClockLabel : public QLabel {
     Q_OBJECT
 
 public:
-    using QLabel::QLabel;
+    explicit TClockLabel(QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

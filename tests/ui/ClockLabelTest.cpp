@@ -4,9 +4,10 @@
 
 namespace {
 
-// A white panel holding one label of the big clocks' size and font.
+// A panel holding one label of a big clock's size and font height in pixels.
 template <typename Label>
-QImage Rendered(const QString& text, const QColor& textColour, const QColor& panelColour) {
+QImage Rendered(const QString& text, const QColor& textColour, const QColor& panelColour,
+                const QSize& size, int pixels) {
     QWidget panel;
     panel.setAutoFillBackground(true);
     QPalette palette = panel.palette();
@@ -14,9 +15,9 @@ QImage Rendered(const QString& text, const QColor& textColour, const QColor& pan
     panel.setPalette(palette);
     panel.resize(286, 96);
     Label label(&panel);
-    label.setGeometry(50, 31, 224, 55);
+    label.setGeometry(QRect(QPoint(50, 31), size));
     QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setPixelSize(53);
+    font.setPixelSize(pixels);
     label.setFont(font);
     QPalette labelPalette = label.palette();
     labelPalette.setColor(QPalette::WindowText, textColour);
@@ -59,25 +60,36 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QColor>("textColour");
         QTest::addColumn<QColor>("panelColour");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("pixels");
+        const QSize big(224, 55);
         QTest::newRow("clock, black on white")
-            << "10:23:45" << QColor(Qt::black) << QColor(Qt::white);
+            << "10:23:45" << QColor(Qt::black) << QColor(Qt::white) << big << 53;
         QTest::newRow("span, dark yellow")
-            << "00:09:59" << QColor(224, 192, 0) << QColor(Qt::white);
+            << "00:09:59" << QColor(224, 192, 0) << QColor(Qt::white) << big << 53;
         QTest::newRow("overtime, black on pink")
-            << "00:00:01" << QColor(Qt::black) << QColor(255, 200, 200);
-        QTest::newRow("other text") << "午後 3:07" << QColor(Qt::blue) << QColor(Qt::white);
+            << "00:00:01" << QColor(Qt::black) << QColor(255, 200, 200) << big << 53;
+        QTest::newRow("other text")
+            << "午後 3:07" << QColor(Qt::blue) << QColor(Qt::white) << big << 53;
+        QTest::newRow("start clock")
+            << "10:23" << QColor(Qt::black) << QColor(Qt::white) << QSize(75, 27) << 27;
+        QTest::newRow("end clock")
+            << "16:37" << QColor(Qt::black) << QColor(Qt::white) << QSize(75, 28) << 27;
     }
 
     void looksLikeAPlainLabel() {
         QFETCH(QString, text);
         QFETCH(QColor, textColour);
         QFETCH(QColor, panelColour);
-        const QImage plain = Rendered<QLabel>(text, textColour, panelColour);
-        const QImage fast = Rendered<TClockLabel>(text, textColour, panelColour);
+        QFETCH(QSize, size);
+        QFETCH(int, pixels);
+        const QImage plain = Rendered<QLabel>(text, textColour, panelColour, size, pixels);
+        const QImage fast = Rendered<TClockLabel>(text, textColour, panelColour, size, pixels);
         QCOMPARE(fast.size(), plain.size());
         QCOMPARE(Unmatched(fast, plain), 0);
         QCOMPARE(Unmatched(plain, fast), 0);
-        QVERIFY(fast != Rendered<TClockLabel>(QStringLiteral("11:53:45"), textColour, panelColour));
+        QVERIFY(fast != Rendered<TClockLabel>(QStringLiteral("11:53:45"), textColour, panelColour,
+                                              size, pixels));
     }
 
     void followsChangesOfColour() {
