@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMargins>
+#include <QScreen>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -13,6 +14,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+
+#include "ScreenPlacement.h"
 
 namespace {
 
@@ -103,4 +106,12 @@ void PlaceFrameAt(QWidget* window, const QPoint& frame) {
     const qreal ratio = window->windowHandle()->devicePixelRatio();
     const QPoint client(qRound(margins.left() / ratio), qRound(margins.top() / ratio));
     window->setGeometry(QRect(frame + client, window->size()));
+}
+
+void PlaceStoredFrame(QWidget* window, int left, int top) {
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens.append(screen->availableGeometry());
+    }
+    PlaceFrameAt(window, PlaceOnScreens(QRect(QPoint(left, top), window->size()), screens));
 }

@@ -9,3 +9,7 @@ class QWidget;
 // not yet shown by its client area, and the frame the window manager adds is known only once
 // the window manager is asked for it; so there it is asked first.
 void PlaceFrameAt(QWidget* window, const QPoint& frame);
+
+// Places a window not yet shown by its stored frame position; a position that lies on no
+// screen any more (a monitor that is gone) is brought onto the nearest one.
+void PlaceStoredFrame(QWidget* window, int left, int top);

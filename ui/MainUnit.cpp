@@ -1,19 +1,16 @@
 #include "MainUnit.h"
 
-#include <QActionGroup>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
-#include <QScreen>
 #include <QSystemTrayIcon>
 
 #include "AlertAnnouncer.h"
 #include "FormStyle.h"
 #include "FramePlacement.h"
 #include "HelpViewer.h"
-#include "ScreenPlacement.h"
 #include "SettingDlg.h"
+#include "StatusLook.h"
 #include "TextFormats.h"
 #include "TickTimer.h"
 #include "TimeAlterDlg.h"
@@ -21,28 +18,6 @@
 #include "ui_MainUnit.h"
 
 namespace {
-
-struct TStyleLook {
-    QColor panel;
-    QColor text;
-    int icon;
-};
-
-TStyleLook LookOf(TStatusStyle style) {
-    switch (style) {
-        case ssWaiting:
-            return {Qt::white, Qt::blue, 2};
-        case ssYellow:
-            return {Qt::white, QColor(224, 192, 0), 3};
-        case ssRed:
-            return {Qt::white, Qt::red, 4};
-        case ssOvertime:
-            return {QColor(255, 200, 200), Qt::black, 5};
-        case ssNormal:
-            break;
-    }
-    return {Qt::white, Qt::black, 1};
-}
 
 void SetText(QLabel* label, const QString& text) {
     if (label->text() != text) {
@@ -56,16 +31,6 @@ void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
         palette.setColor(role, color);
         widget->setPalette(palette);
     }
-}
-
-// Windows are placed and remembered by the outer edge of their frame, as the stored positions
-// have always meant; a position that lies on no screen any more is brought onto the nearest.
-void PlaceFrame(QWidget* window, int left, int top) {
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        screens.append(screen->availableGeometry());
-    }
-    PlaceFrameAt(window, PlaceOnScreens(QRect(QPoint(left, top), window->size()), screens));
 }
 
 }  // namespace
@@ -93,7 +58,7 @@ TMainForm::TMainForm(const TTimeSource& time, const QString& appDir, TTrayProbe 
     announcer_ = new TAlertAnnouncer(ui_->Ppast);
     connect(announcer_, &TAlertAnnouncer::alertAnnounced, this, &TMainForm::alertAnnounced);
     clock_ = std::make_unique<TPeriodClock>(time_, store_.Record(), *this);
-    ConnectCommands();
+    ui_->Pstend->SetStartLabels({ui_->Lst, ui_->Lstartdate, ui_->Lsampm, ui_->Lstarttime});
     TMmain = new TTickTimer(time_, this);
     connect(TMmain, &QTimer::timeout, this, &TMainForm::TMmainTimer);
 
@@ -121,47 +86,9 @@ void TMainForm::ApplyDesignedFonts() {
     ui_->Lst->adjustSize();
 }
 
-void TMainForm::ConnectCommands() {
-    auto* spanGroup = new QActionGroup(this);
-    spanGroup->addAction(ui_->MIVpast);
-    spanGroup->addAction(ui_->MIVremain);
-    auto* clockGroup = new QActionGroup(this);
-    clockGroup->addAction(ui_->MIVt12);
-    clockGroup->addAction(ui_->MIVt24);
-
-    const struct {
-        QAction* item;
-        void (TMainForm::*command)();
-    } commands[] = {
-        {ui_->MIFexit, &TMainForm::ExitProgram},
-        {ui_->PMIexit, &TMainForm::ExitProgram},
-        {ui_->MIVpast, &TMainForm::MIVpastClick},
-        {ui_->MIVremain, &TMainForm::MIVremainClick},
-        {ui_->MIVt12, &TMainForm::MIVt12Click},
-        {ui_->MIVt24, &TMainForm::MIVt24Click},
-        {ui_->MIVicon, &TMainForm::MIViconClick},
-        {ui_->PMIview, &TMainForm::PMIviewClick},
-        {ui_->MIHhelp, &TMainForm::ShowHelp},
-        {ui_->PMIhelp, &TMainForm::ShowHelp},
-        {ui_->MISsetting, &TMainForm::OpenSettingsDialog},
-        {ui_->PMIsetting, &TMainForm::OpenSettingsDialog},
-        {ui_->MISstime, &TMainForm::OpenStartTimeDialog},
-        {ui_->PMIstime, &TMainForm::OpenStartTimeDialog},
-        {ui_->MIHversion, &TMainForm::OpenAboutDialog},
-        {ui_->PMIversion, &TMainForm::OpenAboutDialog},
-    };
-    for (const auto& command : commands) {
-        connect(command.item, &QAction::triggered, this, command.command);
-    }
-    ui_->Pstend->SetStartLabels({ui_->Lst, ui_->Lstartdate, ui_->Lsampm, ui_->Lstarttime});
-    connect(ui_->Pstend, &TStartEndPanel::startTimeRequested, this,
-            &TMainForm::OpenStartTimeDialog);
-    connect(ui_->Lprtime, &TSpanDisplay::clicked, this, &TMainForm::LprtimeClick);
-}
-
 void TMainForm::FormCreate() {
     store_.Load();
-    PlaceFrame(this, Settings().MainLeft, Settings().MainTop);
+    PlaceStoredFrame(this, Settings().MainLeft, Settings().MainTop);
     store_.Validate();
     clock_->Plan();
 }
@@ -263,7 +190,7 @@ void TMainForm::ResetIcons() {
 }
 
 void TMainForm::ApplyStyle(TStatusStyle style) {
-    const TStyleLook look = LookOf(style);
+    const TStatusLook look = LookOf(style);
     SetColor(ui_->Ppast, QPalette::Window, look.panel);
     SetColor(ui_->Lprtime, QPalette::WindowText, look.text);
     tray_->SetStateIcon(look.icon);
@@ -348,7 +275,7 @@ void TMainForm::OpenSettingsDialog() {
     TClockSettings edited;
     const int result = RunDialog<TSettingForm>(
         [&settings](TSettingForm& dialog) {
-            PlaceFrame(&dialog, settings.SettingLeft, settings.SettingTop);
+            PlaceStoredFrame(&dialog, settings.SettingLeft, settings.SettingTop);
         },
         [&settings, &edited](TSettingForm& dialog) {
             settings.SettingLeft = dialog.pos().x();

@@ -89,7 +89,6 @@ private:
     void FormCreate();
     void FormClose();
     void ApplyDesignedFonts();
-    void ConnectCommands();
     void SetEndVisible(bool shown);
     void ShowClock(TDateTime moment, bool withSeconds, QLabel* date, QLabel* clock,
                    QLabel* halfDay);
