@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "PeriodClock.h"
-#include "TextFormats.h"
+#include "core/PeriodClock.h"
+#include "core/TextFormats.h"
 
 namespace {
 

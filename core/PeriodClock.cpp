@@ -1,8 +1,8 @@
-#include "PeriodClock.h"
+#include "core/PeriodClock.h"
 
 #include <algorithm>
 
-#include "TextFormats.h"
+#include "core/TextFormats.h"
 
 TPeriodClock::TPeriodClock(const TTimeSource& time, TClockSettings& settings, TPeriodView& view)
     : time_(time), settings_(settings), view_(view), launchTime_(CurrentTime(time)) {}

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "AlertState.h"
-#include "ClockSettings.h"
-#include "DateTime.h"
-#include "PeriodView.h"
-#include "TimeSource.h"
+#include "core/AlertState.h"
+#include "core/ClockSettings.h"
+#include "core/DateTime.h"
+#include "core/PeriodView.h"
+#include "core/TimeSource.h"
 
 // One timed period: its planned moments, the two displayed spans and the alert state, moved on
 // by a tick.

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "AlertState.h"
-#include "DateTime.h"
+#include "core/AlertState.h"
+#include "core/DateTime.h"
 
 // What the period clock asks of the window that shows it.
 class TPeriodView {

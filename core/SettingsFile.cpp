@@ -1,4 +1,4 @@
-#include "SettingsFile.h"
+#include "core/SettingsFile.h"
 
 // Debian ships the template bodies behind SI_IMPLEMENTATION and no conversion header.
 #define SI_IMPLEMENTATION
@@ -141,7 +141,7 @@ TSaveResult ReplaceFile(const std::string& path, const std::string& text) {
         return {false, writeError};
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const TSaveResult failure{false, ErrnoText("cannot replace")};
+        TSaveResult failure{false, ErrnoText("cannot replace")};
         ::unlink(temp.c_str());
         return failure;
     }

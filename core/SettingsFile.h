@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ClockSettings.h"
+#include "core/ClockSettings.h"
 
 inline const std::string kSettingsFileName = "Pavrelo.ini";
 

@@ -1,4 +1,4 @@
-#include "SystemTimeSource.h"
+#include "core/SystemTimeSource.h"
 
 #include <ctime>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TimeSource.h"
+#include "core/TimeSource.h"
 
 // The machine's own clock in the local time zone.
 class TSystemTimeSource : public TTimeSource {

@@ -1,4 +1,4 @@
-#include "TextFormats.h"
+#include "core/TextFormats.h"
 
 #include <cstdint>
 #include <cstdio>

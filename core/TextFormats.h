@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "DateTime.h"
+#include "core/DateTime.h"
 
 // The texts of one clock: its date, its time and, on the 12-hour clock, the half-day word.
 struct TClockText {

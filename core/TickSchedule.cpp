@@ -1,4 +1,4 @@
-#include "TickSchedule.h"
+#include "core/TickSchedule.h"
 
 int MillisecondsToNextTick(TDateTime now) {
     const std::int64_t ms = RoundToMilliseconds(now);

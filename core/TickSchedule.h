@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DateTime.h"
+#include "core/DateTime.h"
 
 // The ticks follow the wall clock: each lands a few milliseconds after one of its
 // quarter-seconds, so the shown second changes just after the real one.

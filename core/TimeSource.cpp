@@ -1,4 +1,4 @@
-#include "TimeSource.h"
+#include "core/TimeSource.h"
 
 TDateTime CurrentTime(const TTimeSource& source) {
     return TruncateTime(source.LocalNow(), false);

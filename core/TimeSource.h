@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DateTime.h"
+#include "core/DateTime.h"
 
 // Where the clock reads the local wall-clock time; tests put a fake in its place.
 class TTimeSource {

@@ -1,4 +1,4 @@
-#include "FormStyle.h"
+#include "dialogs/FormStyle.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "ModalForm.h"
+#include "dialogs/ModalForm.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

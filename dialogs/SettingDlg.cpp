@@ -1,6 +1,6 @@
-#include "SettingDlg.h"
+#include "dialogs/SettingDlg.h"
 
-#include "FormStyle.h"
+#include "dialogs/FormStyle.h"
 #include "ui_SettingDlg.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "ClockSettings.h"
-#include "ModalForm.h"
+#include "core/ClockSettings.h"
+#include "dialogs/ModalForm.h"
 
 namespace Ui {
 class TSettingForm;

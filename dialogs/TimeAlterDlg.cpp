@@ -1,10 +1,10 @@
-#include "TimeAlterDlg.h"
+#include "dialogs/TimeAlterDlg.h"
 
 #include <QRegularExpressionValidator>
 #include <algorithm>
 #include <cstdlib>
 
-#include "FormStyle.h"
+#include "dialogs/FormStyle.h"
 #include "ui_TimeAlterDlg.h"
 
 TTimeAlterForm::TTimeAlterForm(QWidget* owner, TDateTime startTime, TDateTime launchTime,

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "DateTime.h"
-#include "ModalForm.h"
-#include "TimeSource.h"
+#include "core/DateTime.h"
+#include "core/TimeSource.h"
+#include "dialogs/ModalForm.h"
 
 class QLineEdit;
 class TUpDown;

@@ -1,6 +1,6 @@
-#include "VersionDlg.h"
+#include "dialogs/VersionDlg.h"
 
-#include "FormStyle.h"
+#include "dialogs/FormStyle.h"
 #include "ui_VersionDlg.h"
 
 TVersionForm::TVersionForm(QWidget* owner)

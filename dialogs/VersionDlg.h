@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "ModalForm.h"
+#include "dialogs/ModalForm.h"
 
 namespace Ui {
 class TVersionForm;

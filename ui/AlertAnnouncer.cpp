@@ -1,4 +1,4 @@
-#include "AlertAnnouncer.h"
+#include "ui/AlertAnnouncer.h"
 
 #include <QAccessible>
 #include <QWidget>

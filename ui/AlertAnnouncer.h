@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "AlertState.h"
+#include "core/AlertState.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "BalloonNotifier.h"
+#include "ui/BalloonNotifier.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

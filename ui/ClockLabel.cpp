@@ -1,10 +1,10 @@
-#include "ClockLabel.h"
+#include "ui/ClockLabel.h"
 
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
 
-#include "ClockLabelAccessible.h"
+#include "ui/ClockLabelAccessible.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "ClockLabelAccessible.h"
+#include "ui/ClockLabelAccessible.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QStyle>
 #include <QtMath>
 
-#include "ClockLabel.h"
+#include "ui/ClockLabel.h"
 
 TClockLabelAccessible::TClockLabelAccessible(TClockLabel* label)
     : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -27,7 +27,7 @@ QLabel* TClockLabelAccessible::Label() const {
 }
 
 QString TClockLabelAccessible::text(QAccessible::Text kind) const {
-    const QString given = QAccessibleWidget::text(kind);
+    QString given = QAccessibleWidget::text(kind);
     // Unnamed, a clock is called by its time, as a plain label is.
     if (kind == QAccessible::Value || (kind == QAccessible::Name && given.isEmpty())) {
         return Label()->text();

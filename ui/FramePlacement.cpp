@@ -1,4 +1,4 @@
-#include "FramePlacement.h"
+#include "ui/FramePlacement.h"
 
 #include <xcb/xcb.h>
 
@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-#include "ScreenPlacement.h"
+#include "ui/ScreenPlacement.h"
 
 namespace {
 

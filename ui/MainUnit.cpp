@@ -1,20 +1,20 @@
-#include "MainUnit.h"
+#include "ui/MainUnit.h"
 
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
 
-#include "AlertAnnouncer.h"
-#include "FormStyle.h"
-#include "FramePlacement.h"
-#include "HelpViewer.h"
-#include "SettingDlg.h"
-#include "StatusLook.h"
-#include "TextFormats.h"
-#include "TickTimer.h"
-#include "TimeAlterDlg.h"
-#include "VersionDlg.h"
+#include "core/TextFormats.h"
+#include "dialogs/FormStyle.h"
+#include "dialogs/SettingDlg.h"
+#include "dialogs/TimeAlterDlg.h"
+#include "dialogs/VersionDlg.h"
+#include "ui/AlertAnnouncer.h"
+#include "ui/FramePlacement.h"
+#include "ui/HelpViewer.h"
+#include "ui/StatusLook.h"
+#include "ui/TickTimer.h"
 #include "ui_MainUnit.h"
 
 namespace {

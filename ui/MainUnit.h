@@ -5,11 +5,11 @@
 #include <QString>
 #include <memory>
 
-#include "PeriodClock.h"
-#include "PeriodView.h"
-#include "SettingsStore.h"
-#include "TimeSource.h"
-#include "TrayPresence.h"
+#include "core/PeriodClock.h"
+#include "core/PeriodView.h"
+#include "core/TimeSource.h"
+#include "ui/SettingsStore.h"
+#include "ui/TrayPresence.h"
 
 class QLabel;
 class QSystemTrayIcon;

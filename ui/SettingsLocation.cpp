@@ -1,13 +1,13 @@
-#include "SettingsLocation.h"
+#include "ui/SettingsLocation.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "SettingsFile.h"
+#include "core/SettingsFile.h"
 
 QString SettingsFilePath(const QString& appDir) {
     const QString fileName = QString::fromStdString(kSettingsFileName);
-    const QString besideProgram = appDir + fileName;
+    QString besideProgram = appDir + fileName;
     if (QFileInfo::exists(besideProgram) || QFileInfo(appDir).isWritable()) {
         return besideProgram;
     }

@@ -1,11 +1,11 @@
-#include "SettingsStore.h"
+#include "ui/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "SettingsFile.h"
-#include "SettingsLocation.h"
+#include "core/SettingsFile.h"
+#include "ui/SettingsLocation.h"
 
 TSettingsStore::TSettingsStore(const QString& appDir) : path_(SettingsFilePath(appDir)) {}
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "ClockSettings.h"
+#include "core/ClockSettings.h"
 
 // The settings record and the file it is kept in: read once when the window is created,
 // written once when it closes.

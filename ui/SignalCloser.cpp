@@ -1,4 +1,4 @@
-#include "SignalCloser.h"
+#include "ui/SignalCloser.h"
 
 #include <fcntl.h>
 #include <unistd.h>

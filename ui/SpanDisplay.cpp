@@ -1,4 +1,4 @@
-#include "SpanDisplay.h"
+#include "ui/SpanDisplay.h"
 
 #include <QMouseEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClockLabel.h"
+#include "ui/ClockLabel.h"
 
 // The large span display. A click on it switches between elapsed and remaining time, so it
 // reports clicks the way a button would: one per press and release inside it, none for the

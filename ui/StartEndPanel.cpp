@@ -1,4 +1,4 @@
-#include "StartEndPanel.h"
+#include "ui/StartEndPanel.h"
 
 #include <QCursor>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "StatusLook.h"
+#include "ui/StatusLook.h"
 
 TStatusLook LookOf(TStatusStyle style) {
     switch (style) {

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "AlertState.h"
+#include "core/AlertState.h"
 
 // How the span panel and the state icons show each of the five looks.
 struct TStatusLook {

@@ -1,6 +1,6 @@
-#include "TickTimer.h"
+#include "ui/TickTimer.h"
 
-#include "TickSchedule.h"
+#include "core/TickSchedule.h"
 
 TTickTimer::TTickTimer(const TTimeSource& time, QObject* parent) : QTimer(parent), time_(time) {
     setObjectName(QStringLiteral("TMmain"));

@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "TimeSource.h"
+#include "core/TimeSource.h"
 
 // The clock's timer: fires just after each quarter-second of the wall clock, whatever the
 // time the work of the last tick took.

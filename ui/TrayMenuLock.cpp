@@ -1,4 +1,4 @@
-#include "TrayMenuLock.h"
+#include "ui/TrayMenuLock.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "TrayPresence.h"
+#include "ui/TrayPresence.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-#include "BalloonNotifier.h"
+#include "ui/BalloonNotifier.h"
 
 namespace {
 

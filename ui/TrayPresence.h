@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "TrayMenuLock.h"
+#include "ui/TrayMenuLock.h"
 
 class QAction;
 class QMainWindow;

@@ -3,11 +3,11 @@
 #include <QMessageBox>
 #include <exception>
 
-#include "FormStyle.h"
-#include "MainUnit.h"
-#include "SignalCloser.h"
-#include "SingleInstance.h"
-#include "SystemTimeSource.h"
+#include "core/SystemTimeSource.h"
+#include "dialogs/FormStyle.h"
+#include "ui/MainUnit.h"
+#include "ui/SignalCloser.h"
+#include "ui/SingleInstance.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ClockSettings.h"
-#include "FakeTimeSource.h"
-#include "PeriodClock.h"
-#include "RecordingView.h"
+#include "core/ClockSettings.h"
+#include "core/PeriodClock.h"
+#include "tests/core/FakeTimeSource.h"
+#include "tests/core/RecordingView.h"
 
 // A period clock on a fake wall clock and a recording window.
 class ClockFixture {

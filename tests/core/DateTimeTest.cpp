@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "DateTime.h"
-#include "FakeTimeSource.h"
-#include "TimeSource.h"
+#include "core/DateTime.h"
+#include "core/TimeSource.h"
+#include "tests/core/FakeTimeSource.h"
 
 TEST(DateTime, DecodesWhatItEncodes) {
     const TDateTimeParts parts = DecodeDateTime(At(2013, 3, 1, 10, 23, 45, 678));

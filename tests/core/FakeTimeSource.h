@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DateTime.h"
-#include "TimeSource.h"
+#include "core/DateTime.h"
+#include "core/TimeSource.h"
 
 // A wall clock the test sets and moves by hand.
 class FakeTimeSource : public TTimeSource {

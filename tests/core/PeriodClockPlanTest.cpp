@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ClockFixture.h"
-#include "TextFormats.h"
+#include "core/TextFormats.h"
+#include "tests/core/ClockFixture.h"
 
 namespace {
 

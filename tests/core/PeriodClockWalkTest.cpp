@@ -4,8 +4,8 @@
 #include <random>
 #include <set>
 
-#include "ClockFixture.h"
-#include "TextFormats.h"
+#include "core/TextFormats.h"
+#include "tests/core/ClockFixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "PeriodView.h"
-#include "TextFormats.h"
+#include "core/PeriodView.h"
+#include "core/TextFormats.h"
 
 // Remembers what the clock asked the window to do.
 class RecordingView : public TPeriodView {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "SettingsFile.h"
-#include "TempDir.h"
+#include "core/SettingsFile.h"
+#include "tests/core/TempDir.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ TEST(SettingsFile, UnreadableFilesGiveTheDefaults) {
     LoadSettings(s, dir.File("Pavrelo.ini"));
     EXPECT_EQ(s, TClockSettings{});
 
-    const TClockSettings binary = Loaded(std::string("[Option]\nlimith=5\n\0\xff\xfe", 22));
+    const TClockSettings binary = Loaded(std::string("[Option]\nlimith=5\n\0\xff\xfe", 21));
     EXPECT_EQ(binary.limith, 1);
 }
 

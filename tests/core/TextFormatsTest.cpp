@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "FakeTimeSource.h"
-#include "TextFormats.h"
+#include "core/TextFormats.h"
+#include "tests/core/FakeTimeSource.h"
 
 struct SpanCase {
     TDateTime span;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "FakeTimeSource.h"
-#include "TickSchedule.h"
+#include "core/TickSchedule.h"
+#include "tests/core/FakeTimeSource.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "UpDown.h"
+#include "dialogs/UpDown.h"
 
 // Finds a dialog's controls by name and works them as a user would.
 class DialogDriver {

@@ -4,11 +4,11 @@
 #include <memory>
 #include <utility>
 
-#include "DialogDriver.h"
-#include "FakeTimeSource.h"
-#include "SettingDlg.h"
-#include "TimeAlterDlg.h"
-#include "VersionDlg.h"
+#include "dialogs/SettingDlg.h"
+#include "dialogs/TimeAlterDlg.h"
+#include "dialogs/VersionDlg.h"
+#include "tests/core/FakeTimeSource.h"
+#include "tests/dialogs/DialogDriver.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "DialogDriver.h"
-#include "SettingDlg.h"
+#include "dialogs/SettingDlg.h"
+#include "tests/dialogs/DialogDriver.h"
 
 namespace {
 

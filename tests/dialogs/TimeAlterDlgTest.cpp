@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "DialogDriver.h"
-#include "FakeTimeSource.h"
-#include "TimeAlterDlg.h"
+#include "dialogs/TimeAlterDlg.h"
+#include "tests/core/FakeTimeSource.h"
+#include "tests/dialogs/DialogDriver.h"
 
 namespace {
 

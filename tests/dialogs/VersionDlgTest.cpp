@@ -1,8 +1,8 @@
 #include <QLabel>
 #include <QtTest>
 
-#include "DialogDriver.h"
-#include "VersionDlg.h"
+#include "dialogs/VersionDlg.h"
+#include "tests/dialogs/DialogDriver.h"
 
 class VersionDlgTest : public QObject {
     Q_OBJECT

@@ -1,8 +1,8 @@
 #include <QSystemTrayIcon>
 #include <QtTest>
 
-#include "BalloonNotifier.h"
-#include "FakeNotificationServer.h"
+#include "tests/ui/FakeNotificationServer.h"
+#include "ui/BalloonNotifier.h"
 
 // Runs on a private session bus (dbus-run-session), with a fake notification service.
 class BalloonNotifierTest : public QObject {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <utility>
 
-#include "FormStyle.h"
-#include "WindowFixture.h"
+#include "dialogs/FormStyle.h"
+#include "tests/ui/WindowFixture.h"
 
 namespace {
 

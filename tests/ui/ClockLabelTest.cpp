@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "ClockLabel.h"
+#include "ui/ClockLabel.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QSystemTrayIcon>
 #include <QtTest>
 
-#include "HelpViewer.h"
-#include "ModalDismisser.h"
-#include "WindowFixture.h"
+#include "tests/ui/ModalDismisser.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/HelpViewer.h"
 
 namespace {
 

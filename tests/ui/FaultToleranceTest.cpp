@@ -4,8 +4,8 @@
 #include <QProcess>
 #include <QtTest>
 
-#include "MessageBoxCatcher.h"
-#include "WindowFixture.h"
+#include "tests/ui/MessageBoxCatcher.h"
+#include "tests/ui/WindowFixture.h"
 
 namespace {
 

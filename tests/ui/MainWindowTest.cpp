@@ -5,10 +5,10 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "FormStyle.h"
-#include "HelpViewer.h"
-#include "MessageBoxCatcher.h"
-#include "WindowFixture.h"
+#include "dialogs/FormStyle.h"
+#include "tests/ui/MessageBoxCatcher.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/HelpViewer.h"
 
 namespace {
 

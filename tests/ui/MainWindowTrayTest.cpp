@@ -4,8 +4,8 @@
 #include <QSystemTrayIcon>
 #include <QtTest>
 
-#include "BalloonNotifier.h"
-#include "WindowFixture.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/BalloonNotifier.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "ScreenPlacement.h"
+#include "ui/ScreenPlacement.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "SettingsLocation.h"
-#include "SettingsStore.h"
+#include "ui/SettingsLocation.h"
+#include "ui/SettingsStore.h"
 
 class SettingsLocationTest : public QObject {
     Q_OBJECT

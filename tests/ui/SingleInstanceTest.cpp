@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-#include "ProgramRunner.h"
+#include "tests/ui/ProgramRunner.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <memory>
 
-#include "FakeTimeSource.h"
-#include "MainUnit.h"
+#include "tests/core/FakeTimeSource.h"
+#include "ui/MainUnit.h"
 
 // A main window on a fake wall clock, with its settings file in a fresh folder. The window's
 // own timer is stopped: the tests tick it by hand.

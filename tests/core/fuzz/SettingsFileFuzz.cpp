@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "SettingsFile.h"
+#include "core/SettingsFile.h"
 
 namespace {
 
