@@ -220,10 +220,17 @@ void TPeriodClock::Notice(TStatusStyle style, TAlertState state) {
     view_.ApplyStyle(style);
     view_.ShowWarningBalloon(BalloonText(remaining_));
     balloonTicks_ = 0;
+    balloonSecond_ = nowTime_;
 }
 
+// Counts the seconds the shown clock moves on while a balloon is up, not the ticks: the count
+// is the same on any tick schedule.
 void TPeriodClock::CountDown(TAlertState next) {
-    if (balloonTicks_ < kBalloonTicks && ++balloonTicks_ == kBalloonTicks) {
+    if (nowTime_ == balloonSecond_) {
+        return;
+    }
+    balloonSecond_ = nowTime_;
+    if (balloonTicks_ < kBalloonSeconds && ++balloonTicks_ == kBalloonSeconds) {
         state_ = next;
         view_.WithdrawBalloon();
     }

@@ -12,7 +12,10 @@
 // by a tick.
 class TPeriodClock {
 public:
-    static constexpr int kBalloonTicks = 80;
+    // How long a warning balloon stays up: this many new seconds of the shown clock, so that
+    // the time is the same however often the clock ticks, and a wall clock set back cannot
+    // keep a balloon up.
+    static constexpr int kBalloonSeconds = 20;
 
     TPeriodClock(const TTimeSource& time, TClockSettings& settings, TPeriodView& view);
 
@@ -50,6 +53,7 @@ public:
     bool NoLimit() const { return noLimit_; }
     bool ThresholdsValid() const { return thresholdsValid_; }
     TAlertState State() const { return state_; }
+    // The seconds a balloon has been up.
     int BalloonTicks() const { return balloonTicks_; }
 
 private:
@@ -85,4 +89,5 @@ private:
     bool thresholdsValid_ = false;
     TAlertState state_ = asReset;
     int balloonTicks_ = 0;
+    TDateTime balloonSecond_ = 0;  // the shown second the balloon count last moved on
 };

@@ -36,7 +36,7 @@ void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
 }  // namespace
 
 TMainForm::TMainForm(const TTimeSource& time, const QString& appDir, TTrayProbe trayAvailable,
-                     QWidget* parent)
+                     int tickIntervalMs, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::TMainForm>()), time_(time), store_(appDir) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -59,11 +59,11 @@ TMainForm::TMainForm(const TTimeSource& time, const QString& appDir, TTrayProbe 
     connect(announcer_, &TAlertAnnouncer::alertAnnounced, this, &TMainForm::alertAnnounced);
     clock_ = std::make_unique<TPeriodClock>(time_, store_.Record(), *this);
     ui_->Pstend->SetStartLabels({ui_->Lst, ui_->Lstartdate, ui_->Lsampm, ui_->Lstarttime});
-    TMmain = new TTickTimer(time_, this);
+    TMmain = new TTickTimer(time_, tickIntervalMs, this);
     connect(TMmain, &QTimer::timeout, this, &TMainForm::TMmainTimer);
 
     FormCreate();
-    TMmain->ScheduleNext();
+    TMmain->ScheduleFirst();
 }
 
 TMainForm::~TMainForm() = default;

@@ -7,6 +7,7 @@
 
 #include "core/PeriodClock.h"
 #include "core/PeriodView.h"
+#include "core/TickSchedule.h"
 #include "core/TimeSource.h"
 #include "ui/SettingsStore.h"
 #include "ui/TrayPresence.h"
@@ -30,9 +31,10 @@ public:
     using TTrayProbe = TTrayPresence::TTrayProbe;
 
     // appDir is where the settings file lives, with its trailing separator. Without a tray
-    // probe the desktop is asked whether it has a system tray.
+    // probe the desktop is asked whether it has a system tray. The clock ticks once a second
+    // unless told otherwise.
     TMainForm(const TTimeSource& time, const QString& appDir, TTrayProbe trayAvailable = {},
-              QWidget* parent = nullptr);
+              int tickIntervalMs = kTickIntervalMs, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     const TClockSettings& Settings() const { return store_.Record(); }

@@ -4,13 +4,16 @@
 
 #include "core/ClockSettings.h"
 #include "core/PeriodClock.h"
+#include "core/TickSchedule.h"
 #include "tests/core/FakeTimeSource.h"
 #include "tests/core/RecordingView.h"
 
-// A period clock on a fake wall clock and a recording window.
+// A period clock on a fake wall clock and a recording window, ticking four times a second
+// unless told otherwise.
 class ClockFixture {
 public:
-    explicit ClockFixture(TDateTime launch) : time(launch) {}
+    explicit ClockFixture(TDateTime launch, int tickIntervalMs = kQuarterTickIntervalMs)
+        : time(launch), tickMs(tickIntervalMs) {}
 
     TPeriodClock& Launch(int limith, int limitm, bool warning = false, int yellow = 10,
                          int red = 5) {
@@ -24,10 +27,10 @@ public:
         return *clock;
     }
 
-    // Runs ticks 250 ms apart until the wall clock reaches the moment.
+    // Runs ticks one interval apart until the wall clock reaches the moment.
     void TickUntil(TDateTime moment) {
         while (time.LocalNow() < moment) {
-            time.AdvanceMs(250);
+            time.AdvanceMs(tickMs);
             clock->Tick();
         }
     }
@@ -38,6 +41,7 @@ public:
     }
 
     FakeTimeSource time;
+    int tickMs;
     TClockSettings settings;
     RecordingView view;
     std::optional<TPeriodClock> clock;

@@ -27,7 +27,8 @@ TEST(TickWalk, InvariantsHoldUnderRandomJumpsAndReplans) {
     std::mt19937 random(20131301);
     ClockFixture f(At(2013, 3, 1, 10, 0, 0));
     TPeriodClock& clock = f.Launch(0, 20, true, 10, 5);
-    int ticksWithBalloon = 0;
+    int secondsWithBalloon = 0;  // new seconds shown while a balloon is up
+    TDateTime lastShown = 0;
     std::set<TAlertState> seen;
 
     for (int i = 0; i < 20000; ++i) {
@@ -67,8 +68,10 @@ TEST(TickWalk, InvariantsHoldUnderRandomJumpsAndReplans) {
         }
         ASSERT_EQ(f.view.shownSpan,
                   FormatSpan(f.settings.ShowElapsed ? clock.Elapsed() : clock.Remaining()));
-        ticksWithBalloon = f.view.balloon.empty() ? 0 : ticksWithBalloon + 1;
-        ASSERT_LE(ticksWithBalloon, TPeriodClock::kBalloonTicks + 1) << "tick " << i;
+        const bool newSecond = f.view.currentClock != lastShown;
+        lastShown = f.view.currentClock;
+        secondsWithBalloon = f.view.balloon.empty() ? 0 : secondsWithBalloon + (newSecond ? 1 : 0);
+        ASSERT_LE(secondsWithBalloon, TPeriodClock::kBalloonSeconds) << "tick " << i;
         const bool notice = after == asYellowNotice || after == asRedNotice;
         ASSERT_EQ(!f.view.balloon.empty(), notice) << "tick " << i;
     }

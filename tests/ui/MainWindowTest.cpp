@@ -317,6 +317,24 @@ private slots:
         QVERIFY(viewers[0].isNull());
     }
 
+    // The first tick comes within 250 ms of the start; after it, one tick just after each
+    // second of the wall clock.
+    void theClockTicksOnceASecond() {
+        QTemporaryDir dir;
+        FakeTimeSource time(At(2013, 3, 1, 15, 7, 45, 600));
+        TMainForm form(time, dir.path() + QLatin1Char('/'), [] { return true; });
+        auto* timer = form.findChild<QTimer*>(QStringLiteral("TMmain"));
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 250);
+        time.Set(At(2013, 3, 1, 15, 7, 45, 850));
+        form.TMmainTimer();
+        QCOMPARE(timer->interval(), 155);
+        time.Set(At(2013, 3, 1, 15, 7, 46, 5));
+        form.TMmainTimer();
+        QCOMPARE(timer->interval(), 1000);
+        timer->stop();
+    }
+
     void eachSecondRepaintsTheBigLabelsOnce() {
         WindowFixture f(kLaunch);
         f.form->show();

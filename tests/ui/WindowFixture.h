@@ -11,7 +11,8 @@
 #include "ui/MainUnit.h"
 
 // A main window on a fake wall clock, with its settings file in a fresh folder. The window's
-// own timer is stopped: the tests tick it by hand.
+// own timer is stopped: the tests tick it by hand, four times a second, as the design does
+// (the two schedules show the same, as the core's tests show).
 class WindowFixture {
 public:
     // The desktop is taken to have a system tray unless the test says otherwise.
@@ -23,8 +24,9 @@ public:
             file.open(QIODevice::WriteOnly);
             file.write(settingsText);
         }
-        form = std::make_unique<TMainForm>(time, dir.path() + QLatin1Char('/'),
-                                           [trayAvailable] { return trayAvailable; });
+        form = std::make_unique<TMainForm>(
+            time, dir.path() + QLatin1Char('/'), [trayAvailable] { return trayAvailable; },
+            kQuarterTickIntervalMs);
         form->findChild<QTimer*>(QStringLiteral("TMmain"))->stop();
     }
 
