@@ -1,17 +1,19 @@
 #include "ui/SingleInstance.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+
+#include "ui/ApplicationAdaptor.h"
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcInstance, "pavrelo.instance")
 
-constexpr int kConnectTimeoutMs = 1000;
-const QByteArray kActivate = QByteArrayLiteral("activate");
+constexpr int kCallTimeoutMs = 2000;
 
 QString RuntimeDirectory() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -21,20 +23,34 @@ QString RuntimeDirectory() {
     return dir;
 }
 
+// Looked at before the bus is reached, so that a desktop without one costs no attempt to
+// start or find one.
+bool SessionBusExpected() {
+    return !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ||
+           QFileInfo::exists(RuntimeDirectory() + QStringLiteral("/bus"));
+}
+
+// The desktop's token for bringing a window forward, as this start was given it.
+QVariantMap PlatformData() {
+    QVariantMap data;
+    const QByteArray activation = qgetenv("XDG_ACTIVATION_TOKEN");
+    if (!activation.isEmpty()) {
+        data.insert(QStringLiteral("activation-token"), QString::fromUtf8(activation));
+    }
+    const QByteArray startup = qgetenv("DESKTOP_STARTUP_ID");
+    if (!startup.isEmpty()) {
+        data.insert(QStringLiteral("desktop-startup-id"), QString::fromUtf8(startup));
+    }
+    return data;
+}
+
 }  // namespace
 
 TSingleInstance::TSingleInstance(const QString& key, QObject* parent)
     : QObject(parent),
-      serverPath_(RuntimeDirectory() + QLatin1Char('/') + key),
-      lock_(serverPath_ + QStringLiteral(".lock")) {
+      lock_(RuntimeDirectory() + QLatin1Char('/') + key + QStringLiteral(".lock")) {
     // A lock is taken over only from a process that no longer runs, never for its age.
     lock_.setStaleLockTime(0);
-}
-
-TSingleInstance::~TSingleInstance() {
-    if (server_ != nullptr) {
-        server_->close();
-    }
 }
 
 bool TSingleInstance::TryLock() {
@@ -42,48 +58,37 @@ bool TSingleInstance::TryLock() {
 }
 
 bool TSingleInstance::Listen() {
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(serverPath_);
-    if (!server_->listen(serverPath_)) {
-        qCWarning(lcInstance) << "cannot listen:" << server_->errorString();
+    if (!SessionBusExpected()) {
         return false;
     }
-    connect(server_, &QLocalServer::newConnection, this, &TSingleInstance::ReadRequest);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    auto* adaptor = new TApplicationAdaptor(this);
+    connect(adaptor, &TApplicationAdaptor::activated, this, [this](const QByteArray& token) {
+        qCDebug(lcInstance) << "activation requested";
+        emit activationRequested(token);
+    });
+    if (!bus.isConnected() || !bus.registerObject(QString::fromLatin1(kObjectPath), this) ||
+        !bus.registerService(QString::fromLatin1(kServiceName))) {
+        qCWarning(lcInstance) << "cannot take the name on the session bus:"
+                              << bus.lastError().message();
+        return false;
+    }
     qCDebug(lcInstance) << "listening";
     return true;
 }
 
-void TSingleInstance::ReadRequest() {
-    while (QLocalSocket* peer = server_->nextPendingConnection()) {
-        connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-        connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-            if (!peer->canReadLine()) {
-                return;
-            }
-            const QList<QByteArray> words = peer->readLine(4096).trimmed().split(' ');
-            if (words.value(0) == kActivate) {
-                qCDebug(lcInstance) << "activation requested";
-                emit activationRequested(words.value(1));
-            }
-            peer->disconnectFromServer();
-        });
-    }
-}
-
 bool TSingleInstance::AskRunningInstanceToActivate() const {
-    QLocalSocket socket;
-    socket.connectToServer(serverPath_);
-    if (!socket.waitForConnected(kConnectTimeoutMs)) {
+    if (!SessionBusExpected()) {
         return false;
     }
-    QByteArray request = kActivate;
-    const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
-    if (!token.isEmpty() && !token.contains(' ') && !token.contains('\n')) {
-        request += ' ' + token;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return false;
     }
-    socket.write(request + '\n');
-    const bool sent = socket.waitForBytesWritten(kConnectTimeoutMs);
-    socket.disconnectFromServer();
-    return sent;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(kServiceName), QString::fromLatin1(kObjectPath),
+        QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
+    call << PlatformData();
+    call.setAutoStartService(false);
+    return bus.call(call, QDBus::Block, kCallTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }

@@ -5,16 +5,18 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-
-// Lets one instance of the program run per user: the first holds a lock file and listens on a
-// local socket; a later start asks it, through that socket, to come forward.
+// Lets one instance of the program run per user: the first holds a lock file and, where a
+// session bus runs, owns the program's name on it; a later start asks it over the bus, as
+// desktop programs do, to come forward. Without a session bus a later start still ends, and
+// the first is simply not raised.
 class TSingleInstance : public QObject {
     Q_OBJECT
 
 public:
+    static constexpr const char* kServiceName = "org.pavrelo.Pavrelo";
+    static constexpr const char* kObjectPath = "/org/pavrelo/Pavrelo";
+
     explicit TSingleInstance(const QString& key, QObject* parent = nullptr);
-    ~TSingleInstance() override;
 
     // True when this process is the first instance; it then holds the lock until it ends.
     bool TryLock();
@@ -28,9 +30,5 @@ signals:
     void activationRequested(const QByteArray& token);
 
 private:
-    void ReadRequest();
-
-    QString serverPath_;
     QLockFile lock_;
-    QLocalServer* server_ = nullptr;
 };

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <exception>
@@ -39,15 +40,17 @@ int RunClock(QApplication& app, TSingleInstance& instance) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A normal run prints nothing; the usual Qt logging rules can turn the program's own
+    // categories on.
+    QLoggingCategory::setFilterRules(QStringLiteral("pavrelo.*=false"));
     TSingleInstance instance(kInstanceKey);
     if (!instance.TryLock()) {
+        // The bus needs an application object, but a later start shows no window.
+        QCoreApplication bus(argc, argv);
         instance.AskRunningInstanceToActivate();
         return -1;
     }
 
-    // A normal run prints nothing; the usual Qt logging rules can turn the program's own
-    // categories on.
-    QLoggingCategory::setFilterRules(QStringLiteral("pavrelo.*=false"));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pavrelo"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -26,9 +26,14 @@ public:
         }
     }
 
-    QProcess* Start() {
+    // Without a session bus the program runs as on a desktop that has none.
+    QProcess* Start(bool sessionBus = true) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!sessionBus) {
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=/nonexistent"));
+        }
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_.path());
         env.insert(QStringLiteral("QT_LOGGING_RULES"),
@@ -63,6 +68,11 @@ public:
     }
 
     QString SettingsPath() const { return appDir_.filePath(QStringLiteral("Pavrelo.ini")); }
+    // The lock the first instance holds while it runs.
+    QString LockPath() const {
+        return runtimeDir_.filePath(
+            QStringLiteral("Pavrelo_BBF7FD47-A455-4649-A1C3-20EBE085527B.lock"));
+    }
 
 private:
     QTemporaryDir appDir_;

@@ -1,5 +1,6 @@
 #include <signal.h>
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include "tests/ui/ProgramRunner.h"
@@ -31,6 +32,25 @@ private slots:
         QCOMPARE(first->state(), QProcess::Running);
         QVERIFY(!QFile::exists(runner.SettingsPath()));
 
+        first->terminate();
+        QVERIFY(first->waitForFinished(20000));
+        QCOMPARE(first->exitCode(), 0);
+    }
+
+    // No bus to ask the first through: the later start still ends at once, with no wait for
+    // a bus that is not there, and the first goes on.
+    void withoutASessionBusALaterStartStillEnds() {
+        ProgramRunner runner;
+        QProcess* first = runner.Start(false);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runner.LockPath()), 20000);
+        QElapsedTimer took;
+        took.start();
+        QProcess* second = runner.Start(false);
+        QVERIFY(second->waitForFinished(20000));
+        QCOMPARE(second->exitCode(), 255);
+        QVERIFY2(took.elapsed() < 1500, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(first->state(), QProcess::Running);
+        QVERIFY(!runner.Output(first).contains(kListening));
         first->terminate();
         QVERIFY(first->waitForFinished(20000));
         QCOMPARE(first->exitCode(), 0);
