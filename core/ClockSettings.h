@@ -23,3 +23,18 @@ struct TClockSettings {
 
     bool operator==(const TClockSettings&) const = default;
 };
+
+// Copies the ten options the settings dialog edits (the limit, the warnings and the visible
+// panels), leaving the view flags and the positions as they are.
+inline void CopyOptions(const TClockSettings& from, TClockSettings& to) {
+    to.limith = from.limith;
+    to.limitm = from.limitm;
+    to.warning = from.warning;
+    to.warnyllw = from.warnyllw;
+    to.warnred = from.warnred;
+    to.stentime = from.stentime;
+    to.stendate = from.stendate;
+    to.curtime = from.curtime;
+    to.curdate = from.curdate;
+    to.psttime = from.psttime;
+}

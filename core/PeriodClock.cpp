@@ -54,16 +54,7 @@ void TPeriodClock::MoveStart(TDateTime start) {
 }
 
 void TPeriodClock::ApplyOptions(const TClockSettings& edited) {
-    settings_.limith = edited.limith;
-    settings_.limitm = edited.limitm;
-    settings_.warning = edited.warning;
-    settings_.warnyllw = edited.warnyllw;
-    settings_.warnred = edited.warnred;
-    settings_.stentime = edited.stentime;
-    settings_.stendate = edited.stendate;
-    settings_.curtime = edited.curtime;
-    settings_.curdate = edited.curdate;
-    settings_.psttime = edited.psttime;
+    CopyOptions(edited, settings_);
     Replan();
     view_.LayoutPanels();
 }

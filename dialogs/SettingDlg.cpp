@@ -147,18 +147,9 @@ void TSettingForm::CancelBtnClick() {
 }
 
 void TSettingForm::CommitSettings() {
-    result_.limith = working_.limith;
-    result_.limitm = working_.limitm;
-    result_.warning = working_.warning;
     // The yellow warning never begins later than the red one.
     if (working_.warnyllw < working_.warnred) {
         working_.warnyllw = working_.warnred;
     }
-    result_.warnyllw = working_.warnyllw;
-    result_.warnred = working_.warnred;
-    result_.stentime = working_.stentime;
-    result_.stendate = working_.stendate;
-    result_.curtime = working_.curtime;
-    result_.curdate = working_.curdate;
-    result_.psttime = working_.psttime;
+    CopyOptions(working_, result_);
 }
