@@ -4,7 +4,7 @@
 source scripts/xvfb-display.sh
 
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target pavrelo pavrelo_baseline >/dev/null
+cmake --build --preset bench --target pavrelo pavrelo_baseline flip_lag >/dev/null
 
 work=$(mktemp -d)
 pids=()

@@ -32,14 +32,21 @@ pids+=("$base")
 sleep 10
 clock_rss_early=$(field "$clock" VmRSS)
 base_rss_early=$(field "$base" VmRSS)
+# Wake-ups once started, apart from those of starting up: every thread's, per second.
+wakeups() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n}'; }
+clock_wakeups_early=$(wakeups "$clock")
+base_wakeups_early=$(wakeups "$base")
 sleep $((seconds - 10))
 
-printf '%-10s %12s %12s %14s %14s %16s\n' program "cpu s" wakeups "peak rss kB" "rss 10s->end" "first window ms"
+printf '%-10s %8s %10s %12s %14s %14s %16s\n' program "cpu s" wakeups "wakeups/s" "peak rss kB" \
+    "rss 10s->end" "first window ms"
 report() {
-    printf '%-10s %12s %12s %14s %14s %16s\n' "$1" "$(cpu_seconds "$2")" \
-        "$(field "$2" voluntary_ctxt_switches)" "$(field "$2" VmHWM)" \
+    local rate
+    rate=$(awk -v a="$5" -v b="$(wakeups "$2")" -v s=$((seconds - 10)) 'BEGIN {printf "%.2f", (b - a) / s}')
+    printf '%-10s %8s %10s %12s %14s %14s %16s\n' "$1" "$(cpu_seconds "$2")" \
+        "$(field "$2" voluntary_ctxt_switches)" "$rate" "$(field "$2" VmHWM)" \
         "$3->$(field "$2" VmRSS)" "$4"
 }
-report pavrelo "$clock" "$clock_rss_early" "$clock_start"
-report baseline "$base" "$base_rss_early" "$base_start"
+report pavrelo "$clock" "$clock_rss_early" "$clock_start" "$clock_wakeups_early"
+report baseline "$base" "$base_rss_early" "$base_start" "$base_wakeups_early"
 echo "over $seconds s"

@@ -328,8 +328,8 @@ private slots:
         QCOMPARE(timer->interval(), 250);
         time.Set(At(2013, 3, 1, 15, 7, 45, 850));
         form.TMmainTimer();
-        QCOMPARE(timer->interval(), 155);
-        time.Set(At(2013, 3, 1, 15, 7, 46, 5));
+        QCOMPARE(timer->interval(), 151);
+        time.Set(At(2013, 3, 1, 15, 7, 46, 1));
         form.TMmainTimer();
         QCOMPARE(timer->interval(), 1000);
         timer->stop();
