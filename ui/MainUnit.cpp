@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMessageBox>
-#include <QSystemTrayIcon>
 
 #include "core/TextFormats.h"
 #include "dialogs/FormStyle.h"
@@ -48,9 +47,6 @@ TMainForm::TMainForm(const TTimeSource& time, const QString& appDir, TTrayProbe 
     }
     ApplyDesignedFonts();
 
-    if (!trayAvailable) {
-        trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
-    }
     tray_ = new TTrayPresence(this,
                               {ui_->PMIview, nullptr, ui_->PMIsetting, ui_->PMIstime, nullptr,
                                ui_->PMIhelp, ui_->PMIversion, nullptr, ui_->PMIexit},
@@ -258,31 +254,21 @@ void TMainForm::ShowHelp() {
 
 // ---- dialogs
 
-template <typename Dialog, typename Before, typename After, typename... Args>
-int TMainForm::RunDialog(Before before, After after, Args&&... args) {
-    const auto trayMenuLock = tray_->LockMenu();
-    Dialog dialog(this, std::forward<Args>(args)...);
-    before(dialog);
-    const int result = dialog.exec();
-    after(dialog);
-    return result;
-}
-
-// Each dialog works on values and hands its result back; it is applied here, once the dialog
-// is gone.
+// Each dialog works on values and hands its result back. The tray's commands are taken away
+// while it runs; its result is applied here, once the dialog is gone.
 void TMainForm::OpenSettingsDialog() {
     TClockSettings& settings = store_.Record();
     TClockSettings edited;
-    const int result = RunDialog<TSettingForm>(
-        [&settings](TSettingForm& dialog) {
-            PlaceStoredFrame(&dialog, settings.SettingLeft, settings.SettingTop);
-        },
-        [&settings, &edited](TSettingForm& dialog) {
-            settings.SettingLeft = dialog.pos().x();
-            settings.SettingTop = dialog.pos().y();
-            edited = dialog.Result();
-        },
-        Settings(), QString::fromStdString(clock_->LaunchText()));
+    int result = QDialog::Rejected;
+    {
+        const auto trayMenuLock = tray_->LockMenu();
+        TSettingForm dialog(this, settings, QString::fromStdString(clock_->LaunchText()));
+        PlaceStoredFrame(&dialog, settings.SettingLeft, settings.SettingTop);
+        result = dialog.exec();
+        settings.SettingLeft = dialog.pos().x();
+        settings.SettingTop = dialog.pos().y();
+        edited = dialog.Result();
+    }
     if (result == QDialog::Accepted) {
         clock_->ApplyOptions(edited);
     }
@@ -290,17 +276,22 @@ void TMainForm::OpenSettingsDialog() {
 
 void TMainForm::OpenStartTimeDialog() {
     TDateTime chosen = clock_->StartTime();
-    const int result = RunDialog<TTimeAlterForm>(
-        [](TTimeAlterForm&) {},
-        [&chosen](TTimeAlterForm& dialog) { chosen = dialog.ChosenStart(); }, clock_->StartTime(),
-        clock_->LaunchTime(), time_);
+    int result = QDialog::Rejected;
+    {
+        const auto trayMenuLock = tray_->LockMenu();
+        TTimeAlterForm dialog(this, chosen, clock_->LaunchTime(), time_);
+        result = dialog.exec();
+        chosen = dialog.ChosenStart();
+    }
     if (result == QDialog::Accepted) {
         clock_->MoveStart(chosen);
     }
 }
 
 void TMainForm::OpenAboutDialog() {
-    RunDialog<TVersionForm>([](TVersionForm&) {}, [](TVersionForm&) {});
+    const auto trayMenuLock = tray_->LockMenu();
+    TVersionForm dialog(this);
+    dialog.exec();
 }
 
 // ---- closing

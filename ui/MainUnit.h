@@ -94,10 +94,6 @@ private:
     void SetEndVisible(bool shown);
     void ShowClock(TDateTime moment, bool withSeconds, QLabel* date, QLabel* clock,
                    QLabel* halfDay);
-    // Opens a dialog modally with the tray's commands taken away meanwhile; returns its
-    // result.
-    template <typename Dialog, typename Before, typename After, typename... Args>
-    int RunDialog(Before before, After after, Args&&... args);
 
     std::unique_ptr<Ui::TMainForm> ui_;
     const TTimeSource& time_;

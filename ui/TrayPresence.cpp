@@ -16,7 +16,10 @@ const QString kBalloonTitle = QStringLiteral("注意");
 
 TTrayPresence::TTrayPresence(QMainWindow* window, const QList<QAction*>& popupItems,
                              TTrayProbe trayAvailable)
-    : QObject(window), window_(window), trayAvailable_(std::move(trayAvailable)) {
+    : QObject(window),
+      window_(window),
+      trayAvailable_(trayAvailable ? std::move(trayAvailable)
+                                   : &QSystemTrayIcon::isSystemTrayAvailable) {
     for (std::size_t i = 0; i < StateIcons.size(); ++i) {
         StateIcons[i] = QIcon(QStringLiteral(":/icons/Icon_%1.svg").arg(i + 1));
     }

@@ -22,7 +22,7 @@ class TTrayPresence : public QObject {
     Q_OBJECT
 
 public:
-    // Whether a system tray is there to fold the window into.
+    // Whether a system tray is there to fold the window into; without one the desktop is asked.
     using TTrayProbe = std::function<bool()>;
 
     TTrayPresence(QMainWindow* window, const QList<QAction*>& popupItems, TTrayProbe trayAvailable);
