@@ -2,33 +2,16 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDir>
-#include <QFileInfo>
 #include <QLoggingCategory>
-#include <QStandardPaths>
 
 #include "ui/ApplicationAdaptor.h"
+#include "ui/SessionBus.h"
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcInstance, "pavrelo.instance")
 
 constexpr int kCallTimeoutMs = 2000;
-
-QString RuntimeDirectory() {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) {
-        dir = QDir::tempPath();
-    }
-    return dir;
-}
-
-// Looked at before the bus is reached, so that a desktop without one costs no attempt to
-// start or find one.
-bool SessionBusExpected() {
-    return !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ||
-           QFileInfo::exists(RuntimeDirectory() + QStringLiteral("/bus"));
-}
 
 // The desktop's token for bringing a window forward, as this start was given it.
 QVariantMap PlatformData() {
