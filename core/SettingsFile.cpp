@@ -169,6 +169,19 @@ void LoadSettings(TClockSettings& settings, const std::string& path) {
     }
 }
 
+void LoadAddedSections(TAudienceSettings& audience, TSoundSettings& sounds,
+                       const std::string& path) {
+    CSimpleIniA ini;
+    ReadInto(ini, path);
+    const TAudienceSettings defaults;
+    audience.Screen = ini.GetValue("Audience", "Screen", "");
+    audience.EndFlash =
+        ParseInteger(ini.GetValue("Audience", "EndFlash", nullptr), defaults.EndFlash ? 1 : 0) != 0;
+    sounds.Yellow = ini.GetValue("Sound", "Yellow", "");
+    sounds.Red = ini.GetValue("Sound", "Red", "");
+    sounds.End = ini.GetValue("Sound", "End", "");
+}
+
 void ValidateSettings(TClockSettings& settings) {
     if (settings.limith < 0 || settings.limith > 72) {
         settings.limith = 1;
@@ -188,6 +201,11 @@ void ValidateSettings(TClockSettings& settings) {
 }
 
 TSaveResult SaveSettings(const TClockSettings& settings, const std::string& path) {
+    return SaveSettings(settings, TAudienceSettings{}, path);
+}
+
+TSaveResult SaveSettings(const TClockSettings& settings, const TAudienceSettings& audience,
+                         const std::string& path) {
     CSimpleIniA ini;
     ini.SetSpaces(false);
     ReadInto(ini, path);
@@ -196,6 +214,10 @@ TSaveResult SaveSettings(const TClockSettings& settings, const std::string& path
                                        ? settings.*entry.integer
                                        : (settings.*entry.boolean ? 1 : 0);
         ini.SetValue(entry.section, entry.key, std::to_string(value).c_str());
+    }
+    // A display never shown leaves the file as the clock alone would write it.
+    if (!audience.Screen.empty()) {
+        ini.SetValue("Audience", "Screen", audience.Screen.c_str());
     }
     std::string text;
     if (ini.Save(text) < 0) {

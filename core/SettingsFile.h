@@ -2,12 +2,18 @@
 
 #include <string>
 
+#include "core/AudienceSettings.h"
 #include "core/ClockSettings.h"
+#include "core/SoundSettings.h"
 
 inline const std::string kSettingsFileName = "Pavrelo.ini";
 
 // Fills every stored field from the file; anything missing or unusable takes its default.
 void LoadSettings(TClockSettings& settings, const std::string& path);
+
+// Reads the audience display's and the sounds' sections; what is missing stays at its default.
+void LoadAddedSections(TAudienceSettings& audience, TSoundSettings& sounds,
+                       const std::string& path);
 
 // Forces the limit and the warning leads into their ranges.
 void ValidateSettings(TClockSettings& settings);
@@ -20,3 +26,6 @@ struct TSaveResult {
 // Writes the sixteen entries, keeping every other line of an existing file. The new text
 // replaces the old file in one step, so a failed save leaves the old file as it was.
 TSaveResult SaveSettings(const TClockSettings& settings, const std::string& path);
+// The same, with the audience display's screen once it has one.
+TSaveResult SaveSettings(const TClockSettings& settings, const TAudienceSettings& audience,
+                         const std::string& path);

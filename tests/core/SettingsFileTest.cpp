@@ -229,6 +229,53 @@ TEST(SettingsFile, SaveKeepsForeignLines) {
     EXPECT_NE(text.find("[Form]\nLeft=0\nTop=0\n"), std::string::npos) << text;
 }
 
+TEST(SettingsFile, AddedSectionsAreReadBesideTheClocksEntries) {
+    TempDir dir;
+    WriteText(dir.File("Pavrelo.ini"),
+              std::string(kFullFile) +
+                  "[Audience]\nScreen=HDMI-1\nEndFlash=0\n"
+                  "[Sound]\nYellow=bell\nRed=/home/me/red tone.oga\nEnd=alarm-clock-elapsed\n");
+    TAudienceSettings audience;
+    TSoundSettings sounds;
+    LoadAddedSections(audience, sounds, dir.File("Pavrelo.ini"));
+    EXPECT_EQ(audience, (TAudienceSettings{"HDMI-1", false}));
+    EXPECT_EQ(sounds, (TSoundSettings{"bell", "/home/me/red tone.oga", "alarm-clock-elapsed"}));
+
+    TClockSettings clock;
+    LoadSettings(clock, dir.File("Pavrelo.ini"));
+    EXPECT_EQ(clock, Loaded(kFullFile)) << "the added sections leave the clock's entries alone";
+}
+
+TEST(SettingsFile, AddedSectionsDefaultToAFlashingEndAndSilence) {
+    TempDir dir;
+    WriteText(dir.File("Pavrelo.ini"), std::string(kFullFile) + "[Audience]\nEndFlash=yes\n");
+    TAudienceSettings audience{"old", false};
+    TSoundSettings sounds{"a", "b", "c"};
+    LoadAddedSections(audience, sounds, dir.File("Pavrelo.ini"));
+    EXPECT_EQ(audience, TAudienceSettings{});
+    EXPECT_EQ(sounds, TSoundSettings{});
+}
+
+TEST(SettingsFile, AudienceScreenIsWrittenAfterTheClocksEntriesOnceItHasOne) {
+    TempDir dir;
+    TClockSettings s;
+    ASSERT_TRUE(SaveSettings(s, TAudienceSettings{}, dir.File("Pavrelo.ini")).ok);
+    const std::string clockOnly = ReadText(dir.File("Pavrelo.ini"));
+    EXPECT_EQ(clockOnly.find("Audience"), std::string::npos) << clockOnly;
+
+    WriteText(dir.File("Pavrelo.ini"), "[Sound]\nEnd=bell\n[Audience]\nEndFlash=0\n");
+    ASSERT_TRUE(SaveSettings(s, TAudienceSettings{"RIGHT", true}, dir.File("Pavrelo.ini")).ok);
+    const std::string text = ReadText(dir.File("Pavrelo.ini"));
+    EXPECT_NE(text.find("[Audience]\nEndFlash=0\nScreen=RIGHT\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Sound]\nEnd=bell\n"), std::string::npos) << text;
+
+    WriteText(dir.File("Pavrelo.ini"), "");
+    ASSERT_TRUE(SaveSettings(s, TAudienceSettings{"RIGHT", true}, dir.File("Pavrelo.ini")).ok);
+    const std::string fresh = ReadText(dir.File("Pavrelo.ini"));
+    EXPECT_EQ(fresh.rfind(clockOnly, 0), 0U) << "the sixteen entries come first\n" << fresh;
+    EXPECT_NE(fresh.find("[Audience]\nScreen=RIGHT\n"), std::string::npos) << fresh;
+}
+
 TEST(SettingsFile, FailedSaveReportsAndLeavesTheOldFile) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root writes into read-only directories";
