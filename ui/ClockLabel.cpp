@@ -1,6 +1,7 @@
 #include "ui/ClockLabel.h"
 
 #include <QPainter>
+#include <QStyle>
 #include <QtMath>
 #include <algorithm>
 
@@ -22,7 +23,7 @@ TClockLabel::TClockLabel(QWidget* parent) : QLabel(parent) {
 
 void TClockLabel::paintEvent(QPaintEvent* event) {
     const QString text = this->text();
-    if (!IsClockText(text) || alignment() != (Qt::AlignLeft | Qt::AlignVCenter)) {
+    if (!IsClockText(text) || (alignment() & Qt::AlignVertical_Mask) != Qt::AlignVCenter) {
         QLabel::paintEvent(event);
         return;
     }
@@ -38,7 +39,7 @@ void TClockLabel::paintEvent(QPaintEvent* event) {
     }
     const QFontMetricsF metrics(font());
     const QRect area = contentsRect();
-    qreal x = area.left();
+    qreal x = area.left() + LeadingSpace(area.width() - metrics.horizontalAdvance(text));
     const int y = area.top() + qRound((area.height() - metrics.height()) / 2);
     QPainter painter(this);
     for (const QChar character : text) {
@@ -46,6 +47,15 @@ void TClockLabel::paintEvent(QPaintEvent* event) {
         painter.drawPixmap(qRound(x), y, Glyph(character));
         x += metrics.horizontalAdvance(character);
     }
+}
+
+qreal TClockLabel::LeadingSpace(qreal freeWidth) const {
+    const Qt::Alignment horizontal =
+        QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
+    if (horizontal & Qt::AlignHCenter) {
+        return freeWidth / 2;
+    }
+    return horizontal & Qt::AlignRight ? freeWidth : 0;
 }
 
 QColor TClockLabel::BackgroundColor() const {

@@ -19,6 +19,8 @@ protected:
 
 private:
     const QPixmap& Glyph(QChar character);
+    // Where the text begins within the free width, as the label's alignment puts it.
+    qreal LeadingSpace(qreal freeWidth) const;
     QColor BackgroundColor() const;
 
     QHash<QChar, QPixmap> glyphs_;

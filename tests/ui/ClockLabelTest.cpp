@@ -7,7 +7,7 @@ namespace {
 // A panel holding one label of a big clock's size and font height in pixels.
 template <typename Label>
 QImage Rendered(const QString& text, const QColor& textColour, const QColor& panelColour,
-                const QSize& size, int pixels) {
+                const QSize& size, int pixels, Qt::Alignment alignment) {
     QWidget panel;
     panel.setAutoFillBackground(true);
     QPalette palette = panel.palette();
@@ -19,6 +19,7 @@ QImage Rendered(const QString& text, const QColor& textColour, const QColor& pan
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setPixelSize(pixels);
     label.setFont(font);
+    label.setAlignment(alignment);
     QPalette labelPalette = label.palette();
     labelPalette.setColor(QPalette::WindowText, textColour);
     label.setPalette(labelPalette);
@@ -62,19 +63,27 @@ private slots:
         QTest::addColumn<QColor>("panelColour");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("pixels");
+        QTest::addColumn<Qt::Alignment>("alignment");
         const QSize big(224, 55);
+        const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
         QTest::newRow("clock, black on white")
-            << "10:23:45" << QColor(Qt::black) << QColor(Qt::white) << big << 53;
+            << "10:23:45" << QColor(Qt::black) << QColor(Qt::white) << big << 53 << left;
         QTest::newRow("span, dark yellow")
-            << "00:09:59" << QColor(224, 192, 0) << QColor(Qt::white) << big << 53;
+            << "00:09:59" << QColor(224, 192, 0) << QColor(Qt::white) << big << 53 << left;
         QTest::newRow("overtime, black on pink")
-            << "00:00:01" << QColor(Qt::black) << QColor(255, 200, 200) << big << 53;
+            << "00:00:01" << QColor(Qt::black) << QColor(255, 200, 200) << big << 53 << left;
         QTest::newRow("other text")
-            << "午後 3:07" << QColor(Qt::blue) << QColor(Qt::white) << big << 53;
+            << "午後 3:07" << QColor(Qt::blue) << QColor(Qt::white) << big << 53 << left;
         QTest::newRow("start clock")
-            << "10:23" << QColor(Qt::black) << QColor(Qt::white) << QSize(75, 27) << 27;
+            << "10:23" << QColor(Qt::black) << QColor(Qt::white) << QSize(75, 27) << 27 << left;
         QTest::newRow("end clock")
-            << "16:37" << QColor(Qt::black) << QColor(Qt::white) << QSize(75, 28) << 27;
+            << "16:37" << QColor(Qt::black) << QColor(Qt::white) << QSize(75, 28) << 27 << left;
+        QTest::newRow("centred, wider than its text")
+            << "10:23:45" << QColor(Qt::red) << QColor(Qt::white) << QSize(236, 80) << 30
+            << Qt::Alignment(Qt::AlignCenter);
+        QTest::newRow("right-aligned")
+            << "10:23" << QColor(Qt::black) << QColor(Qt::white) << QSize(200, 40) << 27
+            << (Qt::AlignRight | Qt::AlignVCenter);
     }
 
     void looksLikeAPlainLabel() {
@@ -83,13 +92,16 @@ private slots:
         QFETCH(QColor, panelColour);
         QFETCH(QSize, size);
         QFETCH(int, pixels);
-        const QImage plain = Rendered<QLabel>(text, textColour, panelColour, size, pixels);
-        const QImage fast = Rendered<TClockLabel>(text, textColour, panelColour, size, pixels);
+        QFETCH(Qt::Alignment, alignment);
+        const QImage plain =
+            Rendered<QLabel>(text, textColour, panelColour, size, pixels, alignment);
+        const QImage fast =
+            Rendered<TClockLabel>(text, textColour, panelColour, size, pixels, alignment);
         QCOMPARE(fast.size(), plain.size());
         QCOMPARE(Unmatched(fast, plain), 0);
         QCOMPARE(Unmatched(plain, fast), 0);
         QVERIFY(fast != Rendered<TClockLabel>(QStringLiteral("11:53:45"), textColour, panelColour,
-                                              size, pixels));
+                                              size, pixels, alignment));
     }
 
     void followsChangesOfColour() {
