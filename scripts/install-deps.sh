@@ -10,6 +10,8 @@ packages=(
     desktop-file-utils appstream dbus clang-tidy libxdamage-dev
     xvfb xauth openbox trayer faketime xdotool x11-utils imagemagick
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
+    libcanberra0 libcanberra-dev sound-theme-freedesktop
+    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 )
 
 missing=()
