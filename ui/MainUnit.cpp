@@ -3,13 +3,16 @@
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMessageBox>
+#include <QShortcut>
 
-#include "core/TextFormats.h"
+#include "core/AlertCue.h"
 #include "dialogs/FormStyle.h"
 #include "dialogs/SettingDlg.h"
 #include "dialogs/TimeAlterDlg.h"
 #include "dialogs/VersionDlg.h"
 #include "ui/AlertAnnouncer.h"
+#include "ui/AudiencePresence.h"
+#include "ui/CuePlayer.h"
 #include "ui/FramePlacement.h"
 #include "ui/HelpViewer.h"
 #include "ui/StatusLook.h"
@@ -53,6 +56,11 @@ TMainForm::TMainForm(const TTimeSource& time, const QString& appDir, TTrayProbe 
                               std::move(trayAvailable));
     announcer_ = new TAlertAnnouncer(ui_->Ppast);
     connect(announcer_, &TAlertAnnouncer::alertAnnounced, this, &TMainForm::alertAnnounced);
+    audience_ = new TAudiencePresence(this, store_.Audience());
+    // The audience display has a key of its own and no menu item.
+    connect(new QShortcut(Qt::Key_F11, this), &QShortcut::activated, audience_,
+            &TAudiencePresence::Toggle);
+    cues_ = new TCuePlayer(this);
     clock_ = std::make_unique<TPeriodClock>(time_, store_.Record(), *this);
     ui_->Pstend->SetStartLabels({ui_->Lst, ui_->Lstartdate, ui_->Lsampm, ui_->Lstarttime});
     TMmain = new TTickTimer(time_, tickIntervalMs, this);
@@ -129,14 +137,17 @@ void TMainForm::SetEndVisible(bool shown) {
     ui_->Leampm->setVisible(!clock_->NoLimit() && Settings().TwelveHour);
 }
 
-void TMainForm::ShowClock(TDateTime moment, bool withSeconds, QLabel* date, QLabel* clock,
-                          QLabel* halfDay) {
-    const TClockText text = FormatClock(moment, Settings().TwelveHour, withSeconds);
+TClockText TMainForm::ShowClock(TDateTime moment, bool withSeconds, QLabel* date, QLabel* clock,
+                                QLabel* halfDay) {
+    TClockText text = FormatClock(moment, Settings().TwelveHour, withSeconds);
     SetText(date, QString::fromStdString(text.date));
     SetText(clock, QString::fromStdString(text.clock));
     if (Settings().TwelveHour) {
         SetText(halfDay, QString::fromStdString(text.halfDay));
+    } else {
+        text.halfDay.clear();
     }
+    return text;
 }
 
 void TMainForm::ShowStartClock(TDateTime start) {
@@ -144,15 +155,21 @@ void TMainForm::ShowStartClock(TDateTime start) {
 }
 
 void TMainForm::ShowEndClock(TDateTime end) {
-    ShowClock(end, false, ui_->Lenddate, ui_->Lendtime, ui_->Leampm);
+    const TClockText text = ShowClock(end, false, ui_->Lenddate, ui_->Lendtime, ui_->Leampm);
+    audience_->ShowEnd(QString::fromStdString(text.halfDay), QString::fromStdString(text.clock),
+                       Settings().limith != 0 || Settings().limitm != 0);
 }
 
 void TMainForm::ShowCurrentClock(TDateTime now) {
-    ShowClock(now, true, ui_->Lcurdate, ui_->Lcurrenttime, ui_->Lcampm);
+    const TClockText text = ShowClock(now, true, ui_->Lcurdate, ui_->Lcurrenttime, ui_->Lcampm);
+    audience_->ShowCurrent(QString::fromStdString(text.halfDay),
+                           QString::fromStdString(text.clock));
 }
 
 void TMainForm::ShowSpan(TDateTime span) {
-    SetText(ui_->Lprtime, QString::fromStdString(FormatSpan(span)));
+    const QString text = QString::fromStdString(FormatSpan(span));
+    SetText(ui_->Lprtime, text);
+    audience_->ShowSpan(text);
 }
 
 void TMainForm::ShowViewMode() {
@@ -160,6 +177,7 @@ void TMainForm::ShowViewMode() {
     (elapsed ? ui_->MIVpast : ui_->MIVremain)->setChecked(true);
     ShowSpan(clock_->ShownSpan());
     SetText(ui_->Lpr, elapsed ? QStringLiteral("経過時間") : QStringLiteral("残り時間"));
+    audience_->ShowCaption(ui_->Lpr->text());
 }
 
 void TMainForm::ApplyHalfDayRule() {
@@ -191,6 +209,29 @@ void TMainForm::ApplyStyle(TStatusStyle style) {
     SetColor(ui_->Lprtime, QPalette::WindowText, look.text);
     tray_->SetStateIcon(look.icon);
     announcer_->Announce(style);
+    audience_->ApplyLook(look);
+    GiveCue(style);
+}
+
+// Each warning moment and the end may sound, and the end flashes on the audience display.
+void TMainForm::GiveCue(TStatusStyle style) {
+    const TAlertCue cue = CueOf(shownStyle_, style);
+    shownStyle_ = style;
+    const TSoundSettings& sounds = store_.Sounds();
+    switch (cue) {
+        case TAlertCue::Yellow:
+            cues_->Play(QString::fromStdString(sounds.Yellow));
+            break;
+        case TAlertCue::Red:
+            cues_->Play(QString::fromStdString(sounds.Red));
+            break;
+        case TAlertCue::End:
+            cues_->Play(QString::fromStdString(sounds.End));
+            audience_->MarkEnd();
+            break;
+        case TAlertCue::None:
+            break;
+    }
 }
 
 void TMainForm::ShowWarningBalloon(const std::string& text) {
@@ -308,6 +349,7 @@ void TMainForm::FormClose() {
     }
     closed_ = true;
     TMmain->stop();
+    audience_->Close();
     tray_->Leave();
     store_.Record().MainLeft = pos().x();
     store_.Record().MainTop = pos().y();

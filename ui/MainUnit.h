@@ -7,6 +7,7 @@
 
 #include "core/PeriodClock.h"
 #include "core/PeriodView.h"
+#include "core/TextFormats.h"
 #include "core/TickSchedule.h"
 #include "core/TimeSource.h"
 #include "ui/SettingsStore.h"
@@ -15,6 +16,8 @@
 class QLabel;
 class QSystemTrayIcon;
 class TAlertAnnouncer;
+class TAudiencePresence;
+class TCuePlayer;
 class THelpViewer;
 class TTickTimer;
 
@@ -43,6 +46,7 @@ public:
     QString SettingsPath() const { return store_.Path(); }
     int StateIconIndex() const { return tray_->StateIconIndex(); }
     bool IsFolded() const { return tray_->IsFolded(); }
+    TAudiencePresence& Audience() const { return *audience_; }
 
     // What a second start asks of the running window.
     void BringToFront();
@@ -92,8 +96,9 @@ private:
     void FormClose();
     void ApplyDesignedFonts();
     void SetEndVisible(bool shown);
-    void ShowClock(TDateTime moment, bool withSeconds, QLabel* date, QLabel* clock,
-                   QLabel* halfDay);
+    TClockText ShowClock(TDateTime moment, bool withSeconds, QLabel* date, QLabel* clock,
+                         QLabel* halfDay);
+    void GiveCue(TStatusStyle style);
 
     std::unique_ptr<Ui::TMainForm> ui_;
     const TTimeSource& time_;
@@ -102,6 +107,9 @@ private:
     TTrayPresence* tray_ = nullptr;
     TTickTimer* TMmain = nullptr;
     TAlertAnnouncer* announcer_ = nullptr;
+    TAudiencePresence* audience_ = nullptr;
+    TCuePlayer* cues_ = nullptr;
+    TStatusStyle shownStyle_ = ssNormal;
     QPointer<THelpViewer> helpLaunch_;
     bool closed_ = false;
 };

@@ -10,7 +10,9 @@
 TSettingsStore::TSettingsStore(const QString& appDir) : path_(SettingsFilePath(appDir)) {}
 
 void TSettingsStore::Load() {
-    LoadSettings(settings_, QFile::encodeName(path_).toStdString());
+    const std::string path = QFile::encodeName(path_).toStdString();
+    LoadSettings(settings_, path);
+    LoadAddedSections(audience_, sounds_, path);
 }
 
 void TSettingsStore::Validate() {
@@ -21,5 +23,5 @@ void TSettingsStore::Validate() {
 // written into it.
 bool TSettingsStore::Save() {
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    return SaveSettings(settings_, QFile::encodeName(path_).toStdString()).ok;
+    return SaveSettings(settings_, audience_, QFile::encodeName(path_).toStdString()).ok;
 }

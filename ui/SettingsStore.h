@@ -2,10 +2,12 @@
 
 #include <QString>
 
+#include "core/AudienceSettings.h"
 #include "core/ClockSettings.h"
+#include "core/SoundSettings.h"
 
-// The settings record and the file it is kept in: read once when the window is created,
-// written once when it closes.
+// The settings record, the sections added beside it, and the file they are kept in: read once
+// when the window is created, written once when it closes.
 class TSettingsStore {
 public:
     // appDir is the program's folder, with its trailing separator.
@@ -14,6 +16,8 @@ public:
     const QString& Path() const { return path_; }
     TClockSettings& Record() { return settings_; }
     const TClockSettings& Record() const { return settings_; }
+    TAudienceSettings& Audience() { return audience_; }
+    const TSoundSettings& Sounds() const { return sounds_; }
 
     // Reads the file, every missing or unusable value taking its default.
     void Load();
@@ -25,4 +29,6 @@ public:
 private:
     QString path_;
     TClockSettings settings_;
+    TAudienceSettings audience_;
+    TSoundSettings sounds_;
 };
