@@ -1,5 +1,6 @@
 #include "ui/MainUnit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMessageBox>
@@ -102,6 +103,43 @@ void TMainForm::BringToFront() {
         raise();
         activateWindow();
     }
+}
+
+bool TMainForm::DialogOpen() {
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+TApplyResult TMainForm::ApplyLaunchOptions(const TLaunchOptions& options) {
+    if (DialogOpen()) {
+        return {false, kDialogOpen};
+    }
+    TApplyResult result = ::ApplyLaunchOptions(*clock_, Settings(), options);
+    if (!result.ok) {
+        return result;
+    }
+    if (options.folded) {
+        Fold();
+    }
+    if (options.audience) {
+        audience_->Open();
+    }
+    return result;
+}
+
+void TMainForm::Fold() {
+    tray_->Fold();
+}
+
+void TMainForm::Unfold() {
+    tray_->Unfold();
+}
+
+QString TMainForm::Caption() const {
+    return ui_->Lpr->text();
+}
+
+QString TMainForm::ShownSpanText() const {
+    return ui_->Lprtime->text();
 }
 
 void TMainForm::TMmainTimer() {
@@ -245,6 +283,7 @@ void TMainForm::WithdrawBalloon() {
 void TMainForm::UpdateTrayHint(TDateTime span, const std::string& sign) {
     tray_->SetHint(
         QString::fromStdString(TrayHintText(ui_->Lpr->text().toStdString(), span, sign)));
+    emit periodShown();
 }
 
 // ---- commands
@@ -255,11 +294,11 @@ void TMainForm::ExitProgram() {
 }
 
 void TMainForm::MIViconClick() {
-    tray_->Fold();
+    Fold();
 }
 
 void TMainForm::PMIviewClick() {
-    tray_->Unfold();
+    Unfold();
 }
 
 void TMainForm::MIVpastClick() {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+#include "core/LaunchOptions.h"
 #include "core/PeriodClock.h"
 #include "core/PeriodView.h"
 #include "core/TextFormats.h"
@@ -50,6 +51,20 @@ public:
 
     // What a second start asks of the running window.
     void BringToFront();
+    // Why a request from outside is refused while a dialog runs: the dialog works on a copy of
+    // the settings, and a change made meanwhile would be lost on its OK.
+    static constexpr const char* kDialogOpen = "a dialog of the clock is open";
+    static bool DialogOpen();
+    // Applies what a command line or another program asks, as the dialogs and the commands
+    // would; nothing changes while a dialog is open, or when a value is refused.
+    TApplyResult ApplyLaunchOptions(const TLaunchOptions& options);
+    void Fold();
+    void Unfold();
+    // The look last applied to the span display.
+    TStatusStyle ShownStyle() const { return shownStyle_; }
+    // The caption of the span display and the span as shown.
+    QString Caption() const;
+    QString ShownSpanText() const;
 
     // TPeriodView
     void LayoutPanels() override;
@@ -70,6 +85,8 @@ public:
 signals:
     // The alert just told to assistive technology.
     void alertAnnounced(const QString& text);
+    // A tick or a replan has shown the period anew.
+    void periodShown();
 
 public slots:
     void TMmainTimer();

@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 
 #include "ui/ApplicationAdaptor.h"
+#include "ui/ClockAdaptor.h"
 #include "ui/SessionBus.h"
 
 namespace {
@@ -27,6 +28,26 @@ QVariantMap PlatformData() {
     return data;
 }
 
+QDBusMessage CallToRunningInstance(const QString& interface, const QString& method) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(TSingleInstance::kServiceName),
+        QString::fromLatin1(TSingleInstance::kObjectPath), interface, method);
+    call.setAutoStartService(false);
+    return call;
+}
+
+// The running instance's answer, or an error message where no bus or no instance answers.
+QDBusMessage Answer(const QDBusMessage& call) {
+    if (!SessionBusExpected()) {
+        return call.createErrorReply(QDBusError::NoServer, QStringLiteral("no session bus"));
+    }
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return call.createErrorReply(QDBusError::NoServer, bus.lastError().message());
+    }
+    return bus.call(call, QDBus::Block, kCallTimeoutMs);
+}
+
 }  // namespace
 
 TSingleInstance::TSingleInstance(const QString& key, QObject* parent)
@@ -42,6 +63,7 @@ bool TSingleInstance::TryLock() {
 
 bool TSingleInstance::Listen() {
     if (!SessionBusExpected()) {
+        qCDebug(lcInstance) << "not listening: no session bus";
         return false;
     }
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -52,8 +74,7 @@ bool TSingleInstance::Listen() {
     });
     if (!bus.isConnected() || !bus.registerObject(QString::fromLatin1(kObjectPath), this) ||
         !bus.registerService(QString::fromLatin1(kServiceName))) {
-        qCWarning(lcInstance) << "cannot take the name on the session bus:"
-                              << bus.lastError().message();
+        qCDebug(lcInstance) << "not listening:" << bus.lastError().message();
         return false;
     }
     qCDebug(lcInstance) << "listening";
@@ -61,17 +82,31 @@ bool TSingleInstance::Listen() {
 }
 
 bool TSingleInstance::AskRunningInstanceToActivate() const {
-    if (!SessionBusExpected()) {
-        return false;
-    }
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        return false;
-    }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QString::fromLatin1(kServiceName), QString::fromLatin1(kObjectPath),
-        QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
+    QDBusMessage call = CallToRunningInstance(QStringLiteral("org.freedesktop.Application"),
+                                              QStringLiteral("Activate"));
     call << PlatformData();
-    call.setAutoStartService(false);
-    return bus.call(call, QDBus::Block, kCallTimeoutMs).type() == QDBusMessage::ReplyMessage;
+    return Answer(call).type() == QDBusMessage::ReplyMessage;
+}
+
+bool TSingleInstance::ForwardArguments(const QStringList& arguments, QString& refusal) const {
+    QDBusMessage call = CallToRunningInstance(QString::fromLatin1(TClockAdaptor::kInterface),
+                                              QStringLiteral("Apply"));
+    call << arguments;
+    const QDBusMessage answer = Answer(call);
+    if (answer.type() == QDBusMessage::ErrorMessage &&
+        answer.errorName() == QLatin1String(TClockAdaptor::kRefused)) {
+        refusal = answer.errorMessage();
+        return true;
+    }
+    return answer.type() == QDBusMessage::ReplyMessage;
+}
+
+bool TSingleInstance::QueryStatus(QString& line) const {
+    const QDBusMessage answer = Answer(CallToRunningInstance(
+        QString::fromLatin1(TClockAdaptor::kInterface), QStringLiteral("Status")));
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) {
+        return false;
+    }
+    line = answer.arguments().constFirst().toString();
+    return true;
 }

@@ -4,6 +4,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // Lets one instance of the program run per user: the first holds a lock file and, where a
 // session bus runs, owns the program's name on it; a later start asks it over the bus, as
@@ -24,6 +25,11 @@ public:
     bool Listen();
     // From a later start: asks the running instance to come forward.
     bool AskRunningInstanceToActivate() const;
+    // From a later start: hands its options (the command line without the program name) to the
+    // running instance. True when it answered; refusal then holds why it refused them, if it did.
+    bool ForwardArguments(const QStringList& arguments, QString& refusal) const;
+    // From a later start: the running instance's status line; false when none answered.
+    bool QueryStatus(QString& line) const;
 
 signals:
     // A later start asked for the main window, with its desktop activation token (may be empty).

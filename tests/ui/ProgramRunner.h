@@ -27,7 +27,7 @@ public:
     }
 
     // Without a session bus the program runs as on a desktop that has none.
-    QProcess* Start(bool sessionBus = true) {
+    QProcess* Start(bool sessionBus = true, const QStringList& arguments = {}) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!sessionBus) {
@@ -41,7 +41,7 @@ public:
         env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::SeparateChannels);
-        process->start(program_, {});
+        process->start(program_, arguments);
         processes_.push_back(std::move(process));
         return processes_.back().get();
     }
@@ -65,6 +65,18 @@ public:
     QByteArray& Output(QProcess* process) {
         output_[process] += process->readAllStandardError();
         return output_[process];
+    }
+
+    // Starts the program with the options and waits for it to end.
+    QProcess* Run(const QStringList& arguments, bool sessionBus = true) {
+        QProcess* process = Start(sessionBus, arguments);
+        [&] { QVERIFY(process->waitForFinished(20000)); }();
+        return process;
+    }
+
+    QString SettingsText() const {
+        QFile file(SettingsPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
     QString SettingsPath() const { return appDir_.filePath(QStringLiteral("Pavrelo.ini")); }

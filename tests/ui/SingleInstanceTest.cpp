@@ -42,7 +42,8 @@ private slots:
     void withoutASessionBusALaterStartStillEnds() {
         ProgramRunner runner;
         QProcess* first = runner.Start(false);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(runner.LockPath()), 20000);
+        QVERIFY(runner.WaitFor(first, "pavrelo.instance: not listening"));
+        QVERIFY(QFile::exists(runner.LockPath()));
         QElapsedTimer took;
         took.start();
         QProcess* second = runner.Start(false);
@@ -120,6 +121,87 @@ private slots:
             } else {
                 QVERIFY(runner.WaitFor(process, kListening));
             }
+        }
+    }
+
+    // A later start with options hands them to the running clock, which applies them as the
+    // dialogs would; the status line then reads them back.
+    void laterStartsForwardTheirOptions() {
+        ProgramRunner runner;
+        QProcess* first = runner.Start();
+        QVERIFY(runner.WaitFor(first, kListening));
+
+        QProcess* forward = runner.Run({"--limit", "0:45", "--remaining"});
+        QCOMPARE(forward->exitCode(), 255);
+        QCOMPARE(forward->readAllStandardError(), QByteArray());
+        QProcess* status = runner.Run({"--status"});
+        QCOMPARE(status->exitCode(), 0);
+        const QString line = QString::fromUtf8(status->readAllStandardOutput());
+        QVERIFY2(line.startsWith(QStringLiteral("残り時間 00:4")) && line.endsWith('\n') &&
+                     line.count('\n') == 1,
+                 qPrintable(line));
+
+        QProcess* refused = runner.Run({"--start", "2000-01-01T10:00"});
+        QCOMPARE(refused->exitCode(), 2);
+        const QByteArray reason = refused->readAllStandardError();
+        QVERIFY2(reason.startsWith("pavrelo: --start 2000-01-01T10:00 is more than one day") &&
+                     reason.count('\n') == 1,
+                 reason.toPercentEncoding(" :/-").constData());
+
+        first->terminate();
+        QVERIFY(first->waitForFinished(20000));
+        QVERIFY(runner.SettingsText().contains(QStringLiteral("limith=0\nlimitm=45\n")));
+        QVERIFY(runner.SettingsText().contains(QStringLiteral("showpast=0")));
+    }
+
+    // Help, version, mistakes and a status with no clock running need no display and no bus.
+    void startsThatEndAtOnce_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "--limit <H:MM>"
+                              << "";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "Pavrelo 1.0\n"
+                                 << "";
+        QTest::newRow("bad limit") << QStringList{"--limit", "1:60"} << 2 << ""
+                                   << "pavrelo: --limit 1:60 is out of range: 0:00 (no limit) "
+                                      "to 72:00\n";
+        QTest::newRow("no clock running") << QStringList{"--status"} << 1 << ""
+                                          << "pavrelo: no clock is running\n";
+    }
+
+    void startsThatEndAtOnce() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        ProgramRunner runner;
+        QProcess* process = runner.Start(false, arguments);
+        QVERIFY(process->waitForFinished(20000));
+        QCOMPARE(process->exitCode(), exitCode);
+        const QString printed = QString::fromUtf8(process->readAllStandardOutput());
+        QVERIFY2(out.isEmpty() ? printed.isEmpty() : printed.contains(out), qPrintable(printed));
+        QCOMPARE(QString::fromUtf8(process->readAllStandardError()), err);
+        QVERIFY(!QFile::exists(runner.SettingsPath()));
+    }
+
+    // The first start applies its options before the window shows; one it refuses ends the
+    // start without touching the settings.
+    void firstStartAppliesItsOptions() {
+        ProgramRunner runner;
+        QProcess* refused = runner.Run({"--start", "2000-01-01T10:00"});
+        QCOMPARE(refused->exitCode(), 2);
+        QVERIFY(!QFile::exists(runner.SettingsPath()));
+
+        QProcess* clock = runner.Start(true, {"--limit", "1:30", "--warn", "15,5", "--12h"});
+        QVERIFY(runner.WaitFor(clock, kListening));
+        clock->terminate();
+        QVERIFY(clock->waitForFinished(20000));
+        const QString settings = runner.SettingsText();
+        for (const char* entry :
+             {"limith=1\nlimitm=30\nwarning=1\nwarnyllw=15\nwarnred=5\n", "t12=1\n"}) {
+            QVERIFY2(settings.contains(QString::fromLatin1(entry)), qPrintable(settings));
         }
     }
 };

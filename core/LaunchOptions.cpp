@@ -1,0 +1,304 @@
+#include "core/LaunchOptions.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "core/PeriodClock.h"
+#include "core/TextFormats.h"
+
+namespace {
+
+constexpr int kMaxLimitHours = 72;
+constexpr int kMinLead = 1;
+constexpr int kMaxLead = 60;
+constexpr std::int64_t kMillisecondsPerMinute = 60'000;
+
+// For the messages' numbers; the text a user gave is added as it is.
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+    char buffer[160];
+    const int length = std::snprintf(buffer, sizeof buffer, format, args...);
+    return length < 0 ? std::string() : std::string(buffer);
+}
+
+// The text as a number, when it is minDigits to maxDigits ASCII digits and nothing else.
+std::optional<int> ReadNumber(std::string_view text, std::size_t minDigits, std::size_t maxDigits) {
+    if (text.size() < minDigits || text.size() > maxDigits) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// "H:MM" into hours and minutes, with no check of their ranges.
+std::optional<std::pair<int, int>> ReadClock(std::string_view text, std::size_t maxHourDigits) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::optional<int> hours = ReadNumber(text.substr(0, colon), 1, maxHourDigits);
+    const std::optional<int> minutes = ReadNumber(text.substr(colon + 1), 2, 2);
+    if (!hours || !minutes) {
+        return std::nullopt;
+    }
+    return std::pair{*hours, *minutes};
+}
+
+// "YYYY-MM-DD" into the start's date, with no check of its ranges.
+bool ReadDate(std::string_view text, TLaunchOptions::TStart& start) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return false;
+    }
+    const std::optional<int> year = ReadNumber(text.substr(0, 4), 4, 4);
+    const std::optional<int> month = ReadNumber(text.substr(5, 2), 2, 2);
+    const std::optional<int> day = ReadNumber(text.substr(8, 2), 2, 2);
+    if (!year || !month || !day) {
+        return false;
+    }
+    start.dated = true;
+    start.year = *year;
+    start.month = *month;
+    start.day = *day;
+    return true;
+}
+
+std::string LimitError(const TLaunchOptions::TLimit& limit) {
+    const bool inRange = limit.hours >= 0 && limit.hours <= kMaxLimitHours && limit.minutes >= 0 &&
+                         limit.minutes <= 59 &&
+                         (limit.hours < kMaxLimitHours || limit.minutes == 0);
+    if (inRange) {
+        return {};
+    }
+    return Format("--limit %d:%02d is out of range: 0:00 (no limit) to 72:00", limit.hours,
+                  limit.minutes);
+}
+
+bool LeadInRange(int minutes) {
+    return minutes >= kMinLead && minutes <= kMaxLead;
+}
+
+// The settings dialog would quietly raise a shorter yellow lead to the red one; a command line
+// can say what is wrong instead, most likely the two leads given the wrong way round.
+std::string WarningsError(const TLaunchOptions::TWarnings& warnings) {
+    if (!LeadInRange(warnings.yellow) || !LeadInRange(warnings.red)) {
+        return Format("--warn %d,%d is out of range: each lead is 1 to 60 minutes", warnings.yellow,
+                      warnings.red);
+    }
+    if (warnings.yellow < warnings.red) {
+        return Format(
+            "--warn %d,%d would warn red before yellow: give the longer, yellow lead first "
+            "(--warn %d,%d)",
+            warnings.yellow, warnings.red, warnings.red, warnings.yellow);
+    }
+    return {};
+}
+
+std::string StartText(const TLaunchOptions::TStart& start) {
+    if (start.now) {
+        return "now";
+    }
+    if (start.dated) {
+        return Format("%04d-%02d-%02dT%02d:%02d", start.year, start.month, start.day, start.hour,
+                      start.minute);
+    }
+    return Format("%02d:%02d", start.hour, start.minute);
+}
+
+std::string StartError(const TLaunchOptions::TStart& start) {
+    const bool timeValid =
+        start.hour >= 0 && start.hour <= 23 && start.minute >= 0 && start.minute <= 59;
+    const bool dateValid =
+        !start.dated || (start.year >= 1 && start.month >= 1 && start.month <= 12 &&
+                         start.day >= 1 && start.day <= DaysInMonth(start.year, start.month));
+    if (timeValid && dateValid) {
+        return {};
+    }
+    return "--start " + StartText(start) +
+           (start.dated ? " is not a valid date and time" : " is not a valid time");
+}
+
+// The start-time dialog's rule, compared in whole milliseconds so that exactly one day counts
+// as within the day.
+bool WithinDayOf(TDateTime launch, TDateTime moment) {
+    return std::llabs(RoundToMilliseconds(launch - moment)) <= kMillisecondsPerDay;
+}
+
+std::string FarStartError(const TLaunchOptions::TStart& start, TDateTime moment, TDateTime launch) {
+    std::string given = StartText(start);
+    if (!start.dated) {
+        const TDateTimeParts parts = DecodeDateTime(moment);
+        given += Format(" (%04d-%02d-%02d %02d:%02d)", parts.year, parts.month, parts.day,
+                        parts.hour, parts.minute);
+    }
+    return "--start " + given + " is more than one day from the launch at " + LaunchText(launch);
+}
+
+std::string StartCheckError(const TLaunchOptions::TStart& start, TDateTime now, TDateTime launch) {
+    std::string error = StartError(start);
+    if (!error.empty()) {
+        return error;
+    }
+    const TDateTime moment = ResolveStart(start, now);
+    return WithinDayOf(launch, moment) ? std::string() : FarStartError(start, moment, launch);
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// The settings as the settings dialog would hand them back after the same changes and OK.
+TClockSettings EditedSettings(const TClockSettings& settings, const TLaunchOptions& options) {
+    TClockSettings edited = settings;
+    if (options.limit) {
+        edited.limith = options.limit->hours;
+        edited.limitm = options.limit->minutes;
+    }
+    if (options.warnings) {
+        edited.warning = true;
+        edited.warnyllw = options.warnings->yellow;
+        edited.warnred = options.warnings->red;
+    }
+    // The dialog's OK never lets the yellow warning begin later than the red one.
+    if (edited.warnyllw < edited.warnred) {
+        edited.warnyllw = edited.warnred;
+    }
+    return edited;
+}
+
+}  // namespace
+
+bool TLaunchOptions::ChangesClock() const {
+    return limit || warnings || start || showElapsed || twelveHour;
+}
+
+TOptionValue<TLaunchOptions::TLimit> ParseLimit(std::string_view text) {
+    const std::optional<std::pair<int, int>> clock = ReadClock(text, 3);
+    if (!clock) {
+        return {std::nullopt,
+                "--limit wants hours and minutes as H:MM (1:30), not " + Quoted(text)};
+    }
+    const TLaunchOptions::TLimit limit{clock->first, clock->second};
+    std::string error = LimitError(limit);
+    if (!error.empty()) {
+        return {std::nullopt, std::move(error)};
+    }
+    return {limit, {}};
+}
+
+TOptionValue<TLaunchOptions::TWarnings> ParseWarnings(std::string_view text) {
+    const std::size_t comma = text.find(',');
+    const std::optional<int> yellow =
+        comma == std::string_view::npos ? std::nullopt : ReadNumber(text.substr(0, comma), 1, 3);
+    const std::optional<int> red =
+        comma == std::string_view::npos ? std::nullopt : ReadNumber(text.substr(comma + 1), 1, 3);
+    if (!yellow || !red) {
+        return {
+            std::nullopt,
+            "--warn wants the yellow and red leads in minutes as Y,R (10,5), not " + Quoted(text)};
+    }
+    const TLaunchOptions::TWarnings warnings{*yellow, *red};
+    std::string error = WarningsError(warnings);
+    if (!error.empty()) {
+        return {std::nullopt, std::move(error)};
+    }
+    return {warnings, {}};
+}
+
+TOptionValue<TLaunchOptions::TStart> ParseStart(std::string_view text) {
+    TLaunchOptions::TStart start;
+    if (text == "now") {
+        start.now = true;
+        return {start, {}};
+    }
+    std::string_view time = text;
+    const std::size_t separator = text.find('T');
+    const bool dateRead =
+        separator == std::string_view::npos || ReadDate(text.substr(0, separator), start);
+    if (separator != std::string_view::npos) {
+        time = text.substr(separator + 1);
+    }
+    const std::optional<std::pair<int, int>> clock = ReadClock(time, 2);
+    if (!dateRead || !clock) {
+        return {std::nullopt, "--start wants now, HH:MM or YYYY-MM-DDTHH:MM (24-hour clock), not " +
+                                  Quoted(text)};
+    }
+    start.hour = clock->first;
+    start.minute = clock->second;
+    std::string error = StartError(start);
+    if (!error.empty()) {
+        return {std::nullopt, std::move(error)};
+    }
+    return {start, {}};
+}
+
+TDateTime ResolveStart(const TLaunchOptions::TStart& start, TDateTime now) {
+    if (start.now) {
+        return TruncateTime(now, true);
+    }
+    if (start.dated) {
+        return EncodeDateTime(
+            {static_cast<std::uint16_t>(start.year), static_cast<std::uint16_t>(start.month),
+             static_cast<std::uint16_t>(start.day), static_cast<std::uint16_t>(start.hour),
+             static_cast<std::uint16_t>(start.minute), 0, 0});
+    }
+    // Whole milliseconds, so that the twelve hours either side are exact.
+    const std::int64_t nowMs = RoundToMilliseconds(now);
+    const std::int64_t dayStart =
+        nowMs - ((nowMs % kMillisecondsPerDay) + kMillisecondsPerDay) % kMillisecondsPerDay;
+    std::int64_t moment = dayStart + (start.hour * 60LL + start.minute) * kMillisecondsPerMinute;
+    const std::int64_t halfDay = kMillisecondsPerDay / 2;
+    if (moment > nowMs + halfDay) {
+        moment -= kMillisecondsPerDay;
+    } else if (moment <= nowMs - halfDay) {
+        moment += kMillisecondsPerDay;
+    }
+    // Encoded again from its parts, as every whole-minute moment of the clock is.
+    return TruncateTime(static_cast<double>(moment) / static_cast<double>(kMillisecondsPerDay),
+                        true);
+}
+
+TApplyResult CheckLaunchOptions(const TLaunchOptions& options, TDateTime now, TDateTime launch) {
+    std::string error;
+    if (options.limit) {
+        error = LimitError(*options.limit);
+    }
+    if (error.empty() && options.warnings) {
+        error = WarningsError(*options.warnings);
+    }
+    if (error.empty() && options.start) {
+        error = StartCheckError(*options.start, now, launch);
+    }
+    return {error.empty(), error};
+}
+
+TApplyResult ApplyLaunchOptions(TPeriodClock& clock, const TClockSettings& settings,
+                                const TLaunchOptions& options) {
+    // Taken once: every replan below ticks and moves the clock's now on.
+    const TDateTime now = clock.NowTime();
+    TApplyResult check = CheckLaunchOptions(options, now, clock.LaunchTime());
+    if (!check.ok) {
+        return check;
+    }
+    if (options.limit || options.warnings) {
+        clock.ApplyOptions(EditedSettings(settings, options));
+    }
+    if (options.start) {
+        clock.MoveStart(ResolveStart(*options.start, now));
+    }
+    // Without a limit the view menu offers no choice: the clock keeps counting elapsed time.
+    if (options.showElapsed && !clock.NoLimit()) {
+        clock.SetShowElapsed(*options.showElapsed);
+    }
+    if (options.twelveHour) {
+        clock.SetTwelveHour(*options.twelveHour);
+    }
+    return check;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/ClockSettings.h"
+#include "core/DateTime.h"
+
+class TPeriodClock;
+
+// What a start of the program asks of the clock from its command line. An option left empty
+// keeps what the clock has.
+struct TLaunchOptions {
+    // The time limit: 0:00 (no limit) up to 72:00.
+    struct TLimit {
+        int hours = 0;
+        int minutes = 0;
+
+        bool operator==(const TLimit&) const = default;
+    };
+
+    // The warning leads in minutes before the end; the yellow one is never the shorter.
+    struct TWarnings {
+        int yellow = 0;
+        int red = 0;
+
+        bool operator==(const TWarnings&) const = default;
+    };
+
+    // A start as given: a clock time alone stands for its occurrence nearest to now.
+    struct TStart {
+        bool dated = false;
+        int year = 0;  // year, month and day only when dated
+        int month = 0;
+        int day = 0;
+        int hour = 0;
+        int minute = 0;
+        bool now = false;  // the current minute, whatever the fields say
+
+        bool operator==(const TStart&) const = default;
+    };
+
+    std::optional<TLimit> limit;
+    std::optional<TWarnings> warnings;  // turns the warnings on
+    std::optional<TStart> start;
+    std::optional<bool> showElapsed;
+    std::optional<bool> twelveHour;
+    // For the window: folded into the notification area at start, the audience display open.
+    bool folded = false;
+    bool audience = false;
+
+    // True when an option changes the period or how the clock shows it.
+    bool ChangesClock() const;
+
+    bool operator==(const TLaunchOptions&) const = default;
+};
+
+// A value read from the command line, or why it was refused: a phrase naming the option.
+template <typename T>
+struct TOptionValue {
+    std::optional<T> value;
+    std::string error;
+};
+
+// "H:MM", minutes in two digits.
+TOptionValue<TLaunchOptions::TLimit> ParseLimit(std::string_view text);
+// "Y,R": yellow lead, then red lead.
+TOptionValue<TLaunchOptions::TWarnings> ParseWarnings(std::string_view text);
+// "HH:MM" or "YYYY-MM-DDTHH:MM", 24-hour clock, or "now".
+TOptionValue<TLaunchOptions::TStart> ParseStart(std::string_view text);
+
+// The moment a start stands for, seen at now: a clock time alone is taken within twelve hours
+// either side of now, the later one when both are twelve hours away.
+TDateTime ResolveStart(const TLaunchOptions::TStart& start, TDateTime now);
+
+struct TApplyResult {
+    bool ok = true;
+    std::string error;  // why nothing was applied
+};
+
+// Checks every option by the rules of the settings and start-time dialogs; the start must lie
+// within one day of the launch, either side.
+TApplyResult CheckLaunchOptions(const TLaunchOptions& options, TDateTime now, TDateTime launch);
+
+// Checks everything first against the clock's now and launch, then applies it through the
+// commands the dialogs' OK and the view menu use; a failed check changes nothing. The
+// settings are the record the clock was built on.
+TApplyResult ApplyLaunchOptions(TPeriodClock& clock, const TClockSettings& settings,
+                                const TLaunchOptions& options);

@@ -1,0 +1,66 @@
+#include "core/StatusText.h"
+
+#include <cstdio>
+
+std::string AlertStateName(TAlertState state) {
+    switch (state) {
+        case asReset:
+            return "reset";
+        case asWaiting:
+            return "waiting";
+        case asRunning:
+            return "running";
+        case asYellowNotice:
+            return "yellow-notice";
+        case asYellow:
+            return "yellow";
+        case asRedNotice:
+            return "red-notice";
+        case asRed:
+            return "red";
+        case asOvertime:
+            return "overtime";
+    }
+    return "reset";
+}
+
+namespace {
+
+const char* LookName(TStatusStyle look) {
+    switch (look) {
+        case ssWaiting:
+            return "waiting";
+        case ssYellow:
+            return "yellow";
+        case ssRed:
+            return "red";
+        case ssOvertime:
+            return "overtime";
+        case ssNormal:
+            break;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string StatusLine(const std::string& caption, const std::string& span, TStatusStyle look) {
+    std::string line = caption + " " + span;
+    const std::string name = LookName(look);
+    if (!name.empty()) {
+        line += " " + name;
+    }
+    return line;
+}
+
+std::int64_t SpanSeconds(TDateTime span) {
+    return RoundToMilliseconds(span) / 1000;
+}
+
+std::string IsoText(TDateTime moment) {
+    const TDateTimeParts p = DecodeDateTime(moment);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day,
+                  p.hour, p.minute, p.second);
+    return text;
+}

@@ -1,0 +1,430 @@
+#include "core/LaunchOptions.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/core/ClockFixture.h"
+
+namespace {
+
+using TLimit = TLaunchOptions::TLimit;
+using TWarnings = TLaunchOptions::TWarnings;
+using TStart = TLaunchOptions::TStart;
+
+const TDateTime kLaunch = At(2013, 3, 1, 10, 23, 45);
+
+template <typename T>
+struct ParseCase {
+    const char* name;
+    const char* text;
+    std::optional<T> value;
+    std::string error;
+};
+
+template <typename T>
+void ExpectParsed(const TOptionValue<T>& read, const ParseCase<T>& c) {
+    EXPECT_EQ(read.value, c.value);
+    EXPECT_EQ(read.error, c.error);
+}
+
+const auto kCaseName = [](const auto& info) { return std::string(info.param.name); };
+
+std::string NotALimit(const std::string& text) {
+    return "--limit wants hours and minutes as H:MM (1:30), not '" + text + "'";
+}
+
+std::string NotLeads(const std::string& text) {
+    return "--warn wants the yellow and red leads in minutes as Y,R (10,5), not '" + text + "'";
+}
+
+std::string NotAStart(const std::string& text) {
+    return "--start wants now, HH:MM or YYYY-MM-DDTHH:MM (24-hour clock), not '" + text + "'";
+}
+
+std::string LimitOutOfRange(const std::string& text) {
+    return "--limit " + text + " is out of range: 0:00 (no limit) to 72:00";
+}
+
+class LimitParseTest : public testing::TestWithParam<ParseCase<TLimit>> {};
+
+TEST_P(LimitParseTest, ReadsOrRefuses) {
+    ExpectParsed(ParseLimit(GetParam().text), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LimitParseTest,
+    testing::Values(
+        ParseCase<TLimit>{"OneThirty", "1:30", TLimit{1, 30}, ""},
+        ParseCase<TLimit>{"NoLimit", "0:00", TLimit{0, 0}, ""},
+        ParseCase<TLimit>{"LeadingZero", "01:05", TLimit{1, 5}, ""},
+        ParseCase<TLimit>{"Longest", "72:00", TLimit{72, 0}, ""},
+        ParseCase<TLimit>{"MinutesPastTheLongest", "72:01", std::nullopt, LimitOutOfRange("72:01")},
+        ParseCase<TLimit>{"HoursPastTheLongest", "73:00", std::nullopt, LimitOutOfRange("73:00")},
+        ParseCase<TLimit>{"HundredHours", "100:00", std::nullopt, LimitOutOfRange("100:00")},
+        ParseCase<TLimit>{"SixtyMinutes", "1:60", std::nullopt, LimitOutOfRange("1:60")},
+        ParseCase<TLimit>{"OneMinuteDigit", "1:5", std::nullopt, NotALimit("1:5")},
+        ParseCase<TLimit>{"MinutesOnly", "90", std::nullopt, NotALimit("90")},
+        ParseCase<TLimit>{"Negative", "-1:00", std::nullopt, NotALimit("-1:00")},
+        ParseCase<TLimit>{"LeadingSpace", " 1:30", std::nullopt, NotALimit(" 1:30")},
+        ParseCase<TLimit>{"Empty", "", std::nullopt, NotALimit("")}),
+    kCaseName);
+
+class WarningsParseTest : public testing::TestWithParam<ParseCase<TWarnings>> {};
+
+TEST_P(WarningsParseTest, ReadsOrRefuses) {
+    ExpectParsed(ParseWarnings(GetParam().text), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WarningsParseTest,
+    testing::Values(
+        ParseCase<TWarnings>{"TenFive", "10,5", TWarnings{10, 5}, ""},
+        ParseCase<TWarnings>{"Equal", "5,5", TWarnings{5, 5}, ""},
+        ParseCase<TWarnings>{"Extremes", "60,1", TWarnings{60, 1}, ""},
+        ParseCase<TWarnings>{"RedFirst", "5,10", std::nullopt,
+                             "--warn 5,10 would warn red before yellow: give the longer, yellow "
+                             "lead first (--warn 10,5)"},
+        ParseCase<TWarnings>{"ZeroLead", "10,0", std::nullopt,
+                             "--warn 10,0 is out of range: each lead is 1 to 60 minutes"},
+        ParseCase<TWarnings>{"LongLead", "61,5", std::nullopt,
+                             "--warn 61,5 is out of range: each lead is 1 to 60 minutes"},
+        ParseCase<TWarnings>{"OneLead", "10", std::nullopt, NotLeads("10")},
+        ParseCase<TWarnings>{"Semicolon", "10;5", std::nullopt, NotLeads("10;5")},
+        ParseCase<TWarnings>{"ThreeLeads", "10,5,1", std::nullopt, NotLeads("10,5,1")},
+        ParseCase<TWarnings>{"Space", "10, 5", std::nullopt, NotLeads("10, 5")}),
+    kCaseName);
+
+class StartParseTest : public testing::TestWithParam<ParseCase<TStart>> {};
+
+TEST_P(StartParseTest, ReadsOrRefuses) {
+    ExpectParsed(ParseStart(GetParam().text), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartParseTest,
+    testing::Values(
+        ParseCase<TStart>{"Clock", "10:00", TStart{false, 0, 0, 0, 10, 0}, ""},
+        ParseCase<TStart>{"OneHourDigit", "9:05", TStart{false, 0, 0, 0, 9, 5}, ""},
+        ParseCase<TStart>{"Midnight", "00:00", TStart{false, 0, 0, 0, 0, 0}, ""},
+        ParseCase<TStart>{"Dated", "2013-03-01T10:00", TStart{true, 2013, 3, 1, 10, 0}, ""},
+        ParseCase<TStart>{"LeapDay", "2012-02-29T23:59", TStart{true, 2012, 2, 29, 23, 59}, ""},
+        ParseCase<TStart>{"NoLeapDay", "2013-02-29T10:00", std::nullopt,
+                          "--start 2013-02-29T10:00 is not a valid date and time"},
+        ParseCase<TStart>{"Month13", "2013-13-01T10:00", std::nullopt,
+                          "--start 2013-13-01T10:00 is not a valid date and time"},
+        ParseCase<TStart>{"Hour24", "24:00", std::nullopt, "--start 24:00 is not a valid time"},
+        ParseCase<TStart>{"Minute60", "10:60", std::nullopt, "--start 10:60 is not a valid time"},
+        ParseCase<TStart>{"Seconds", "10:00:30", std::nullopt, NotAStart("10:00:30")},
+        ParseCase<TStart>{"SpaceForT", "2013-03-01 10:00", std::nullopt,
+                          NotAStart("2013-03-01 10:00")},
+        ParseCase<TStart>{"ShortDate", "2013-3-1T10:00", std::nullopt, NotAStart("2013-3-1T10:00")},
+        ParseCase<TStart>{"HourOnly", "10", std::nullopt, NotAStart("10")},
+        ParseCase<TStart>{"Now", "now", TStart{false, 0, 0, 0, 0, 0, true}, ""},
+        ParseCase<TStart>{"NowInCapitals", "NOW", std::nullopt, NotAStart("NOW")},
+        ParseCase<TStart>{"Empty", "", std::nullopt, NotAStart("")}),
+    kCaseName);
+
+struct ResolveCase {
+    const char* name;
+    TDateTime now;
+    const char* start;
+    TDateTime expected;
+};
+
+class ResolveStartTest : public testing::TestWithParam<ResolveCase> {};
+
+TEST_P(ResolveStartTest, NearestOccurrence) {
+    const ResolveCase& c = GetParam();
+    const TOptionValue<TStart> start = ParseStart(c.start);
+    ASSERT_TRUE(start.value) << start.error;
+    EXPECT_EQ(ResolveStart(*start.value, c.now), c.expected)
+        << LaunchText(ResolveStart(*start.value, c.now));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResolveStartTest,
+    testing::Values(ResolveCase{"JustAfterMidnightLooksBack", At(2013, 3, 1, 0, 5), "23:55",
+                                At(2013, 2, 28, 23, 55)},
+                    ResolveCase{"JustBeforeMidnightLooksAhead", At(2013, 2, 28, 23, 55), "00:05",
+                                At(2013, 3, 1, 0, 5)},
+                    ResolveCase{"IntoTheNewYear", At(2013, 12, 31, 23, 50, 10), "00:10",
+                                At(2014, 1, 1, 0, 10)},
+                    ResolveCase{"EarlierToday", kLaunch, "10:00", At(2013, 3, 1, 10, 0)},
+                    ResolveCase{"LaterToday", kLaunch, "21:00", At(2013, 3, 1, 21, 0)},
+                    ResolveCase{"TwelveHoursEitherSideTakesTheLater", At(2013, 3, 1, 10, 0),
+                                "22:00", At(2013, 3, 1, 22, 0)},
+                    ResolveCase{"AMinuteOverTwelveHoursAheadLooksBack", At(2013, 3, 1, 10, 0),
+                                "22:01", At(2013, 2, 28, 22, 1)},
+                    ResolveCase{"SecondsOverTwelveHoursBackLooksAhead", At(2013, 3, 1, 22, 0, 30),
+                                "10:00", At(2013, 3, 2, 10, 0)},
+                    ResolveCase{"NowIsTheCurrentMinute", At(2013, 3, 1, 23, 59, 59), "now",
+                                At(2013, 3, 1, 23, 59)},
+                    ResolveCase{"DatedIgnoresNow", At(2013, 6, 1, 12, 0), "2013-02-28T10:24",
+                                At(2013, 2, 28, 10, 24)}),
+    kCaseName);
+
+TEST(LaunchOptions, ChangesClockOnlyForThePeriodAndItsDisplay) {
+    TLaunchOptions options;
+    EXPECT_FALSE(options.ChangesClock());
+    options.folded = true;
+    options.audience = true;
+    EXPECT_FALSE(options.ChangesClock());
+
+    const auto changes = [](auto set) {
+        TLaunchOptions changed;
+        set(changed);
+        return changed.ChangesClock();
+    };
+    EXPECT_TRUE(changes([](TLaunchOptions& o) { o.limit = TLimit{0, 0}; }));
+    EXPECT_TRUE(changes([](TLaunchOptions& o) { o.warnings = TWarnings{10, 5}; }));
+    EXPECT_TRUE(changes([](TLaunchOptions& o) { o.start = TStart{}; }));
+    EXPECT_TRUE(changes([](TLaunchOptions& o) { o.showElapsed = true; }));
+    EXPECT_TRUE(changes([](TLaunchOptions& o) { o.twelveHour = false; }));
+}
+
+// The settings dialog's way: an edited copy of the settings, confirmed with OK.
+void ConfirmSettings(ClockFixture& f, int limith, int limitm, int yellow, int red) {
+    TClockSettings edited = f.settings;
+    edited.limith = limith;
+    edited.limitm = limitm;
+    edited.warning = true;
+    edited.warnyllw = yellow;
+    edited.warnred = red;
+    f.clock->ApplyOptions(edited);
+}
+
+TEST(ApplyLaunchOptions, LimitAndWarningsPlanAsTheSettingsDialogDoes) {
+    ClockFixture f(kLaunch);
+    f.Launch(1, 0);
+    ClockFixture dialog(kLaunch);
+    dialog.Launch(1, 0);
+    ConfirmSettings(dialog, 1, 30, 15, 3);
+
+    TLaunchOptions options;
+    options.limit = TLimit{1, 30};
+    options.warnings = TWarnings{15, 3};
+    const TApplyResult result = ApplyLaunchOptions(*f.clock, f.settings, options);
+
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(f.clock->EndTime(), At(2013, 3, 1, 11, 53));
+    EXPECT_EQ(f.clock->YellowTime(), At(2013, 3, 1, 11, 38));
+    EXPECT_EQ(f.clock->RedTime(), At(2013, 3, 1, 11, 50));
+    EXPECT_TRUE(f.clock->ThresholdsValid());
+    EXPECT_TRUE(f.settings.warning);
+    EXPECT_EQ(f.view.endClock, At(2013, 3, 1, 11, 53));
+    EXPECT_EQ(f.clock->State(), asRunning);
+    EXPECT_EQ(f.settings, dialog.settings);
+    EXPECT_EQ(f.view.calls, dialog.view.calls);
+    EXPECT_EQ(f.view.calls.back(), "LayoutPanels");
+}
+
+TEST(ApplyLaunchOptions, AShorterStoredYellowLeadIsRaisedAsOnOk) {
+    ClockFixture f(kLaunch);
+    f.Launch(1, 0, true, 3, 5);
+    TLaunchOptions options;
+    options.limit = TLimit{2, 0};
+    ASSERT_TRUE(ApplyLaunchOptions(*f.clock, f.settings, options).ok);
+    EXPECT_EQ(f.settings.limith, 2);
+    EXPECT_EQ(f.settings.warnyllw, 5);
+    EXPECT_EQ(f.settings.warnred, 5);
+    EXPECT_EQ(f.clock->YellowTime(), f.clock->RedTime());
+}
+
+TEST(ApplyLaunchOptions, StartMovesAsTheStartTimeDialogDoes) {
+    ClockFixture f(kLaunch);
+    f.Launch(1, 0);
+    ClockFixture dialog(kLaunch);
+    dialog.Launch(1, 0);
+    dialog.clock->MoveStart(At(2013, 3, 1, 10, 0));
+
+    TLaunchOptions options;
+    options.start = ParseStart("10:00").value;
+    ASSERT_TRUE(ApplyLaunchOptions(*f.clock, f.settings, options).ok);
+
+    EXPECT_EQ(f.clock->StartTime(), At(2013, 3, 1, 10, 0));
+    EXPECT_EQ(f.clock->EndTime(), At(2013, 3, 1, 11, 0));
+    EXPECT_EQ(f.view.startClock, At(2013, 3, 1, 10, 0));
+    EXPECT_EQ(f.view.shownSpan, "00:23:45");
+    EXPECT_EQ(f.view.calls, dialog.view.calls);
+    EXPECT_EQ(f.settings, dialog.settings);
+}
+
+TEST(ApplyLaunchOptions, ALaterStartMakesThePeriodWait) {
+    ClockFixture f(kLaunch);
+    f.Launch(1, 0);
+    TLaunchOptions options;
+    options.start = ParseStart("11:00").value;
+    ASSERT_TRUE(ApplyLaunchOptions(*f.clock, f.settings, options).ok);
+    EXPECT_EQ(f.clock->StartTime(), At(2013, 3, 1, 11, 0));
+    EXPECT_EQ(f.clock->State(), asWaiting);
+}
+
+TEST(ApplyLaunchOptions, ViewFlagsGoThroughTheViewCommands) {
+    ClockFixture f(kLaunch);
+    f.Launch(1, 0);
+    TLaunchOptions options;
+    options.showElapsed = false;
+    options.twelveHour = true;
+    ASSERT_TRUE(ApplyLaunchOptions(*f.clock, f.settings, options).ok);
+    EXPECT_FALSE(f.settings.ShowElapsed);
+    EXPECT_TRUE(f.settings.TwelveHour);
+    EXPECT_TRUE(f.view.twelveHourChecked);
+    EXPECT_EQ(f.clock->ShownSpan(), f.clock->Remaining());
+
+    options.showElapsed = true;
+    options.twelveHour = false;
+    ASSERT_TRUE(ApplyLaunchOptions(*f.clock, f.settings, options).ok);
+    EXPECT_TRUE(f.settings.ShowElapsed);
+    EXPECT_FALSE(f.settings.TwelveHour);
+    EXPECT_FALSE(f.view.twelveHourChecked);
+}
+
+TEST(ApplyLaunchOptions, RemainingWithoutALimitKeepsCountingElapsedTime) {
+    ClockFixture f(kLaunch);
+    f.Launch(1, 0);
+    TLaunchOptions options;
+    options.limit = TLimit{0, 0};
+    options.showElapsed = false;
+    const TApplyResult result = ApplyLaunchOptions(*f.clock, f.settings, options);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(f.clock->NoLimit());
+    EXPECT_TRUE(f.settings.ShowElapsed);
+    EXPECT_FALSE(f.view.spanItemsEnabled);
+}
+
+struct WindowCase {
+    const char* name;
+    TDateTime launch;
+    const char* start;
+    const char* error;  // empty when the start is taken
+};
+
+class StartWindowTest : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(StartWindowTest, OneDayEitherSideOfTheLaunch) {
+    const WindowCase& c = GetParam();
+    ClockFixture f(c.launch);
+    f.Launch(1, 0);
+    const TClockSettings settingsBefore = f.settings;
+    const TDateTime startBefore = f.clock->StartTime();
+    const std::size_t callsBefore = f.view.calls.size();
+
+    TLaunchOptions options;
+    options.start = ParseStart(c.start).value;
+    ASSERT_TRUE(options.start);
+    const TApplyResult result = ApplyLaunchOptions(*f.clock, f.settings, options);
+
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(result.ok, std::string(c.error).empty());
+    // Every start of the table is dated: it stands for one moment, whatever the time now.
+    const TDateTime expectedStart = result.ok ? ResolveStart(*options.start, 0) : startBefore;
+    EXPECT_EQ(f.clock->StartTime(), expectedStart);
+    EXPECT_EQ(f.settings, settingsBefore);
+    if (!result.ok) {
+        EXPECT_EQ(f.view.calls.size(), callsBefore) << "a refused start does not replan";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartWindowTest,
+    testing::Values(
+        WindowCase{"ExactlyOneDayBefore", At(2013, 3, 1, 10, 23), "2013-02-28T10:23", ""},
+        WindowCase{"AMinuteMoreBefore", At(2013, 3, 1, 10, 23), "2013-02-28T10:22",
+                   "--start 2013-02-28T10:22 is more than one day from the launch at "
+                   "2013/03/01 10:23:00"},
+        WindowCase{"ExactlyOneDayAfter", At(2013, 3, 1, 10, 23), "2013-03-02T10:23", ""},
+        WindowCase{"AMinuteMoreAfter", At(2013, 3, 1, 10, 23), "2013-03-02T10:24",
+                   "--start 2013-03-02T10:24 is more than one day from the launch at "
+                   "2013/03/01 10:23:00"},
+        WindowCase{"SecondsInsideBefore", kLaunch, "2013-02-28T10:24", ""},
+        WindowCase{"SecondsOutsideBefore", kLaunch, "2013-02-28T10:23",
+                   "--start 2013-02-28T10:23 is more than one day from the launch at "
+                   "2013/03/01 10:23:45"},
+        WindowCase{"SecondsInsideAfter", kLaunch, "2013-03-02T10:23", ""}),
+    kCaseName);
+
+TEST(ApplyLaunchOptions, ARefusedStartLeavesEverythingAsItWas) {
+    ClockFixture f(kLaunch);
+    f.Launch(1, 0);
+    const TClockSettings settingsBefore = f.settings;
+    const TDateTime endBefore = f.clock->EndTime();
+    const std::vector<std::string> callsBefore = f.view.calls;
+
+    TLaunchOptions options;
+    options.limit = TLimit{2, 0};
+    options.warnings = TWarnings{10, 5};
+    options.start = ParseStart("2013-03-03T10:00").value;
+    options.showElapsed = false;
+    options.twelveHour = true;
+    const TApplyResult result = ApplyLaunchOptions(*f.clock, f.settings, options);
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(f.settings, settingsBefore);
+    EXPECT_EQ(f.clock->EndTime(), endBefore);
+    EXPECT_EQ(f.view.calls, callsBefore);
+    EXPECT_FALSE(f.view.twelveHourChecked);
+}
+
+// A later start hands its options to the running clock, which reads a clock time against its
+// own now and holds it to its own launch.
+TEST(ApplyLaunchOptions, ARunningClockUsesItsOwnNowAndLaunch) {
+    ClockFixture f(kLaunch);
+    f.Launch(1, 0);
+    f.TickAt(At(2013, 3, 2, 9, 0));
+    TLaunchOptions options;
+    options.start = ParseStart("10:00").value;
+    ASSERT_TRUE(ApplyLaunchOptions(*f.clock, f.settings, options).ok);
+    EXPECT_EQ(f.clock->StartTime(), At(2013, 3, 2, 10, 0));
+
+    f.TickAt(At(2013, 3, 2, 11, 0));
+    options.start = ParseStart("10:30").value;
+    const TApplyResult result = ApplyLaunchOptions(*f.clock, f.settings, options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error,
+              "--start 10:30 (2013-03-02 10:30) is more than one day from the launch at "
+              "2013/03/01 10:23:45");
+    EXPECT_EQ(f.clock->StartTime(), At(2013, 3, 2, 10, 0));
+}
+
+struct CheckCase {
+    const char* name;
+    TLaunchOptions options;
+    const char* error;
+};
+
+TLaunchOptions With(std::optional<TLimit> limit, std::optional<TWarnings> warnings,
+                    std::optional<TStart> start) {
+    TLaunchOptions options;
+    options.limit = limit;
+    options.warnings = warnings;
+    options.start = start;
+    return options;
+}
+
+class CheckTest : public testing::TestWithParam<CheckCase> {};
+
+// Options built by hand meet the same rules as those read from a command line.
+TEST_P(CheckTest, RefusesWhatTheDialogsCannotEnter) {
+    const TApplyResult result = CheckLaunchOptions(GetParam().options, kLaunch, kLaunch);
+    EXPECT_EQ(result.error, GetParam().error);
+    EXPECT_EQ(result.ok, std::string(GetParam().error).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckTest,
+    testing::Values(
+        CheckCase{"AllGood", With(TLimit{72, 0}, TWarnings{60, 60}, TStart{false, 0, 0, 0, 0, 0}),
+                  ""},
+        CheckCase{"LimitPastTheLongest", With(TLimit{72, 30}, std::nullopt, std::nullopt),
+                  "--limit 72:30 is out of range: 0:00 (no limit) to 72:00"},
+        CheckCase{"NegativeLimit", With(TLimit{-1, 0}, std::nullopt, std::nullopt),
+                  "--limit -1:00 is out of range: 0:00 (no limit) to 72:00"},
+        CheckCase{"RedFirst", With(std::nullopt, TWarnings{5, 10}, std::nullopt),
+                  "--warn 5,10 would warn red before yellow: give the longer, yellow lead first "
+                  "(--warn 10,5)"},
+        CheckCase{"NoTime", With(std::nullopt, std::nullopt, TStart{false, 0, 0, 0, 25, 0}),
+                  "--start 25:00 is not a valid time"},
+        CheckCase{"NoDate", With(std::nullopt, std::nullopt, TStart{true, 2013, 4, 31, 10, 0}),
+                  "--start 2013-04-31T10:00 is not a valid date and time"}),
+    kCaseName);
+
+}  // namespace
