@@ -74,7 +74,10 @@ int RunLaterStart(const TSingleInstance& instance, const TCommandLine& command,
 int RunClock(QApplication& app, TSingleInstance& instance, const TLaunchOptions& options) {
     TSystemTimeSource time;
     TMainForm form(time, QApplication::applicationDirPath() + QLatin1Char('/'));
-    const TApplyResult applied = form.ApplyLaunchOptions(options);
+    // The audience display opens once the main window is up, so that it stays in front.
+    TLaunchOptions beforeShowing = options;
+    beforeShowing.audience = false;
+    const TApplyResult applied = form.ApplyLaunchOptions(beforeShowing);
     if (!applied.ok) {
         return Fail(QString::fromStdString(applied.error));
     }
@@ -91,6 +94,9 @@ int RunClock(QApplication& app, TSingleInstance& instance, const TLaunchOptions&
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, &TMainForm::close);
     if (!form.IsFolded()) {
         form.show();
+    }
+    if (options.audience) {
+        form.Audience().Open();
     }
     if (SessionBusExpected()) {
         new TClockAdaptor(&instance, form);

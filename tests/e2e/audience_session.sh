@@ -19,6 +19,18 @@ geometry() {
         /Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h "+" x "+" y}'
 }
 
+# Waits up to the given seconds until the screen's pixel at X,Y shows the colour (#RRGGBB),
+# looking as often as the screen can be read: a flash is over in two seconds.
+wait_pixel() {
+    local colour=$1 x=$2 y=$3 seconds=$4
+    local end=$((SECONDS + seconds))
+    while ((SECONDS <= end)); do
+        import -window root -crop "1x1+$x+$y" -depth 8 txt:- 2>/dev/null | grep -qi "$colour" &&
+            return 0
+    done
+    return 1
+}
+
 # Opens the display with F11 in the main window and prints its window.
 open_audience() {
     press "$window" F11
@@ -42,7 +54,7 @@ pass "F11 opens the display covering the right monitor exactly"
 wait_colour "$audience" "rgb(224,192,0)" 5000 20 || fail "no dark yellow span"
 wait_colour "$audience" "rgb(255,0,0)" 5000 20 || fail "no red span"
 # The flash inverts the pink overtime look: a dark cyan screen with white text.
-wait_colour "$audience" "rgb(0,55,55)" 400000 20 0 || fail "no flash at the end"
+wait_pixel "#003737" 1034 10 20 || fail "no flash at the end"
 wait_colour "$audience" "rgb(255,200,200)" 400000 10 || fail "no pink overtime after the flash"
 pass "span dark yellow, red, a flash at the end, then the pink overtime"
 
@@ -63,13 +75,13 @@ pass "Escape closes the display and the settings remember its screen"
 
 # Without the memory the display would go to the monitor the main window is not on.
 sed -i 's/^Left=40$/Left=1100/' "$work/app/Pavrelo.ini"
-start_clock - "2026-12-15 10:00:00"
-audience=$(open_audience)
+start_clock - "2026-12-15 10:00:00" --audience
+audience=$(wait_window 1024 1024 10) || fail "no audience display with --audience"
 for _ in $(seq 30); do
     [[ $(geometry "$audience") == "1024x768+1024+0" ]] && break
     sleep 0.1
 done
 [[ $(geometry "$audience") == "1024x768+1024+0" ]] || fail "remembered screen not used: $(geometry "$audience")"
 stop_clock
-pass "the next start opens it on the remembered screen, beside the main window"
+pass "the next start, with --audience, opens it on the remembered screen beside the main window"
 echo "4 passed, 0 failed"

@@ -31,11 +31,12 @@ mkdir "$work/app"
 cp "$program" "$work/app/pavrelo"
 
 # Starts the clock with the given settings (- keeps the file as the last run left it) at the
-# given faked wall-clock time.
+# given faked wall-clock time, with any further arguments as its options.
 start_clock() {
     local settings=$1 at=$2
+    shift 2
     [[ "$settings" == - ]] || printf '%b' "$settings" >"$work/app/Pavrelo.ini"
-    env LD_PRELOAD="$faketime_lib" FAKETIME="@$at" "$work/app/pavrelo" >"$work/clock.log" 2>&1 &
+    env LD_PRELOAD="$faketime_lib" FAKETIME="@$at" "$work/app/pavrelo" "$@" >"$work/clock.log" 2>&1 &
     clock=$!
     pids+=("$clock")
     for _ in $(seq 300); do
