@@ -7,6 +7,7 @@
 #include <QSystemTrayIcon>
 
 #include "ui/BalloonNotifier.h"
+#include "ui/StateIconEngine.h"
 
 namespace {
 
@@ -20,9 +21,6 @@ TTrayPresence::TTrayPresence(QMainWindow* window, const QList<QAction*>& popupIt
       window_(window),
       trayAvailable_(trayAvailable ? std::move(trayAvailable)
                                    : &QSystemTrayIcon::isSystemTrayAvailable) {
-    for (std::size_t i = 0; i < StateIcons.size(); ++i) {
-        StateIcons[i] = QIcon(QStringLiteral(":/icons/Icon_%1.svg").arg(i + 1));
-    }
     PMpavrelo = new QMenu(window);
     PMpavrelo->setObjectName(QStringLiteral("PMpavrelo"));
     int separators = 0;
@@ -33,7 +31,7 @@ TTrayPresence::TTrayPresence(QMainWindow* window, const QList<QAction*>& popupIt
             PMpavrelo->addAction(item);
         }
     }
-    TImain = new QSystemTrayIcon(StateIcons[0], window);
+    TImain = new QSystemTrayIcon(window);
     TImain->setObjectName(QStringLiteral("TImain"));
     TImain->setContextMenu(PMpavrelo);
     notifier_ = new TBalloonNotifier(TImain, window);
@@ -53,7 +51,11 @@ void TTrayPresence::SetStateIcon(int index) {
         return;
     }
     iconIndex_ = index;
-    const QIcon& icon = StateIcons[static_cast<std::size_t>(index - 1)];
+    // Each state's icon is made when it is first shown; its pictures are decoded as asked.
+    QIcon& icon = StateIcons[static_cast<std::size_t>(index - 1)];
+    if (icon.isNull()) {
+        icon = QIcon(new TStateIconEngine(index));
+    }
     window_->setWindowIcon(icon);
     QApplication::setWindowIcon(icon);
     TImain->setIcon(icon);

@@ -16,8 +16,9 @@ QImage Picture(const QIcon& icon) {
     return icon.pixmap(24, 24).toImage();
 }
 
+// The state's own picture of that size, through an icon of its own.
 QImage StatePicture(int index) {
-    return Picture(QIcon(QStringLiteral(":/icons/Icon_%1.svg").arg(index)));
+    return Picture(QIcon(QStringLiteral(":/icons/Icon_%1-24.png").arg(index)));
 }
 
 }  // namespace
