@@ -1,7 +1,6 @@
 #include "core/LaunchOptions.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -14,14 +13,6 @@ constexpr int kMaxLimitHours = 72;
 constexpr int kMinLead = 1;
 constexpr int kMaxLead = 60;
 constexpr std::int64_t kMillisecondsPerMinute = 60'000;
-
-// For the messages' numbers; the text a user gave is added as it is.
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-    char buffer[160];
-    const int length = std::snprintf(buffer, sizeof buffer, format, args...);
-    return length < 0 ? std::string() : std::string(buffer);
-}
 
 // The text as a number, when it is minDigits to maxDigits ASCII digits and nothing else.
 std::optional<int> ReadNumber(std::string_view text, std::size_t minDigits, std::size_t maxDigits) {

@@ -1,6 +1,6 @@
 #include "core/StatusText.h"
 
-#include <cstdio>
+#include "core/TextFormats.h"
 
 std::string AlertStateName(TAlertState state) {
     switch (state) {
@@ -59,8 +59,6 @@ std::int64_t SpanSeconds(TDateTime span) {
 
 std::string IsoText(TDateTime moment) {
     const TDateTimeParts p = DecodeDateTime(moment);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day,
-                  p.hour, p.minute, p.second);
-    return text;
+    return Format("%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
+                  p.second);
 }

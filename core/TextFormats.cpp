@@ -1,27 +1,8 @@
 #include "core/TextFormats.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace {
-
-// A text longer than the buffer (a long caption in the tray hint) is formatted again at its
-// full length; a format that fails gives the empty text.
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-    char buffer[128];
-    const int length = std::snprintf(buffer, sizeof buffer, format, args...);
-    if (length < 0) {
-        return std::string();
-    }
-    if (static_cast<std::size_t>(length) < sizeof buffer) {
-        return std::string(buffer, static_cast<std::size_t>(length));
-    }
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, args...);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
 
 struct TSpanParts {
     std::int64_t hours;  // whole hours, days included

@@ -65,7 +65,6 @@ void TAudiencePresence::Open() {
                                                 mainWindow_->screen()->name(), ScreenNames());
     display_->ShowOn(ScreenNamed(screen));
     inhibitor_->Inhibit(QStringLiteral("経過時間／残り時間を表示しています"));
-    emit openChanged(true);
 }
 
 void TAudiencePresence::Close() {
@@ -90,7 +89,6 @@ void TAudiencePresence::Closed() {
     }
     inhibitor_->Release();
     display_ = nullptr;
-    emit openChanged(false);
 }
 
 void TAudiencePresence::ShowCaption(const QString& caption) {

@@ -35,9 +35,6 @@ public:
     // The end moment: the display flashes, where it is up and the settings let it.
     void MarkEnd();
 
-signals:
-    void openChanged(bool open);
-
 private:
     // What the display shows, kept so that it opens showing the present moment.
     struct TShown {
