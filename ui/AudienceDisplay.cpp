@@ -37,12 +37,6 @@ void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
     }
 }
 
-void SetText(QLabel* label, const QString& text) {
-    if (label->text() != text) {
-        label->setText(text);
-    }
-}
-
 // The pixel size at which the text at the measured size scales to the given width.
 qreal PixelsForWidth(const QString& text, qreal width) {
     const QFontMetricsF metrics(DesignedFont(GothicFamily, kMeasurePixels));
@@ -117,27 +111,27 @@ QLabel* TAudienceDisplay::AddLineLabel(QHBoxLayout* line, const QString& text, b
 }
 
 void TAudienceDisplay::ShowCaption(const QString& caption) {
-    SetText(caption_, caption);
+    TClockLabel::ShowText(caption_, caption);
 }
 
 void TAudienceDisplay::ShowSpan(const QString& span) {
-    SetText(span_, span);
+    TClockLabel::ShowText(span_, span);
     if (span.size() != fittedLength_) {
         FitFonts();
     }
 }
 
 void TAudienceDisplay::ShowEnd(const QString& halfDay, const QString& clock, bool shown) {
-    SetText(endHalfDay_, halfDay);
+    TClockLabel::ShowText(endHalfDay_, halfDay);
     endHalfDay_->setVisible(!halfDay.isEmpty());
-    SetText(endClock_, clock);
+    TClockLabel::ShowText(endClock_, clock);
     endLine_->setVisible(shown);
 }
 
 void TAudienceDisplay::ShowCurrent(const QString& halfDay, const QString& clock) {
-    SetText(currentHalfDay_, halfDay);
+    TClockLabel::ShowText(currentHalfDay_, halfDay);
     currentHalfDay_->setVisible(!halfDay.isEmpty());
-    SetText(currentClock_, clock);
+    TClockLabel::ShowText(currentClock_, clock);
 }
 
 void TAudienceDisplay::ApplyLook(const TStatusLook& look) {

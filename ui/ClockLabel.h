@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QLabel>
+#include <QList>
 #include <QPixmap>
+#include <QRegion>
 
 // A label for the large clocks. Their text changes every second and is made of digits and
 // colons only, so it is drawn from glyphs rendered once, on the colour of the panel beneath,
@@ -14,10 +16,20 @@ class TClockLabel : public QLabel {
 public:
     explicit TClockLabel(QWidget* parent = nullptr);
 
+    // Gives a label a new text if it differs. A clock label going from one clock text to another
+    // repaints only the glyphs that differ, so that a second's change sends a digit or two to
+    // the display instead of the whole label.
+    static void ShowText(QLabel* label, const QString& text);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void ShowClockText(const QString& text);
+    bool DrawsGlyphs(const QString& text) const;
+    // Where each character's glyph lands, one rectangle per character.
+    QList<QRect> GlyphCells(const QString& text) const;
+    QRegion ChangedGlyphs(const QString& from, const QString& to) const;
     const QPixmap& Glyph(QChar character);
     // Where the text begins within the free width, as the label's alignment puts it.
     qreal LeadingSpace(qreal freeWidth) const;

@@ -13,6 +13,7 @@
 #include "dialogs/VersionDlg.h"
 #include "ui/AlertAnnouncer.h"
 #include "ui/AudiencePresence.h"
+#include "ui/ClockLabel.h"
 #include "ui/CuePlayer.h"
 #include "ui/FramePlacement.h"
 #include "ui/HelpViewer.h"
@@ -21,12 +22,6 @@
 #include "ui_MainUnit.h"
 
 namespace {
-
-void SetText(QLabel* label, const QString& text) {
-    if (label->text() != text) {
-        label->setText(text);
-    }
-}
 
 void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
     QPalette palette = widget->palette();
@@ -178,10 +173,10 @@ void TMainForm::SetEndVisible(bool shown) {
 TClockText TMainForm::ShowClock(TDateTime moment, bool withSeconds, QLabel* date, QLabel* clock,
                                 QLabel* halfDay) {
     TClockText text = FormatClock(moment, Settings().TwelveHour, withSeconds);
-    SetText(date, QString::fromStdString(text.date));
-    SetText(clock, QString::fromStdString(text.clock));
+    TClockLabel::ShowText(date, QString::fromStdString(text.date));
+    TClockLabel::ShowText(clock, QString::fromStdString(text.clock));
     if (Settings().TwelveHour) {
-        SetText(halfDay, QString::fromStdString(text.halfDay));
+        TClockLabel::ShowText(halfDay, QString::fromStdString(text.halfDay));
     } else {
         text.halfDay.clear();
     }
@@ -206,7 +201,7 @@ void TMainForm::ShowCurrentClock(TDateTime now) {
 
 void TMainForm::ShowSpan(TDateTime span) {
     const QString text = QString::fromStdString(FormatSpan(span));
-    SetText(ui_->Lprtime, text);
+    TClockLabel::ShowText(ui_->Lprtime, text);
     audience_->ShowSpan(text);
 }
 
@@ -214,7 +209,8 @@ void TMainForm::ShowViewMode() {
     const bool elapsed = Settings().ShowElapsed;
     (elapsed ? ui_->MIVpast : ui_->MIVremain)->setChecked(true);
     ShowSpan(clock_->ShownSpan());
-    SetText(ui_->Lpr, elapsed ? QStringLiteral("経過時間") : QStringLiteral("残り時間"));
+    TClockLabel::ShowText(ui_->Lpr,
+                          elapsed ? QStringLiteral("経過時間") : QStringLiteral("残り時間"));
     audience_->ShowCaption(ui_->Lpr->text());
 }
 

@@ -51,6 +51,45 @@ int Unmatched(const QImage& a, const QImage& b) {
     return count;
 }
 
+// Gathers the areas of a widget repainted while it watches.
+class RepaintWatch : public QObject {
+public:
+    explicit RepaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion repainted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            repainted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A shown panel with a clock label in a fixed-width font, as the screen shows it.
+struct ShownClock {
+    QWidget panel;
+    TClockLabel* label = new TClockLabel(&panel);
+
+    ShownClock(const QString& text, Qt::Alignment alignment) {
+        panel.setAutoFillBackground(true);
+        panel.resize(286, 96);
+        label->setGeometry(20, 20, 250, 55);
+        QFont font(QStringLiteral("DejaVu Sans Mono"));
+        font.setPixelSize(40);
+        label->setFont(font);
+        label->setAlignment(alignment);
+        label->setText(text);
+        panel.show();
+    }
+    QImage OnScreen() const {
+        return panel.screen()
+            ->grabWindow(panel.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+};
+
 }  // namespace
 
 class ClockLabelTest : public QObject {
@@ -123,6 +162,74 @@ private slots:
             }
         }
         QVERIFY(red);
+    }
+
+    // A second's change repaints the glyphs that differ, and the screen ends up exactly as if the
+    // label had been given the new text to begin with.
+    void repaintsOnlyTheGlyphsThatChange_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<Qt::Alignment>("alignment");
+        QTest::addColumn<int>("glyphsRepainted");  // 0: the whole label
+        const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+        const Qt::Alignment centred = Qt::AlignCenter;
+        QTest::newRow("last digit") << "00:12:34"
+                                    << "00:12:35" << left << 1;
+        QTest::newRow("minutes carry") << "00:59:59"
+                                       << "01:00:00" << left << 5;
+        QTest::newRow("centred, last digit") << "10:23:45"
+                                             << "10:23:46" << centred << 1;
+        QTest::newRow("centred, one glyph more") << "9:59:59"
+                                                 << "10:00:00" << centred << 8;
+        QTest::newRow("right-aligned, one glyph fewer")
+            << "10:00:00"
+            << "9:59:59" << Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter) << 8;
+        QTest::newRow("to a text that is no clock") << "00:00:01"
+                                                    << "--:--" << left << 0;
+        QTest::newRow("from a text that is no clock") << "--:--"
+                                                      << "00:00:01" << left << 0;
+    }
+
+    void repaintsOnlyTheGlyphsThatChange() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(Qt::Alignment, alignment);
+        QFETCH(int, glyphsRepainted);
+        ShownClock shown(from, alignment);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.panel));
+        QCoreApplication::processEvents();
+        RepaintWatch watch(shown.label);
+
+        TClockLabel::ShowText(shown.label, to);
+        QTRY_VERIFY(!watch.repainted.isEmpty());
+
+        QCOMPARE(shown.label->text(), to);
+        if (glyphsRepainted == 0) {
+            QCOMPARE(watch.repainted.boundingRect(), shown.label->rect());
+        } else {
+            const QFontMetricsF metrics(shown.label->font());
+            const int glyphArea =
+                (qCeil(metrics.horizontalAdvance(u'0')) + 1) * qCeil(metrics.height());
+            int area = 0;
+            for (const QRect& rect : watch.repainted) {
+                area += rect.width() * rect.height();
+            }
+            QVERIFY2(area <= glyphsRepainted * glyphArea,
+                     qPrintable(QStringLiteral("repainted %1 pixels").arg(area)));
+        }
+        ShownClock fresh(to, alignment);
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh.panel));
+        QCOMPARE(shown.OnScreen(), fresh.OnScreen());
+    }
+
+    void sameTextRepaintsNothing() {
+        ShownClock shown(QStringLiteral("00:12:34"), Qt::AlignLeft | Qt::AlignVCenter);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.panel));
+        QCoreApplication::processEvents();
+        RepaintWatch watch(shown.label);
+        TClockLabel::ShowText(shown.label, QStringLiteral("00:12:34"));
+        QCoreApplication::processEvents();
+        QVERIFY(watch.repainted.isEmpty());
     }
 };
 
