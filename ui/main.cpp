@@ -24,6 +24,16 @@ constexpr int kLaterStartExitCode = -1;
 // --status when no clock runs or none answers.
 constexpr int kNoClockExitCode = 1;
 
+// Through the X shared-memory extension every repaint first waits for a round trip, so that the
+// server is not reading the image while it is drawn on: a second wake-up each tick, and a third
+// whenever the reply and the event thread meet. The clock repaints a few small labels a second,
+// which cost less sent with the request itself. Anyone who sets the variable decides it.
+void DrawWithoutSharedImages() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
+}
+
 void ShowException(const QString& message) {
     QMessageBox::critical(nullptr, QStringLiteral("Pavrelo"), message);
 }
@@ -133,6 +143,7 @@ int main(int argc, char* argv[]) {
         return kNoClockExitCode;
     }
 
+    DrawWithoutSharedImages();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     SubstituteDesignedFonts();

@@ -39,8 +39,10 @@ wait_colour "$window" "rgb(255,0,0)" 200 10 || fail "no red span"
 stop_clock
 start_clock "[Option]\nlimith=0\nlimitm=1\n" "2026-12-15 10:00:58"
 wait_colour "$window" "rgb(255,200,200)" 5000 75 || fail "no pink overtime panel"
+# Repaints go to the server with the request, not through memory shared with it.
+if grep -E ' rw-s .*(/memfd:|/SYSV)' "/proc/$clock/maps"; then fail "memory shared with X"; fi
 stop_clock
-pass "span display dark yellow, red, then a pink panel in overtime"
+pass "span display dark yellow, red, then a pink panel in overtime, drawn without shared memory"
 
 # ---- folded into the tray, the warning balloon rises
 start_clock "[Option]\nlimith=0\nlimitm=11\nwarning=1\nwarnyllw=10\nwarnred=5\n" "2026-12-15 10:00:45"
