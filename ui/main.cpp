@@ -26,12 +26,10 @@ constexpr int kNoClockExitCode = 1;
 
 // Through the X shared-memory extension every repaint first waits for a round trip, so that the
 // server is not reading the image while it is drawn on: a second wake-up each tick, and a third
-// whenever the reply and the event thread meet. The clock repaints a few small labels a second,
-// which cost less sent with the request itself. Anyone who sets the variable decides it.
-void DrawWithoutSharedImages() {
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
-        qputenv("QT_XCB_NO_MITSHM", "1");
-    }
+// whenever the reply and the event thread meet. The clock repaints a glyph or two a second, which
+// costs less sent with the request itself.
+void DrawWithoutSharedMemory() {
+    qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
 void ShowException(const QString& message) {
@@ -143,7 +141,7 @@ int main(int argc, char* argv[]) {
         return kNoClockExitCode;
     }
 
-    DrawWithoutSharedImages();
+    DrawWithoutSharedMemory();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     SubstituteDesignedFonts();
