@@ -2,10 +2,10 @@
 
 #include <QPainter>
 #include <QStyle>
-#include <QtMath>
 #include <algorithm>
 
 #include "ui/ClockLabelAccessible.h"
+#include "ui/GlyphSet.h"
 
 namespace {
 
@@ -13,11 +13,6 @@ bool IsClockText(const QString& text) {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
         return (c >= u'0' && c <= u'9') || c == u':';
     });
-}
-
-// A glyph's picture: its advance, rounded up, and a pixel more for a fractional start.
-QSize GlyphSize(const QFontMetricsF& metrics, QChar character) {
-    return {qCeil(metrics.horizontalAdvance(character)) + 1, qCeil(metrics.height())};
 }
 
 }  // namespace
@@ -63,7 +58,7 @@ QList<QRect> TClockLabel::GlyphCells(const QString& text) const {
     cells.reserve(text.size());
     for (const QChar character : text) {
         // Advances are fractional; each glyph lands on the nearest whole pixel.
-        cells.append(QRect(QPoint(qRound(x), y), GlyphSize(metrics, character)));
+        cells.append(QRect(QPoint(qRound(x), y), TGlyphSet::Size(metrics, character)));
         x += metrics.horizontalAdvance(character);
     }
     return cells;
@@ -95,20 +90,15 @@ void TClockLabel::paintEvent(QPaintEvent* event) {
         QLabel::paintEvent(event);
         return;
     }
-    const QColor color = palette().color(foregroundRole());
-    const QColor background = BackgroundColor();
-    if (color != glyphColor_ || background != glyphBackground_ || font() != glyphFont_ ||
-        devicePixelRatioF() != glyphRatio_) {
-        glyphs_.clear();
-        glyphColor_ = color;
-        glyphBackground_ = background;
-        glyphFont_ = font();
-        glyphRatio_ = devicePixelRatioF();
+    const TGlyphSet::TLook look{font(), palette().color(foregroundRole()), BackgroundColor(),
+                                devicePixelRatioF()};
+    if (!glyphs_ || glyphs_->Look() != look) {
+        glyphs_ = TGlyphSet::For(look);
     }
     const QList<QRect> cells = GlyphCells(text);
     QPainter painter(this);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        painter.drawPixmap(cells[i].topLeft(), Glyph(text[i]));
+        painter.drawPixmap(cells[i].topLeft(), glyphs_->Glyph(text[i]));
     }
 }
 
@@ -125,22 +115,4 @@ QColor TClockLabel::BackgroundColor() const {
     const QWidget* panel = parentWidget();
     return panel != nullptr ? panel->palette().color(panel->backgroundRole())
                             : palette().color(backgroundRole());
-}
-
-const QPixmap& TClockLabel::Glyph(QChar character) {
-    auto found = glyphs_.find(character);
-    if (found != glyphs_.end()) {
-        return *found;
-    }
-    const QFontMetricsF metrics(font());
-    QPixmap glyph(GlyphSize(metrics, character) * glyphRatio_);
-    glyph.setDevicePixelRatio(glyphRatio_);
-    // Opaque on the panel's colour, so that drawing a glyph is a plain copy.
-    glyph.fill(glyphBackground_);
-    QPainter painter(&glyph);
-    painter.setFont(font());
-    painter.setPen(glyphColor_);
-    painter.drawText(QPointF(0, metrics.ascent()), QString(character));
-    painter.end();
-    return *glyphs_.insert(character, glyph);
 }

@@ -1,15 +1,17 @@
 #pragma once
 
-#include <QHash>
 #include <QLabel>
 #include <QList>
-#include <QPixmap>
 #include <QRegion>
+#include <memory>
+
+class TGlyphSet;
 
 // A label for the large clocks. Their text changes every second and is made of digits and
-// colons only, so it is drawn from glyphs rendered once, on the colour of the panel beneath,
-// instead of being laid out anew on every repaint; any other text is drawn as a plain label
-// would. Assistive technology reads the shown time as the label's text (TClockLabelAccessible).
+// colons only, so it is drawn from glyphs rendered once, on the colour of the panel beneath
+// (TGlyphSet), instead of being laid out anew on every repaint; any other text is drawn as a plain
+// label would. Assistive technology reads the shown time as the label's text
+// (TClockLabelAccessible).
 class TClockLabel : public QLabel {
     Q_OBJECT
 
@@ -30,14 +32,9 @@ private:
     // Where each character's glyph lands, one rectangle per character.
     QList<QRect> GlyphCells(const QString& text) const;
     QRegion ChangedGlyphs(const QString& from, const QString& to) const;
-    const QPixmap& Glyph(QChar character);
     // Where the text begins within the free width, as the label's alignment puts it.
     qreal LeadingSpace(qreal freeWidth) const;
     QColor BackgroundColor() const;
 
-    QHash<QChar, QPixmap> glyphs_;
-    QColor glyphColor_;
-    QColor glyphBackground_;
-    QFont glyphFont_;
-    qreal glyphRatio_ = 0;
+    std::shared_ptr<TGlyphSet> glyphs_;
 };
