@@ -70,7 +70,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     std::sort(lags.begin(), lags.end());
-    std::printf("seconds %zu median %lld ms max %lld ms\n", lags.size(), lags[lags.size() / 2],
-                lags.back());
+    // How many seconds flipped late, to tell a lone stall of the machine from a slow clock.
+    const auto over10 =
+        std::count_if(lags.begin(), lags.end(), [](long long lag) { return lag > 10; });
+    std::printf("seconds %zu median %lld ms max %lld ms, over 10 ms %td\n", lags.size(),
+                lags[lags.size() / 2], lags.back(), over10);
     return 0;
 }
