@@ -17,9 +17,10 @@ pids+=("$clock")
 until xwininfo -name Pavrelo 2>/dev/null | grep -q IsViewable; do sleep 0.05; done
 sleep 1
 import -window root -crop 300x300+0+0 "$shots/first.png"
-for ((elapsed = 0; elapsed < seconds; elapsed += 30)); do
+for ((elapsed = 0; elapsed < seconds; elapsed += step)); do
     echo "after ${elapsed} s: RSS $(awk '/^VmRSS/ {print $2}' /proc/$clock/status) kB"
-    sleep 30
+    step=$((seconds - elapsed < 30 ? seconds - elapsed : 30))
+    sleep "$step"
 done
 import -window root -crop 300x300+0+0 "$shots/last.png"
 echo "after ${seconds} s: RSS $(awk '/^VmRSS/ {print $2}' /proc/$clock/status) kB," \
