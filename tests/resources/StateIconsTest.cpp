@@ -5,16 +5,13 @@
 #include <QSystemTrayIcon>
 #include <QtTest>
 
+#include "ui/StateIconEngine.h"
 #include "ui/TrayPresence.h"
 
 namespace {
 
-// The sides in pixels a desktop asks for, 16 to 256, and with them those of a doubled screen.
-const QList<int> kSides{16, 22, 24, 32, 44, 48, 64, 96, 128, 256, 512};
-
-QString PicturePath(int index, int side) {
-    return QStringLiteral(":/icons/Icon_%1-%2.png").arg(index).arg(side);
-}
+// The sides the engine draws from; the build must have rendered exactly these.
+constexpr const auto& kSides = TStateIconEngine::kSides;
 
 // As an icon hands a picture out.
 QImage Premultiplied(const QImage& picture) {
@@ -60,7 +57,7 @@ private slots:
     void pictureFillsItsSideOnAClearGround() {
         QFETCH(int, index);
         QFETCH(int, side);
-        const QImage picture(PicturePath(index, side));
+        const QImage picture(TStateIconEngine::PicturePath(index, side));
         QCOMPARE(picture.size(), QSize(side, side));
         QVERIFY(picture.hasAlphaChannel());
         const int last = side - 1;
@@ -76,7 +73,7 @@ private slots:
             }
         }
         QVERIFY(blended > 0);  // smoothed edges
-        QVERIFY(picture != QImage(PicturePath(index % 5 + 1, side)));
+        QVERIFY(picture != QImage(TStateIconEngine::PicturePath(index % 5 + 1, side)));
     }
 
     // A picture is decoded when a size asks for it, once, and shared by the tray and the window.
@@ -88,13 +85,13 @@ private slots:
         for (int index = 1; index <= 5; ++index) {
             tray.SetStateIcon(index);
         }
-        QVERIFY(!QPixmapCache::find(PicturePath(5, 32), &held));
+        QVERIFY(!QPixmapCache::find(TStateIconEngine::PicturePath(5, 32), &held));
         const QPixmap shown = window.windowIcon().pixmap(QSize(32, 32), 1.0);
-        QVERIFY(QPixmapCache::find(PicturePath(5, 32), &held));
+        QVERIFY(QPixmapCache::find(TStateIconEngine::PicturePath(5, 32), &held));
         QCOMPARE(held.cacheKey(), shown.cacheKey());
         QCOMPARE(tray.Icon()->icon().pixmap(QSize(32, 32), 1.0).cacheKey(), held.cacheKey());
         for (int side : kSides) {
-            QCOMPARE(QPixmapCache::find(PicturePath(5, side), &held), side == 32);
+            QCOMPARE(QPixmapCache::find(TStateIconEngine::PicturePath(5, side), &held), side == 32);
         }
     }
 
@@ -117,7 +114,7 @@ private slots:
         TTrayPresence tray(&window, {}, [] { return true; });
         for (int index = 1; index <= 5; ++index) {
             tray.SetStateIcon(index);
-            QImage picture = Premultiplied(QImage(PicturePath(index, side)));
+            QImage picture = Premultiplied(QImage(TStateIconEngine::PicturePath(index, side)));
             picture.setDevicePixelRatio(scale);
             for (const QIcon& icon : {tray.Icon()->icon(), window.windowIcon()}) {
                 const QPixmap pixmap = icon.pixmap(QSize(size, size), scale);

@@ -6,6 +6,7 @@
 
 #include "tests/ui/WindowFixture.h"
 #include "ui/BalloonNotifier.h"
+#include "ui/StateIconEngine.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ QImage Picture(const QIcon& icon) {
 
 // The state's own picture of that size, through an icon of its own.
 QImage StatePicture(int index) {
-    return Picture(QIcon(QStringLiteral(":/icons/Icon_%1-24.png").arg(index)));
+    return Picture(QIcon(TStateIconEngine::PicturePath(index, 24)));
 }
 
 }  // namespace
