@@ -14,4 +14,4 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
 mkdir "$work/app"
-cp build/bench/ui/pavrelo "$work/app/"
+cp build/bench/app/pavrelo "$work/app/"

@@ -1,7 +1,7 @@
 #include "dialogs/SettingDlg.h"
 
-#include "dialogs/FormStyle.h"
 #include "ui_SettingDlg.h"
+#include "widgets/FormStyle.h"
 
 namespace {
 

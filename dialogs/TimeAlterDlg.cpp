@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "dialogs/FormStyle.h"
 #include "ui_TimeAlterDlg.h"
+#include "widgets/FormStyle.h"
 
 TTimeAlterForm::TTimeAlterForm(QWidget* owner, TDateTime startTime, TDateTime launchTime,
                                const TTimeSource& time)

@@ -1,7 +1,7 @@
 #include "dialogs/VersionDlg.h"
 
-#include "dialogs/FormStyle.h"
 #include "ui_VersionDlg.h"
+#include "widgets/FormStyle.h"
 
 TVersionForm::TVersionForm(QWidget* owner)
     : TModalForm(owner), ui_(std::make_unique<Ui::TVersionForm>()) {

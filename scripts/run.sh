@@ -11,4 +11,4 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     echo "pavrelo: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); to run it headless use: xvfb-run scripts/run.sh" >&2
     exit 1
 fi
-exec build/default/ui/pavrelo "$@"
+exec build/default/app/pavrelo "$@"

@@ -5,8 +5,8 @@
 #include <QSystemTrayIcon>
 #include <QtTest>
 
-#include "ui/StateIconEngine.h"
-#include "ui/TrayPresence.h"
+#include "widgets/StateIconEngine.h"
+#include "window/TrayPresence.h"
 
 namespace {
 

@@ -1,0 +1,157 @@
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <cstdio>
+#include <exception>
+
+#include "app/SignalCloser.h"
+#include "app/SingleInstance.h"
+#include "audience/AudiencePresence.h"
+#include "bus/ClockAdaptor.h"
+#include "core/SystemTimeSource.h"
+#include "desktop/SessionBus.h"
+#include "model/CommandLine.h"
+#include "widgets/FormStyle.h"
+#include "window/MainUnit.h"
+
+namespace {
+
+const QString kInstanceKey = QStringLiteral("Pavrelo_BBF7FD47-A455-4649-A1C3-20EBE085527B");
+
+// A later start ends with this code, whatever it handed over.
+constexpr int kLaterStartExitCode = -1;
+// --status when no clock runs or none answers.
+constexpr int kNoClockExitCode = 1;
+
+// Through the X shared-memory extension every repaint first waits for a round trip, so that the
+// server is not reading the image while it is drawn on: a second wake-up each tick, and a third
+// whenever the reply and the event thread meet. The clock repaints a glyph or two a second, which
+// costs less sent with the request itself.
+void DrawWithoutSharedMemory() {
+    qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
+void ShowException(const QString& message) {
+    QMessageBox::critical(nullptr, QStringLiteral("Pavrelo"), message);
+}
+
+void Print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+int Fail(const QString& reason) {
+    const TCommandLine failure = CommandLineFailure(reason.toStdString());
+    Print(stderr, failure.text);
+    return failure.ExitCode();
+}
+
+QStringList Arguments(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return arguments;
+}
+
+// What a start that found a clock running does: prints its status, hands it the options, or
+// asks it to come forward.
+int RunLaterStart(const TSingleInstance& instance, const TCommandLine& command,
+                  const QStringList& options) {
+    if (command.action == TCommandLine::TAction::QueryStatus) {
+        QString line;
+        if (!instance.QueryStatus(line)) {
+            Print(stderr, QStringLiteral("pavrelo: the running clock does not answer\n"));
+            return kNoClockExitCode;
+        }
+        Print(stdout, line + QLatin1Char('\n'));
+        return 0;
+    }
+    if (command.options == TLaunchOptions{}) {
+        instance.AskRunningInstanceToActivate();
+        return kLaterStartExitCode;
+    }
+    QString refusal;
+    if (!instance.ForwardArguments(options, refusal)) {
+        Print(stderr, QStringLiteral("pavrelo: the running clock does not answer\n"));
+        return kLaterStartExitCode;
+    }
+    return refusal.isEmpty() ? kLaterStartExitCode : Fail(refusal);
+}
+
+int RunClock(QApplication& app, TSingleInstance& instance, const TLaunchOptions& options) {
+    TSystemTimeSource time;
+    TMainForm form(time, QApplication::applicationDirPath() + QLatin1Char('/'));
+    // The audience display opens once the main window is up, so that it stays in front.
+    TLaunchOptions beforeShowing = options;
+    beforeShowing.audience = false;
+    const TApplyResult applied = form.ApplyLaunchOptions(beforeShowing);
+    if (!applied.ok) {
+        return Fail(QString::fromStdString(applied.error));
+    }
+    QObject::connect(&instance, &TSingleInstance::activationRequested, &form,
+                     [&form](const QByteArray& token) {
+                         if (!token.isEmpty()) {
+                             qputenv("XDG_ACTIVATION_TOKEN", token);
+                         }
+                         form.BringToFront();
+                     });
+    TSignalCloser terminationSignals;
+    QObject::connect(&terminationSignals, &TSignalCloser::closeRequested, &form, &TMainForm::close);
+    // A desktop session that ends quits the loop without closing windows first.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, &TMainForm::close);
+    if (!form.IsFolded()) {
+        form.show();
+    }
+    if (options.audience) {
+        form.Audience().Open();
+    }
+    if (SessionBusExpected()) {
+        new TClockAdaptor(&instance, form);
+    }
+    instance.Listen();
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // A normal run prints nothing; the usual Qt logging rules can turn the program's own
+    // categories on.
+    QLoggingCategory::setFilterRules(QStringLiteral("pavrelo.*=false"));
+    QCoreApplication::setApplicationName(QStringLiteral("Pavrelo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PAVRELO_VERSION_SHORT));
+    // Read before any window system is reached, so that help, version and mistakes need none.
+    const QStringList arguments = Arguments(argc, argv);
+    const TCommandLine command = ParseCommandLine(arguments);
+    if (command.action == TCommandLine::TAction::Print ||
+        command.action == TCommandLine::TAction::Fail) {
+        Print(command.action == TCommandLine::TAction::Print ? stdout : stderr, command.text);
+        return command.ExitCode();
+    }
+
+    TSingleInstance instance(kInstanceKey);
+    if (!instance.TryLock()) {
+        // The bus needs an application object, but a later start shows no window.
+        QCoreApplication bus(argc, argv);
+        return RunLaterStart(instance, command, arguments.mid(1));
+    }
+    if (command.action == TCommandLine::TAction::QueryStatus) {
+        Print(stderr, QStringLiteral("pavrelo: no clock is running\n"));
+        return kNoClockExitCode;
+    }
+
+    DrawWithoutSharedMemory();
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    SubstituteDesignedFonts();
+    try {
+        return RunClock(app, instance, command.options);
+    } catch (const std::exception& error) {
+        ShowException(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        ShowException(QString());
+    }
+    // A run that ended in a shown exception still counts as a run.
+    return 0;
+}

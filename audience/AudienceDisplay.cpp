@@ -1,0 +1,233 @@
+#include "audience/AudienceDisplay.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtMath>
+#include <algorithm>
+
+#include "widgets/ClockLabel.h"
+#include "widgets/FormStyle.h"
+
+namespace {
+
+// Shares of the screen the span may take, and the sizes of the other texts beside it.
+constexpr qreal kSpanWidthShare = 0.92;
+constexpr qreal kSpanHeightShare = 0.5;
+constexpr qreal kCaptionShare = 0.2;
+constexpr qreal kLineShare = 0.16;
+constexpr qreal kLineWidthShare = 0.92;
+constexpr int kMeasurePixels = 100;
+
+// The widest text the end and current lines can show, to fit them in the screen's width.
+const QString kWidestLines = QStringLiteral("終了予定時刻 午後 00:00 現在時刻 午後 00:00:00");
+
+QColor Inverse(const QColor& color) {
+    return QColor(255 - color.red(), 255 - color.green(), 255 - color.blue());
+}
+
+void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+    QPalette palette = widget->palette();
+    if (palette.color(role) != color) {
+        palette.setColor(role, color);
+        widget->setPalette(palette);
+    }
+}
+
+// The pixel size at which the text at the measured size scales to the given width.
+qreal PixelsForWidth(const QString& text, qreal width) {
+    const QFontMetricsF metrics(DesignedFont(GothicFamily, kMeasurePixels));
+    return width / metrics.horizontalAdvance(text) * kMeasurePixels;
+}
+
+qreal PixelsForHeight(qreal height) {
+    const QFontMetricsF metrics(DesignedFont(GothicFamily, kMeasurePixels));
+    return height / metrics.height() * kMeasurePixels;
+}
+
+}  // namespace
+
+TAudienceDisplay::TAudienceDisplay(int pointerRestMs, int flashStepMs)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      pointerRest_(new QTimer(this)),
+      flashTimer_(new QTimer(this)),
+      look_(LookOf(ssNormal)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Pavrelo"));
+    setAccessibleName(QStringLiteral("経過時間／残り時間"));
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("caption"));
+    span_ = new TClockLabel(this);
+    span_->setObjectName(QStringLiteral("span"));
+    for (QLabel* centred : {caption_, static_cast<QLabel*>(span_)}) {
+        centred->setAlignment(Qt::AlignCenter);
+    }
+    lines_ = new QHBoxLayout;
+    endLine_ = new QWidget(this);
+    auto* endLayout = new QHBoxLayout(endLine_);
+    endLayout->setContentsMargins(0, 0, 0, 0);
+    AddLineLabel(endLayout, QStringLiteral("終了予定時刻"), false);
+    endHalfDay_ = AddLineLabel(endLayout, QString(), false);
+    endClock_ = AddLineLabel(endLayout, QString(), true);
+    endClock_->setObjectName(QStringLiteral("endClock"));
+    lines_->addWidget(endLine_);
+    lines_->addStretch(1);
+    AddLineLabel(lines_, QStringLiteral("現在時刻"), false);
+    currentHalfDay_ = AddLineLabel(lines_, QString(), false);
+    currentClock_ = AddLineLabel(lines_, QString(), true);
+    currentClock_->setObjectName(QStringLiteral("currentClock"));
+
+    auto* page = new QVBoxLayout(this);
+    page->addStretch(1);
+    page->addWidget(caption_);
+    page->addWidget(span_);
+    page->addStretch(1);
+    page->addLayout(lines_);
+
+    // Moves over a label reach this window only if the label tracks them too.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->setMouseTracking(true);
+    }
+    pointerRest_->setSingleShot(true);
+    pointerRest_->setInterval(pointerRestMs);
+    connect(pointerRest_, &QTimer::timeout, this, [this] { setCursor(Qt::BlankCursor); });
+    flashTimer_->setInterval(flashStepMs);
+    connect(flashTimer_, &QTimer::timeout, this, &TAudienceDisplay::FlashStep);
+    PaintLook(false);
+}
+
+QLabel* TAudienceDisplay::AddLineLabel(QHBoxLayout* line, const QString& text, bool clock) {
+    QLabel* label = clock ? new TClockLabel(this) : new QLabel(this);
+    label->setText(text);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    line->addWidget(label);
+    return label;
+}
+
+void TAudienceDisplay::ShowCaption(const QString& caption) {
+    TClockLabel::ShowText(caption_, caption);
+}
+
+void TAudienceDisplay::ShowSpan(const QString& span) {
+    TClockLabel::ShowText(span_, span);
+    if (span.size() != fittedLength_) {
+        FitFonts();
+    }
+}
+
+void TAudienceDisplay::ShowEnd(const QString& halfDay, const QString& clock, bool shown) {
+    TClockLabel::ShowText(endHalfDay_, halfDay);
+    endHalfDay_->setVisible(!halfDay.isEmpty());
+    TClockLabel::ShowText(endClock_, clock);
+    endLine_->setVisible(shown);
+}
+
+void TAudienceDisplay::ShowCurrent(const QString& halfDay, const QString& clock) {
+    TClockLabel::ShowText(currentHalfDay_, halfDay);
+    currentHalfDay_->setVisible(!halfDay.isEmpty());
+    TClockLabel::ShowText(currentClock_, clock);
+}
+
+void TAudienceDisplay::ApplyLook(const TStatusLook& look) {
+    look_ = look;
+    if (!IsFlashing()) {
+        PaintLook(false);
+    }
+}
+
+void TAudienceDisplay::Flash() {
+    flashStep_ = 0;
+    PaintLook(true);
+    flashTimer_->start();
+}
+
+bool TAudienceDisplay::IsFlashing() const {
+    return flashTimer_->isActive();
+}
+
+void TAudienceDisplay::FlashStep() {
+    ++flashStep_;
+    if (flashStep_ >= kFlashSteps) {
+        flashTimer_->stop();
+        PaintLook(false);
+        return;
+    }
+    PaintLook(flashStep_ % 2 == 0);
+}
+
+void TAudienceDisplay::PaintLook(bool inverted) {
+    const QColor panel = inverted ? Inverse(look_.panel) : look_.panel;
+    const QColor text = inverted ? Inverse(Qt::black) : QColor(Qt::black);
+    const QColor span = inverted ? Inverse(look_.text) : look_.text;
+    SetColor(this, QPalette::Window, panel);
+    SetColor(this, QPalette::WindowText, text);
+    SetColor(span_, QPalette::WindowText, span);
+}
+
+void TAudienceDisplay::ShowOn(QScreen* screen) {
+    setScreen(screen);
+    setGeometry(screen->geometry());
+    showFullScreen();
+    pointerRest_->start();
+}
+
+// The span takes as much of the screen as its text allows; the other texts follow its size.
+void TAudienceDisplay::FitFonts() {
+    fittedLength_ = span_->text().size();
+    QString sample = span_->text();
+    std::replace_if(
+        sample.begin(), sample.end(), [](QChar c) { return c.isDigit(); }, u'0');
+    if (sample.isEmpty()) {
+        sample = QStringLiteral("00:00:00");
+    }
+    const qreal spanPixels = std::min(PixelsForWidth(sample, width() * kSpanWidthShare),
+                                      PixelsForHeight(height() * kSpanHeightShare));
+    const qreal linePixels =
+        std::min(spanPixels * kLineShare, PixelsForWidth(kWidestLines, width() * kLineWidthShare));
+    const int margin = qRound(linePixels / 2);
+    layout()->setContentsMargins(margin, margin, margin, margin);
+    lines_->setSpacing(margin / 2);
+    endLine_->layout()->setSpacing(margin / 2);
+    span_->setFont(DesignedFont(GothicFamily, std::max(1, qFloor(spanPixels))));
+    caption_->setFont(DesignedFont(GothicFamily, std::max(1, qFloor(spanPixels * kCaptionShare))));
+    const QFont lineFont = DesignedFont(GothicFamily, std::max(1, qFloor(linePixels)));
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label != span_ && label != caption_) {
+            label->setFont(lineFont);
+        }
+    }
+}
+
+void TAudienceDisplay::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_F11) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TAudienceDisplay::mouseDoubleClickEvent(QMouseEvent*) {
+    close();
+}
+
+void TAudienceDisplay::mouseMoveEvent(QMouseEvent* event) {
+    unsetCursor();
+    pointerRest_->start();
+    QWidget::mouseMoveEvent(event);
+}
+
+void TAudienceDisplay::resizeEvent(QResizeEvent* event) {
+    FitFonts();
+    QWidget::resizeEvent(event);
+}
+
+void TAudienceDisplay::closeEvent(QCloseEvent* event) {
+    emit closed();
+    QWidget::closeEvent(event);
+}

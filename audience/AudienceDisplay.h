@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QWidget>
+
+#include "widgets/StatusLook.h"
+
+class QHBoxLayout;
+class QLabel;
+class QScreen;
+class QTimer;
+class TClockLabel;
+
+// A frameless window that covers one screen and shows the room the span, its caption, and
+// beneath them the end and the current time, in the looks of the span panel. Escape, F11 or a
+// double-click closes it; the pointer hides while it rests.
+class TAudienceDisplay : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kPointerRestMs = 2000;
+    // Six steps: inverted and back three times, about two seconds in all.
+    static constexpr int kFlashStepMs = 333;
+    static constexpr int kFlashSteps = 6;
+
+    explicit TAudienceDisplay(int pointerRestMs = kPointerRestMs, int flashStepMs = kFlashStepMs);
+
+    void ShowCaption(const QString& caption);
+    void ShowSpan(const QString& span);
+    // A half-day word (empty on the 24-hour clock) and the clock; the end line is hidden while
+    // the period has no end.
+    void ShowEnd(const QString& halfDay, const QString& clock, bool shown);
+    void ShowCurrent(const QString& halfDay, const QString& clock);
+    void ApplyLook(const TStatusLook& look);
+    // Inverts the looks three times over about two seconds, then shows the look applied last.
+    void Flash();
+    bool IsFlashing() const;
+    // Covers the screen and shows itself there.
+    void ShowOn(QScreen* screen);
+
+signals:
+    void closed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QLabel* AddLineLabel(QHBoxLayout* line, const QString& text, bool clock);
+    void FitFonts();
+    void PaintLook(bool inverted);
+    void FlashStep();
+
+    QLabel* caption_ = nullptr;
+    TClockLabel* span_ = nullptr;
+    QHBoxLayout* lines_ = nullptr;
+    QWidget* endLine_ = nullptr;
+    QLabel* endHalfDay_ = nullptr;
+    QLabel* endClock_ = nullptr;
+    QLabel* currentHalfDay_ = nullptr;
+    QLabel* currentClock_ = nullptr;
+    QTimer* pointerRest_ = nullptr;
+    QTimer* flashTimer_ = nullptr;
+    int flashStep_ = 0;
+    TStatusLook look_;
+    int fittedLength_ = 0;
+};

@@ -1,0 +1,27 @@
+#include "model/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/SettingsFile.h"
+#include "model/SettingsLocation.h"
+
+TSettingsStore::TSettingsStore(const QString& appDir) : path_(SettingsFilePath(appDir)) {}
+
+void TSettingsStore::Load() {
+    const std::string path = QFile::encodeName(path_).toStdString();
+    LoadSettings(settings_, path);
+    LoadAddedSections(audience_, sounds_, path);
+}
+
+void TSettingsStore::Validate() {
+    ValidateSettings(settings_);
+}
+
+// The user's configuration folder may not exist yet; it is made only when something is to be
+// written into it.
+bool TSettingsStore::Save() {
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    return SaveSettings(settings_, audience_, QFile::encodeName(path_).toStdString()).ok;
+}

@@ -1,0 +1,228 @@
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "audience/AudienceDisplay.h"
+#include "audience/AudiencePresence.h"
+#include "desktop/AudienceScreen.h"
+#include "tests/support/WindowFixture.h"
+#include "widgets/ClockLabel.h"
+
+namespace {
+
+const TDateTime kTen = At(2013, 3, 1, 10, 0, 0);
+const QByteArray kWarned = "[Option]\nlimith=1\nlimitm=0\nwarning=1\nwarnyllw=10\nwarnred=5\n";
+const QColor kPink(255, 200, 200);
+const QColor kDarkYellow(224, 192, 0);
+
+QColor PanelOf(const QWidget* display) {
+    return display->palette().color(QPalette::Window);
+}
+
+QColor SpanColourOf(const QWidget* display) {
+    return display->findChild<QLabel*>(QStringLiteral("span"))
+        ->palette()
+        .color(QPalette::WindowText);
+}
+
+QString TextOf(const QWidget* display, const char* name) {
+    return display->findChild<QLabel*>(QString::fromLatin1(name))->text();
+}
+
+QColor Inverse(const QColor& c) {
+    return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue());
+}
+
+}  // namespace
+
+class AudienceDisplayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void screenIsChosen_data() {
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("mainScreen");
+        QTest::addColumn<QStringList>("screens");
+        QTest::addColumn<QString>("chosen");
+        const QStringList two{"eDP-1", "HDMI-1"};
+        QTest::newRow("remembered and attached") << "eDP-1"
+                                                 << "eDP-1" << two << "eDP-1";
+        QTest::newRow("nothing remembered: the projector") << ""
+                                                           << "eDP-1" << two << "HDMI-1";
+        QTest::newRow("main window on the projector") << ""
+                                                      << "HDMI-1" << two << "eDP-1";
+        QTest::newRow("remembered one detached") << "DP-2"
+                                                 << "eDP-1" << two << "HDMI-1";
+        QTest::newRow("one screen") << "HDMI-1"
+                                    << "eDP-1" << QStringList{"eDP-1"} << "eDP-1";
+        QTest::newRow("three screens") << ""
+                                       << "DP-1" << QStringList{"DP-1", "DP-2", "DP-3"} << "DP-2";
+    }
+
+    void screenIsChosen() {
+        QFETCH(QString, remembered);
+        QFETCH(QString, mainScreen);
+        QFETCH(QStringList, screens);
+        QFETCH(QString, chosen);
+        QCOMPARE(ChooseAudienceScreen(remembered, mainScreen, screens), chosen);
+    }
+
+    void closesOnEscapeF11AndDoubleClick_data() {
+        QTest::addColumn<int>("key");  // 0: a double-click
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("F11") << int(Qt::Key_F11);
+        QTest::newRow("double-click") << 0;
+    }
+
+    void closesOnEscapeF11AndDoubleClick() {
+        QFETCH(int, key);
+        auto* display = new TAudienceDisplay();
+        QPointer<TAudienceDisplay> alive(display);
+        QSignalSpy closed(display, &TAudienceDisplay::closed);
+        display->ShowOn(QGuiApplication::primaryScreen());
+        QTest::keyClick(display, Qt::Key_A);
+        QVERIFY(display->isVisible());
+        if (key != 0) {
+            QTest::keyClick(display, Qt::Key(key));
+        } else {
+            QTest::mouseDClick(display->findChild<QLabel*>(QStringLiteral("span")), Qt::LeftButton);
+        }
+        QCOMPARE(closed.count(), 1);
+        QTRY_VERIFY(alive.isNull());
+    }
+
+    void pointerHidesAtRestAndReturnsOnAMove() {
+        TAudienceDisplay display(200);
+        display.ShowOn(QGuiApplication::primaryScreen());
+        QVERIFY(QTest::qWaitForWindowExposed(&display));
+        QTRY_COMPARE(display.cursor().shape(), Qt::BlankCursor);
+        // A move over the span, as the window system hands it to the label beneath the pointer.
+        QWidget* span = display.findChild<QLabel*>(QStringLiteral("span"));
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), span->mapToGlobal(QPointF(5, 5)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(span, &move);
+        QCOMPARE(display.cursor().shape(), Qt::ArrowCursor);
+        QTRY_COMPARE(display.cursor().shape(), Qt::BlankCursor);
+        display.close();
+    }
+
+    void flashInvertsThreeTimesThenShowsTheLook() {
+        TAudienceDisplay display(TAudienceDisplay::kPointerRestMs, 5);
+        display.ApplyLook(LookOf(ssRed));
+        display.ApplyLook(LookOf(ssOvertime));
+        display.Flash();
+        QList<QColor> panels{PanelOf(&display)};
+        while (display.IsFlashing()) {
+            QTest::qWait(1);
+            if (PanelOf(&display) != panels.last()) {
+                panels.append(PanelOf(&display));
+            }
+        }
+        const QColor inverted = Inverse(kPink);
+        QCOMPARE(panels, (QList<QColor>{inverted, kPink, inverted, kPink, inverted, kPink}));
+        QCOMPARE(SpanColourOf(&display), QColor(Qt::black));
+    }
+
+    void spanFillsTheScreenWithoutLeavingIt_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("span");
+        QTest::newRow("640x480") << QSize(640, 480) << "00:12:34";
+        QTest::newRow("4:3") << QSize(1024, 768) << "00:12:34";
+        QTest::newRow("16:9") << QSize(1920, 1080) << "00:12:34";
+        QTest::newRow("21:9") << QSize(2560, 1080) << "00:12:34";
+        QTest::newRow("4K") << QSize(3840, 2160) << "00:12:34";
+        QTest::newRow("portrait") << QSize(768, 1024) << "00:12:34";
+    }
+
+    void spanFillsTheScreenWithoutLeavingIt() {
+        QFETCH(QSize, size);
+        QFETCH(QString, span);
+        TAudienceDisplay display;
+        display.ShowSpan(span);
+        display.ShowEnd(QStringLiteral("午後"), QStringLiteral("11:30"), true);
+        display.ShowCurrent(QStringLiteral("午後"), QStringLiteral("10:12:34"));
+        display.resize(size);
+        display.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&display));
+        const auto* spanLabel = display.findChild<QLabel*>(QStringLiteral("span"));
+        const QFontMetrics metrics(spanLabel->font());
+        const int textWidth = metrics.horizontalAdvance(span);
+        QVERIFY2(textWidth <= size.width(), qPrintable(QString::number(textWidth)));
+        QVERIFY(metrics.height() <= size.height() / 2);
+        QVERIFY2(textWidth >= size.width() * 0.85 || metrics.height() >= size.height() * 0.45,
+                 "the span takes the room it has");
+        for (const QLabel* label : display.findChildren<QLabel*>()) {
+            const QRect shown =
+                label->geometry().translated(label->parentWidget()->mapTo(&display, QPoint()));
+            QVERIFY2(display.rect().contains(shown), qPrintable(label->text()));
+        }
+    }
+
+    void mainWindowKeepsTheDisplayShowingWhatItShows() {
+        WindowFixture f(kTen, kWarned);
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QTest::keyClick(f.form.get(), Qt::Key_F11);
+        TAudienceDisplay* display = f.form->Audience().Display();
+        QVERIFY(display != nullptr && display->isVisible());
+        QCOMPARE(display->geometry(), QGuiApplication::primaryScreen()->geometry());
+        QCOMPARE(TextOf(display, "caption"), QStringLiteral("経過時間"));
+        QCOMPARE(TextOf(display, "endClock"), QStringLiteral("11:00"));
+
+        f.time.Set(At(2013, 3, 1, 10, 50, 5));
+        f.Tick();
+        QCOMPARE(TextOf(display, "span"), f.Text("Lprtime"));
+        QCOMPARE(TextOf(display, "currentClock"), f.Text("Lcurrenttime"));
+        QCOMPARE(SpanColourOf(display), kDarkYellow);
+        f.form->Clock().SetShowElapsed(false);
+        QCOMPARE(TextOf(display, "caption"), QStringLiteral("残り時間"));
+        QCOMPARE(TextOf(display, "span"), QStringLiteral("00:09:55"));
+        f.time.Set(At(2013, 3, 1, 10, 55, 5));
+        f.Tick();
+        QCOMPARE(SpanColourOf(display), QColor(Qt::red));
+        QVERIFY(!display->IsFlashing());
+
+        f.time.Set(At(2013, 3, 1, 11, 0, 1));
+        f.Tick();
+        QVERIFY(display->IsFlashing());
+        QCOMPARE(PanelOf(display), Inverse(kPink));
+        QTRY_VERIFY_WITH_TIMEOUT(!display->IsFlashing(), 5000);
+        QCOMPARE(PanelOf(display), kPink);
+        f.form->Clock().ApplyOptions(f.form->Settings());
+        f.Tick();
+        QVERIFY2(!display->IsFlashing(), "a replan in overtime is no new end");
+    }
+
+    void displayOpensOnThePresentAndFlashesOnlyIfAllowed() {
+        WindowFixture f(kTen, kWarned + "[Audience]\nEndFlash=0\n");
+        f.time.Set(At(2013, 3, 1, 10, 59, 59));
+        f.Tick();
+        f.form->Audience().Open();
+        TAudienceDisplay* display = f.form->Audience().Display();
+        QCOMPARE(TextOf(display, "span"), QStringLiteral("00:59:59"));
+        QCOMPARE(SpanColourOf(display), QColor(Qt::red));
+        f.TickUntil(At(2013, 3, 1, 11, 0, 2));
+        QVERIFY(!display->IsFlashing());
+        QCOMPARE(PanelOf(display), kPink);
+    }
+
+    void foldingKeepsItAndClosingTheWindowClosesIt() {
+        WindowFixture f(kTen, kWarned);
+        f.form->Audience().Open();
+        QPointer<TAudienceDisplay> display = f.form->Audience().Display();
+        f.form->findChild<QAction*>(QStringLiteral("MIVicon"))->trigger();
+        QVERIFY(f.form->IsFolded());
+        QVERIFY(display->isVisible());
+        f.form->Audience().Toggle();
+        QVERIFY(!f.form->Audience().IsOpen());
+        f.form->Audience().Toggle();
+        display = f.form->Audience().Display();
+        QVERIFY(display->isVisible());
+        f.form->close();
+        QVERIFY(!display || !display->isVisible());
+        QVERIFY2(!f.SettingsText().contains(QStringLiteral("[Audience]")),
+                 "one screen is no choice to remember");
+    }
+};
+
+QTEST_MAIN(AudienceDisplayTest)
+#include "AudienceDisplayTest.moc"

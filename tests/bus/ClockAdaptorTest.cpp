@@ -1,0 +1,225 @@
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QtTest>
+
+#include "app/SingleInstance.h"
+#include "audience/AudiencePresence.h"
+#include "bus/ClockAdaptor.h"
+#include "tests/support/ModalDismisser.h"
+#include "tests/support/WindowFixture.h"
+
+namespace {
+
+const TDateTime kTen = At(2013, 3, 1, 10, 0, 0);
+const QByteArray kWarned = "[Option]\nlimith=1\nlimitm=0\nwarning=1\nwarnyllw=10\nwarnred=5\n";
+const QString kService = QString::fromLatin1(TSingleInstance::kServiceName);
+const QString kPath = QString::fromLatin1(TSingleInstance::kObjectPath);
+const QString kInterface = QString::fromLatin1(TClockAdaptor::kInterface);
+
+// Remembers the properties the clock announced as changed.
+class ChangeRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QVariantMap> changes;
+
+public slots:
+    void Changed(const QString& interface, const QVariantMap& changed, const QStringList&) {
+        if (interface == kInterface) {
+            changes.append(changed);
+        }
+    }
+};
+
+}  // namespace
+
+// The running clock on a session bus of the test's own, called from a second connection as
+// another program would call it.
+class ClockAdaptorTest : public QObject {
+    Q_OBJECT
+
+private:
+    struct TRunningClock {
+        explicit TRunningClock(const QByteArray& settings = kWarned)
+            : window(kTen, settings), instance(QStringLiteral("clock-adaptor-test")) {
+            QVERIFY(instance.TryLock());
+            new TClockAdaptor(&instance, *window.form);
+            QVERIFY(instance.Listen());
+        }
+        ~TRunningClock() { QDBusConnection::sessionBus().unregisterService(kService); }
+
+        WindowFixture window;
+        TSingleInstance instance;
+    };
+
+    QDBusConnection client_ =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"));
+
+    // Calls the clock while the event loop runs, so that this process can answer itself.
+    QDBusMessage Call(const QString& method, const QVariantList& arguments = {},
+                      const QString& interface = kInterface) {
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, interface, method);
+        call.setArguments(arguments);
+        QDBusPendingCallWatcher watcher(client_.asyncCall(call));
+        QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
+        [&] { QVERIFY(finished.wait(10000)); }();
+        return watcher.reply();
+    }
+
+    QVariant Property(const QString& name) {
+        const QDBusMessage reply = Call(QStringLiteral("Get"), {kInterface, name},
+                                        QStringLiteral("org.freedesktop.DBus.Properties"));
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+
+    QTemporaryDir runtime_;
+
+private slots:
+    // The instance's lock lives in the runtime folder.
+    void initTestCase() { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path())); }
+
+    void commandsActAsTheUsersWould() {
+        TRunningClock clock;
+        TMainForm& form = *clock.window.form;
+        QCOMPARE(Call(QStringLiteral("SetLimit"), {0u, 30u}).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(form.Settings().limitm, 30);
+        QCOMPARE(Property(QStringLiteral("EndTime")).toString(),
+                 QStringLiteral("2013-03-01T10:30:00"));
+        Call(QStringLiteral("SetWarnings"), {12u, 4u});
+        QVERIFY(form.Settings().warning);
+        QCOMPARE(form.Clock().YellowTime(), At(2013, 3, 1, 10, 18));
+        Call(QStringLiteral("SetStart"), {QStringLiteral("9:50")});
+        QCOMPARE(form.Clock().StartTime(), At(2013, 3, 1, 9, 50));
+        clock.window.time.Set(At(2013, 3, 1, 10, 3, 30));
+        clock.window.Tick();
+        Call(QStringLiteral("StartNow"));
+        QCOMPARE(form.Clock().StartTime(), At(2013, 3, 1, 10, 3));
+        Call(QStringLiteral("ShowRemaining"));
+        QCOMPARE(clock.window.Text("Lpr"), QStringLiteral("残り時間"));
+        Call(QStringLiteral("Apply"), {QStringList{"--elapsed", "--12h"}});
+        QCOMPARE(clock.window.Text("Lpr"), QStringLiteral("経過時間"));
+        QVERIFY(form.Settings().TwelveHour);
+
+        Call(QStringLiteral("Fold"));
+        QVERIFY(form.IsFolded());
+        Call(QStringLiteral("Unfold"));
+        QVERIFY(!form.IsFolded());
+        Call(QStringLiteral("OpenAudience"));
+        QVERIFY(form.Audience().IsOpen());
+        Call(QStringLiteral("CloseAudience"));
+        QVERIFY(!form.Audience().IsOpen());
+    }
+
+    void refusalsChangeNothing_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("limit out of range")
+            << "SetLimit" << QVariantList{73u, 0u} << "out of range";
+        QTest::newRow("red before yellow")
+            << "SetWarnings" << QVariantList{5u, 10u} << "red before yellow";
+        QTest::newRow("start too far")
+            << "SetStart" << QVariantList{"2013-03-02T10:01"} << "more than one day";
+        QTest::newRow("start not a time") << "SetStart" << QVariantList{"soon"} << "--start wants";
+        QTest::newRow("unknown option")
+            << "Apply" << QVariantList{QStringList{"--limit", "0:20", "--bogus"}} << "bogus";
+        QTest::newRow("status is no change")
+            << "Apply" << QVariantList{QStringList{"--status"}} << "only options";
+    }
+
+    void refusalsChangeNothing() {
+        QFETCH(QString, method);
+        QFETCH(QVariantList, arguments);
+        QFETCH(QString, reason);
+        TRunningClock clock;
+        const TClockSettings before = clock.window.form->Settings();
+        const TDateTime start = clock.window.form->Clock().StartTime();
+        const QDBusMessage reply = Call(method, arguments);
+        QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(reply.errorName(), QString::fromLatin1(TClockAdaptor::kRefused));
+        QVERIFY2(reply.errorMessage().contains(reason), qPrintable(reply.errorMessage()));
+        QVERIFY(clock.window.form->Settings() == before);
+        QCOMPARE(clock.window.form->Clock().StartTime(), start);
+    }
+
+    // A dialog works on a copy of the settings: a change from outside meanwhile is refused
+    // rather than lost on the dialog's OK.
+    void aDialogOpenRefusesChanges() {
+        TRunningClock clock;
+        QDBusMessage reply;
+        QDBusMessage unfold;
+        ModalDismisser dismiss(QStringLiteral("OKBtn"), [&](QDialog&) {
+            reply = Call(QStringLiteral("SetLimit"), {0u, 20u});
+            unfold = Call(QStringLiteral("Unfold"));
+        });
+        clock.window.form->findChild<QAction*>(QStringLiteral("MISsetting"))->trigger();
+        QCOMPARE(dismiss.Seen(), 1);
+        QCOMPARE(reply.errorMessage(), QString::fromLatin1(TMainForm::kDialogOpen));
+        QCOMPARE(unfold.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(clock.window.form->Settings().limith, 1);
+        QCOMPARE(Call(QStringLiteral("SetLimit"), {0u, 20u}).type(), QDBusMessage::ReplyMessage);
+    }
+
+    void stateIsAnnouncedWhenItChangesOnly() {
+        TRunningClock clock;
+        ChangeRecorder recorder;
+        QVERIFY(client_.connect(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                QStringLiteral("PropertiesChanged"), &recorder,
+                                SLOT(Changed(QString, QVariantMap, QStringList))));
+        WindowFixture& w = clock.window;
+        QCOMPARE(Property(QStringLiteral("State")).toString(), QStringLiteral("reset"));
+        w.Tick();
+        QTRY_COMPARE(recorder.changes.size(), 1);
+        QCOMPARE(recorder.changes.takeFirst(),
+                 (QVariantMap{{QStringLiteral("State"), QStringLiteral("running")}}));
+        w.TickUntil(At(2013, 3, 1, 10, 49, 50));
+        QCOMPARE(Property(QStringLiteral("ElapsedSeconds")).toLongLong(), 49 * 60 + 50);
+        QCOMPARE(Property(QStringLiteral("RemainingSeconds")).toLongLong(), 10 * 60 + 10);
+        QCOMPARE(recorder.changes.size(), 0);
+
+        w.TickUntil(At(2013, 3, 1, 10, 50, 1));
+        QTRY_COMPARE(recorder.changes.size(), 1);
+        QCOMPARE(recorder.changes[0],
+                 (QVariantMap{{QStringLiteral("State"), QStringLiteral("yellow-notice")}}));
+        w.TickUntil(At(2013, 3, 1, 10, 50, 30));
+        QTRY_COMPARE(recorder.changes.size(), 2);
+        QCOMPARE(recorder.changes[1].value(QStringLiteral("State")).toString(),
+                 QStringLiteral("yellow"));
+
+        Call(QStringLiteral("SetLimit"), {2u, 0u});
+        QTRY_COMPARE(recorder.changes.size(), 3);
+        QCOMPARE(recorder.changes[2],
+                 (QVariantMap{{QStringLiteral("State"), QStringLiteral("running")},
+                              {QStringLiteral("EndTime"), QStringLiteral("2013-03-01T12:00:00")}}));
+        w.TickUntil(At(2013, 3, 1, 10, 52, 0));
+        Call(QStringLiteral("Status"));
+        QCOMPARE(recorder.changes.size(), 3);
+    }
+
+    void statusLineFollowsTheWindow() {
+        TRunningClock clock;
+        clock.window.form->Clock().SetShowElapsed(false);
+        clock.window.time.Set(At(2013, 3, 1, 10, 50, 5));
+        clock.window.Tick();
+        const QDBusMessage reply = Call(QStringLiteral("Status"));
+        QCOMPARE(reply.arguments().value(0).toString(), QStringLiteral("残り時間 00:09:55 yellow"));
+    }
+
+    void introspectionDescribesTheInterface() {
+        TRunningClock clock;
+        const QString xml = Call(QStringLiteral("Introspect"), {},
+                                 QStringLiteral("org.freedesktop.DBus.Introspectable"))
+                                .arguments()
+                                .value(0)
+                                .toString();
+        QVERIFY(xml.contains(QStringLiteral("<interface name=\"org.pavrelo.Pavrelo.Clock\">")));
+        QVERIFY(xml.contains(QStringLiteral("<interface name=\"org.freedesktop.Application\">")));
+        QVERIFY(xml.contains(QStringLiteral("<method name=\"SetLimit\">")));
+        QVERIFY(xml.contains(QStringLiteral("EmitsChangedSignal")));
+    }
+};
+
+QTEST_MAIN(ClockAdaptorTest)
+#include "ClockAdaptorTest.moc"

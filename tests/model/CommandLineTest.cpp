@@ -1,0 +1,247 @@
+#include "model/CommandLine.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+Q_DECLARE_METATYPE(TLaunchOptions)
+
+namespace {
+
+using TAction = TCommandLine::TAction;
+
+QStringList Line(const QStringList& options) {
+    return QStringList{QStringLiteral("/usr/bin/pavrelo")} + options;
+}
+
+QString Describe(const TLaunchOptions& o) {
+    QStringList parts;
+    if (o.limit) {
+        parts << QStringLiteral("limit %1:%2").arg(o.limit->hours).arg(o.limit->minutes);
+    }
+    if (o.warnings) {
+        parts << QStringLiteral("warn %1,%2").arg(o.warnings->yellow).arg(o.warnings->red);
+    }
+    if (o.start) {
+        parts << QStringLiteral("start %1%2-%3-%4 %5:%6")
+                     .arg(o.start->dated ? QString() : QStringLiteral("(undated) "))
+                     .arg(o.start->year)
+                     .arg(o.start->month)
+                     .arg(o.start->day)
+                     .arg(o.start->hour)
+                     .arg(o.start->minute);
+    }
+    if (o.showElapsed) {
+        parts << (*o.showElapsed ? QStringLiteral("elapsed") : QStringLiteral("remaining"));
+    }
+    if (o.twelveHour) {
+        parts << (*o.twelveHour ? QStringLiteral("12h") : QStringLiteral("24h"));
+    }
+    if (o.folded) {
+        parts << QStringLiteral("folded");
+    }
+    if (o.audience) {
+        parts << QStringLiteral("audience");
+    }
+    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+TLaunchOptions Options(void (*set)(TLaunchOptions&)) {
+    TLaunchOptions options;
+    set(options);
+    return options;
+}
+
+}  // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral("9.8")); }
+
+    void runs_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<TLaunchOptions>("expected");
+        QTest::addColumn<bool>("changesClock");
+
+        QTest::newRow("nothing") << Line({}) << TLaunchOptions{} << false;
+        QTest::newRow("limit") << Line({"--limit", "1:30"}) << Options([](TLaunchOptions& o) {
+            o.limit = {{1, 30}};
+        }) << true;
+        QTest::newRow("no limit, with =")
+            << Line({"--limit=0:00"}) << Options([](TLaunchOptions& o) {
+                   o.limit = {{0, 0}};
+               })
+            << true;
+        QTest::newRow("warn") << Line({"--warn", "10,5"}) << Options([](TLaunchOptions& o) {
+            o.warnings = {{10, 5}};
+        }) << true;
+        QTest::newRow("start at a time")
+            << Line({"--start", "10:00"}) << Options([](TLaunchOptions& o) {
+                   o.start = {{false, 0, 0, 0, 10, 0}};
+               })
+            << true;
+        QTest::newRow("start at a moment")
+            << Line({"--start", "2013-03-01T09:05"}) << Options([](TLaunchOptions& o) {
+                   o.start = {{true, 2013, 3, 1, 9, 5}};
+               })
+            << true;
+        QTest::newRow("elapsed") << Line({"--elapsed"})
+                                 << Options([](TLaunchOptions& o) { o.showElapsed = true; })
+                                 << true;
+        QTest::newRow("remaining")
+            << Line({"--remaining"}) << Options([](TLaunchOptions& o) { o.showElapsed = false; })
+            << true;
+        QTest::newRow("12h") << Line({"--12h"})
+                             << Options([](TLaunchOptions& o) { o.twelveHour = true; }) << true;
+        QTest::newRow("24h") << Line({"--24h"})
+                             << Options([](TLaunchOptions& o) { o.twelveHour = false; }) << true;
+        QTest::newRow("a flag twice")
+            << Line({"--12h", "--12h"}) << Options([](TLaunchOptions& o) { o.twelveHour = true; })
+            << true;
+        QTest::newRow("folded") << Line({"--folded"})
+                                << Options([](TLaunchOptions& o) { o.folded = true; }) << false;
+        QTest::newRow("audience") << Line({"--audience"})
+                                  << Options([](TLaunchOptions& o) { o.audience = true; }) << false;
+        QTest::newRow("everything") << Line({"--folded", "--limit", "2:00", "--remaining", "--warn",
+                                             "15,5", "--12h", "--start", "9:30", "--audience"})
+                                    << Options([](TLaunchOptions& o) {
+                                           o.limit = {{2, 0}};
+                                           o.warnings = {{15, 5}};
+                                           o.start = {{false, 0, 0, 0, 9, 30}};
+                                           o.showElapsed = false;
+                                           o.twelveHour = true;
+                                           o.folded = true;
+                                           o.audience = true;
+                                       })
+                                    << true;
+    }
+
+    void runs() {
+        QFETCH(QStringList, arguments);
+        QFETCH(TLaunchOptions, expected);
+        QFETCH(bool, changesClock);
+        const TCommandLine line = ParseCommandLine(arguments);
+        QCOMPARE(line.action, TAction::Run);
+        QCOMPARE(line.text, QString());
+        QCOMPARE(line.ExitCode(), 0);
+        QVERIFY2(line.options == expected,
+                 qPrintable(Describe(line.options) + QStringLiteral(" != ") + Describe(expected)));
+        QCOMPARE(line.options.ChangesClock(), changesClock);
+    }
+
+    void refuses_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("unknown option") << Line({"--bogus"}) << "Unknown option 'bogus'.";
+        QTest::newRow("missing value") << Line({"--limit"}) << "Missing value after '--limit'.";
+        QTest::newRow("value for a flag")
+            << Line({"--12h=yes"}) << "Unexpected value after '--12h'.";
+        QTest::newRow("argument") << Line({"10:00"}) << "unexpected argument '10:00'";
+        QTest::newRow("limit too long")
+            << Line({"--limit", "73:00"})
+            << "--limit 73:00 is out of range: 0:00 (no limit) to 72:00";
+        QTest::newRow("72 hours and some")
+            << Line({"--limit", "72:30"})
+            << "--limit 72:30 is out of range: 0:00 (no limit) to 72:00";
+        QTest::newRow("limit not H:MM")
+            << Line({"--limit", "90m"})
+            << "--limit wants hours and minutes as H:MM (1:30), not '90m'";
+        QTest::newRow("red before yellow")
+            << Line({"--limit", "1:00", "--warn", "5,10"})
+            << "--warn 5,10 would warn red before yellow: give the longer, yellow lead first "
+               "(--warn 10,5)";
+        QTest::newRow("lead zero") << Line({"--warn", "0,0"})
+                                   << "--warn 0,0 is out of range: each lead is 1 to 60 minutes";
+        QTest::newRow("no such time")
+            << Line({"--start", "25:00"}) << "--start 25:00 is not a valid time";
+        QTest::newRow("start not a time")
+            << Line({"--start", "soon"})
+            << "--start wants now, HH:MM or YYYY-MM-DDTHH:MM (24-hour clock), not 'soon'";
+        QTest::newRow("both spans") << Line({"--elapsed", "--remaining"})
+                                    << "--elapsed and --remaining cannot be given together";
+        QTest::newRow("both dials")
+            << Line({"--24h", "--12h"}) << "--12h and --24h cannot be given together";
+        QTest::newRow("limit twice")
+            << Line({"--limit", "1:00", "--limit=2:00"}) << "--limit is given more than once";
+        QTest::newRow("start twice")
+            << Line({"--start", "10:00", "--start", "10:00"}) << "--start is given more than once";
+        QTest::newRow("status and a change")
+            << Line({"--status", "--limit", "1:00"}) << "--status takes no other options";
+        QTest::newRow("status and a window option")
+            << Line({"--folded", "--status"}) << "--status takes no other options";
+    }
+
+    void refuses() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const TCommandLine line = ParseCommandLine(arguments);
+        QCOMPARE(line.action, TAction::Fail);
+        QCOMPARE(line.ExitCode(), 2);
+        QCOMPARE(line.text, QStringLiteral("pavrelo: ") + message + QLatin1Char('\n'));
+        QCOMPARE(line.options, TLaunchOptions{});
+    }
+
+    void printsAndEnds_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("help");
+
+        QTest::newRow("--help") << Line({"--help"}) << true;
+        QTest::newRow("-h") << Line({"-h"}) << true;
+        QTest::newRow("help over a bad value") << Line({"--limit", "99:00", "--help"}) << true;
+        QTest::newRow("help over a clash") << Line({"--12h", "--24h", "-h"}) << true;
+        QTest::newRow("--version") << Line({"--version"}) << false;
+        QTest::newRow("-v") << Line({"-v"}) << false;
+        QTest::newRow("version over a bad value") << Line({"--warn", "5,10", "--version"}) << false;
+    }
+
+    void printsAndEnds() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, help);
+        const TCommandLine line = ParseCommandLine(arguments);
+        QCOMPARE(line.action, TAction::Print);
+        QCOMPARE(line.ExitCode(), 0);
+        if (help) {
+            QVERIFY2(line.text.startsWith(QStringLiteral("Usage: pavrelo [options]\n")),
+                     qPrintable(line.text));
+            QVERIFY(line.text.endsWith(QLatin1Char('\n')));
+        } else {
+            QCOMPARE(line.text, QStringLiteral("Pavrelo 9.8\n"));
+        }
+    }
+
+    void helpNamesEveryOption() {
+        const QString help = ParseCommandLine(Line({"--help"})).text;
+        for (const char* option :
+             {"-h, --help", "-v, --version", "--limit <H:MM>", "--warn <Y,R>", "--start <HH:MM>",
+              "--elapsed", "--remaining", "--12h", "--24h", "--folded", "--audience", "--status"}) {
+            QVERIFY2(help.contains(QLatin1String(option)), option);
+        }
+        QVERIFY2(!help.contains(QStringLiteral("--help-all")), qPrintable(help));
+    }
+
+    void statusAlone() {
+        const TCommandLine line = ParseCommandLine(Line({"--status"}));
+        QCOMPARE(line.action, TAction::QueryStatus);
+        QCOMPARE(line.ExitCode(), 0);
+        QCOMPARE(line.text, QString());
+    }
+
+    // A list without even the program name asks for nothing.
+    void emptyListRuns() {
+        const TCommandLine line = ParseCommandLine({});
+        QCOMPARE(line.action, TAction::Run);
+        QCOMPARE(line.options, TLaunchOptions{});
+    }
+
+    void failureFromTheCore() {
+        const TCommandLine line = CommandLineFailure("--start 10:30 is too far");
+        QCOMPARE(line.action, TAction::Fail);
+        QCOMPARE(line.ExitCode(), 2);
+        QCOMPARE(line.text, QStringLiteral("pavrelo: --start 10:30 is too far\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "CommandLineTest.moc"

@@ -1,0 +1,17 @@
+#include "widgets/StatusLook.h"
+
+TStatusLook LookOf(TStatusStyle style) {
+    switch (style) {
+        case ssWaiting:
+            return {Qt::white, Qt::blue, 2};
+        case ssYellow:
+            return {Qt::white, QColor(224, 192, 0), 3};
+        case ssRed:
+            return {Qt::white, Qt::red, 4};
+        case ssOvertime:
+            return {QColor(255, 200, 200), Qt::black, 5};
+        case ssNormal:
+            break;
+    }
+    return {Qt::white, Qt::black, 1};
+}
