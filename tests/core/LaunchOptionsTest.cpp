@@ -213,8 +213,9 @@ TEST(ApplyLaunchOptions, LimitAndWarningsPlanAsTheSettingsDialogDoes) {
     EXPECT_EQ(f.view.endClock, At(2013, 3, 1, 11, 53));
     EXPECT_EQ(f.clock->State(), asRunning);
     EXPECT_EQ(f.settings, dialog.settings);
-    EXPECT_EQ(f.view.calls, dialog.view.calls);
-    EXPECT_EQ(f.view.calls.back(), "LayoutPanels");
+    EXPECT_EQ(f.view.Record(), dialog.view.Record());
+    EXPECT_EQ(f.view.spanItemsAtLayout, f.view.spanItemsEnabled)
+        << "the panels are laid out for the new limit";
 }
 
 TEST(ApplyLaunchOptions, AShorterStoredYellowLeadIsRaisedAsOnOk) {
@@ -244,7 +245,7 @@ TEST(ApplyLaunchOptions, StartMovesAsTheStartTimeDialogDoes) {
     EXPECT_EQ(f.clock->EndTime(), At(2013, 3, 1, 11, 0));
     EXPECT_EQ(f.view.startClock, At(2013, 3, 1, 10, 0));
     EXPECT_EQ(f.view.shownSpan, "00:23:45");
-    EXPECT_EQ(f.view.calls, dialog.view.calls);
+    EXPECT_EQ(f.view.Record(), dialog.view.Record());
     EXPECT_EQ(f.settings, dialog.settings);
 }
 
@@ -291,6 +292,15 @@ TEST(ApplyLaunchOptions, RemainingWithoutALimitKeepsCountingElapsedTime) {
     EXPECT_FALSE(f.view.spanItemsEnabled);
 }
 
+TLaunchOptions With(std::optional<TLimit> limit, std::optional<TWarnings> warnings,
+                    std::optional<TStart> start) {
+    TLaunchOptions options;
+    options.limit = limit;
+    options.warnings = warnings;
+    options.start = start;
+    return options;
+}
+
 struct WindowCase {
     const char* name;
     TDateTime launch;
@@ -306,7 +316,7 @@ TEST_P(StartWindowTest, OneDayEitherSideOfTheLaunch) {
     f.Launch(1, 0);
     const TClockSettings settingsBefore = f.settings;
     const TDateTime startBefore = f.clock->StartTime();
-    const std::size_t callsBefore = f.view.calls.size();
+    const ViewRecord viewBefore = f.view.Record();
 
     TLaunchOptions options;
     options.start = ParseStart(c.start).value;
@@ -320,7 +330,7 @@ TEST_P(StartWindowTest, OneDayEitherSideOfTheLaunch) {
     EXPECT_EQ(f.clock->StartTime(), expectedStart);
     EXPECT_EQ(f.settings, settingsBefore);
     if (!result.ok) {
-        EXPECT_EQ(f.view.calls.size(), callsBefore) << "a refused start does not replan";
+        EXPECT_EQ(f.view.Record(), viewBefore) << "a refused start does not replan";
     }
 }
 
@@ -347,7 +357,7 @@ TEST(ApplyLaunchOptions, ARefusedStartLeavesEverythingAsItWas) {
     f.Launch(1, 0);
     const TClockSettings settingsBefore = f.settings;
     const TDateTime endBefore = f.clock->EndTime();
-    const std::vector<std::string> callsBefore = f.view.calls;
+    const ViewRecord viewBefore = f.view.Record();
 
     TLaunchOptions options;
     options.limit = TLimit{2, 0};
@@ -360,7 +370,7 @@ TEST(ApplyLaunchOptions, ARefusedStartLeavesEverythingAsItWas) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(f.settings, settingsBefore);
     EXPECT_EQ(f.clock->EndTime(), endBefore);
-    EXPECT_EQ(f.view.calls, callsBefore);
+    EXPECT_EQ(f.view.Record(), viewBefore);
     EXPECT_FALSE(f.view.twelveHourChecked);
 }
 
@@ -390,15 +400,6 @@ struct CheckCase {
     TLaunchOptions options;
     const char* error;
 };
-
-TLaunchOptions With(std::optional<TLimit> limit, std::optional<TWarnings> warnings,
-                    std::optional<TStart> start) {
-    TLaunchOptions options;
-    options.limit = limit;
-    options.warnings = warnings;
-    options.start = start;
-    return options;
-}
 
 class CheckTest : public testing::TestWithParam<CheckCase> {};
 

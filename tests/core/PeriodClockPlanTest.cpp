@@ -61,9 +61,11 @@ TEST(Plan, SpansLaunchTextAndViewCalls) {
     EXPECT_EQ(clock.LaunchText(), "2013/03/01 10:23:45");
     EXPECT_TRUE(f.view.twelveHourChecked);
     EXPECT_FALSE(f.settings.ShowElapsed);
-    const std::vector<std::string> expected{"LayoutPanels", "ShowStartClock", "ShowEndClock",
-                                            "ShowViewMode", "ApplyHalfDayRule"};
-    EXPECT_EQ(f.view.calls, expected);
+    EXPECT_EQ(f.view.layouts, 1);
+    EXPECT_EQ(f.view.startClock, At(2013, 3, 1, 10, 23));
+    EXPECT_EQ(f.view.endClock, At(2013, 3, 1, 11, 23));
+    EXPECT_GT(f.view.viewModeShows, 0);
+    EXPECT_GT(f.view.halfDayRules, 0);
     EXPECT_FALSE(f.view.style.has_value()) << "the first tick applies the first style";
 }
 
@@ -80,7 +82,7 @@ TEST(Replan, KeepsTheStartAndMovesTheRest) {
     TPeriodClock& clock = f.Launch(1, 0, true);
     f.TickUntil(At(2013, 3, 1, 11, 13, 10));
     ASSERT_EQ(clock.State(), asYellowNotice);
-    f.view.calls.clear();
+    const ViewRecord before = f.view.Record();
 
     f.settings.limith = 2;
     f.settings.limitm = 30;
@@ -91,8 +93,11 @@ TEST(Replan, KeepsTheStartAndMovesTheRest) {
     EXPECT_EQ(f.view.balloon, "") << "the yellow balloon is withdrawn";
     EXPECT_EQ(clock.State(), asRunning) << "the tick ran at once";
     EXPECT_EQ(f.view.style, ssNormal);
-    const std::vector<std::string> expected{"ShowEndClock", "ShowViewMode", "ResetIcons"};
-    EXPECT_EQ(f.view.calls, expected);
+    EXPECT_EQ(f.view.endClock, At(2013, 3, 1, 12, 53));
+    EXPECT_EQ(f.view.startClock, before.startClock);
+    EXPECT_EQ(f.view.iconResets, before.iconResets + 1) << "the icons start over";
+    EXPECT_GT(f.view.viewModeShows, before.viewModeShows);
+    EXPECT_EQ(f.view.layouts, before.layouts) << "the panels stay as they are";
 }
 
 TEST(Replan, StartInTheFutureWaits) {

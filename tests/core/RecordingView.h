@@ -1,32 +1,31 @@
 #pragma once
 
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "core/PeriodView.h"
 #include "core/TextFormats.h"
+#include "tests/core/ViewRecord.h"
 
-// Remembers what the clock asked the window to do.
-class RecordingView : public TPeriodView {
+// Remembers what the clock asked the window to show.
+class RecordingView : public TPeriodView, public ViewRecord {
 public:
-    void LayoutPanels() override { calls.push_back("LayoutPanels"); }
-    void ShowStartClock(TDateTime start) override {
-        calls.push_back("ShowStartClock");
-        startClock = start;
+    void LayoutPanels() override {
+        layouts++;
+        spanItemsAtLayout = spanItemsEnabled;
     }
+    void ShowStartClock(TDateTime start) override { startClock = start; }
     void ShowEndClock(TDateTime end) override {
-        calls.push_back("ShowEndClock");
         endClock = end;
+        endClocks.push_back(end);
     }
     void ShowCurrentClock(TDateTime now) override { currentClock = now; }
     void ShowSpan(TDateTime span) override { shownSpan = FormatSpan(span); }
-    void ShowViewMode() override { calls.push_back("ShowViewMode"); }
-    void ApplyHalfDayRule() override { calls.push_back("ApplyHalfDayRule"); }
+    void ShowViewMode() override { viewModeShows++; }
+    void ApplyHalfDayRule() override { halfDayRules++; }
     void EnableSpanViewItems(bool enabled) override { spanItemsEnabled = enabled; }
     void CheckClockItem(bool twelveHour) override { twelveHourChecked = twelveHour; }
     void ResetIcons() override {
-        calls.push_back("ResetIcons");
+        iconResets++;
         style.reset();
     }
     void ApplyStyle(TStatusStyle applied) override {
@@ -45,21 +44,10 @@ public:
     }
     void UpdateTrayHint(TDateTime span, const std::string& sign) override {
         hint = TrayHintText("経過時間", span, sign);
+        hints.push_back(hint);
         hintSign = sign;
     }
 
-    std::vector<std::string> calls;
-    TDateTime startClock = 0;
-    TDateTime endClock = 0;
-    TDateTime currentClock = 0;
-    std::string shownSpan;
-    bool spanItemsEnabled = false;
-    bool twelveHourChecked = false;
-    std::optional<TStatusStyle> style;
-    std::vector<TStatusStyle> styles;
-    std::string balloon;
-    std::vector<std::string> balloons;
-    int withdrawals = 0;
-    std::string hint;
-    std::string hintSign;
+    // What the window shows now, and showed on the way.
+    const ViewRecord& Record() const { return *this; }
 };
