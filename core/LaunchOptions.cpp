@@ -164,6 +164,21 @@ TClockSettings EditedSettings(const TClockSettings& settings, const TLaunchOptio
     return edited;
 }
 
+// Each replan ticks, and a tick shows its state at once: the period is planned a single time,
+// so that no look, balloon or end of a half-applied request is ever shown.
+void ReplanOnce(TPeriodClock& clock, const TClockSettings& settings, const TLaunchOptions& options,
+                TDateTime now) {
+    const bool editsOptions = options.limit || options.warnings;
+    if (editsOptions && options.start) {
+        clock.ApplyOptionsAndStart(EditedSettings(settings, options),
+                                   ResolveStart(*options.start, now));
+    } else if (editsOptions) {
+        clock.ApplyOptions(EditedSettings(settings, options));
+    } else if (options.start) {
+        clock.MoveStart(ResolveStart(*options.start, now));
+    }
+}
+
 }  // namespace
 
 bool TLaunchOptions::ChangesClock() const {
@@ -272,18 +287,13 @@ TApplyResult CheckLaunchOptions(const TLaunchOptions& options, TDateTime now, TD
 
 TApplyResult ApplyLaunchOptions(TPeriodClock& clock, const TClockSettings& settings,
                                 const TLaunchOptions& options) {
-    // Taken once: every replan below ticks and moves the clock's now on.
+    // Taken before the replan, whose tick moves the clock's now on.
     const TDateTime now = clock.NowTime();
     TApplyResult check = CheckLaunchOptions(options, now, clock.LaunchTime());
     if (!check.ok) {
         return check;
     }
-    if (options.limit || options.warnings) {
-        clock.ApplyOptions(EditedSettings(settings, options));
-    }
-    if (options.start) {
-        clock.MoveStart(ResolveStart(*options.start, now));
-    }
+    ReplanOnce(clock, settings, options, now);
     // Without a limit the view menu offers no choice: the clock keeps counting elapsed time.
     if (options.showElapsed && !clock.NoLimit()) {
         clock.SetShowElapsed(*options.showElapsed);

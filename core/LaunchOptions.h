@@ -84,7 +84,8 @@ struct TApplyResult {
 TApplyResult CheckLaunchOptions(const TLaunchOptions& options, TDateTime now, TDateTime launch);
 
 // Checks everything first against the clock's now and launch, then applies it through the
-// commands the dialogs' OK and the view menu use; a failed check changes nothing. The
-// settings are the record the clock was built on.
+// clock's commands as the dialogs' OK and the view menu do, planning the period once whatever
+// the options; a failed check changes nothing. The settings are the record the clock was built
+// on.
 TApplyResult ApplyLaunchOptions(TPeriodClock& clock, const TClockSettings& settings,
                                 const TLaunchOptions& options);

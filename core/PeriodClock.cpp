@@ -48,8 +48,7 @@ void TPeriodClock::Replan() {
 }
 
 void TPeriodClock::MoveStart(TDateTime start) {
-    startTime_ = start;
-    view_.ShowStartClock(startTime_);
+    SetStart(start);
     Replan();
 }
 
@@ -57,6 +56,18 @@ void TPeriodClock::ApplyOptions(const TClockSettings& edited) {
     CopyOptions(edited, settings_);
     Replan();
     view_.LayoutPanels();
+}
+
+void TPeriodClock::ApplyOptionsAndStart(const TClockSettings& edited, TDateTime start) {
+    CopyOptions(edited, settings_);
+    SetStart(start);
+    Replan();
+    view_.LayoutPanels();
+}
+
+void TPeriodClock::SetStart(TDateTime start) {
+    startTime_ = start;
+    view_.ShowStartClock(startTime_);
 }
 
 void TPeriodClock::SetShowElapsed(bool showElapsed) {

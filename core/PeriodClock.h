@@ -31,6 +31,9 @@ public:
     void MoveStart(TDateTime start);
     // Takes the ten options the settings dialog edits, plans anew and lays the panels out.
     void ApplyOptions(const TClockSettings& edited);
+    // Takes the ten options and a new start at once, plans anew once and lays the panels out:
+    // the new options never meet the old start, whose plan may already have ended.
+    void ApplyOptionsAndStart(const TClockSettings& edited, TDateTime start);
     // Shows elapsed (true) or remaining time.
     void SetShowElapsed(bool showElapsed);
     // Switches between elapsed and remaining time, where the period has a limit to count to.
@@ -59,6 +62,7 @@ public:
 private:
     enum class TPhase { Before, Inside, After };
 
+    void SetStart(TDateTime start);
     void PlanWarnings();
     void ApplyLimitToView();
     bool WarningsOn() const;

@@ -301,6 +301,112 @@ TLaunchOptions With(std::optional<TLimit> limit, std::optional<TWarnings> warnin
     return options;
 }
 
+// A request that sets the period and its start together, seen at 9:50 in a period launched at
+// 9:00 with a one-hour limit and no warnings.
+struct CombinedCase {
+    const char* name;
+    std::optional<TLimit> limit;
+    std::optional<TWarnings> warnings;
+    const char* start;
+    bool showElapsed;
+    std::vector<TStatusStyle> looks;  // every look the request gives, in turn
+    std::vector<int> balloonMinutes;  // every balloon it raises
+    TAlertState state;
+    TDateTime end;
+};
+
+void PrintTo(const CombinedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string Balloon(int minutes) {
+    return "終了予定時刻まで" + std::to_string(minutes) + "分を切りました！";
+}
+
+template <typename T>
+std::vector<T> Since(const std::vector<T>& all, std::size_t first) {
+    return {all.begin() + static_cast<std::ptrdiff_t>(first), all.end()};
+}
+
+class CombinedRequestTest : public testing::TestWithParam<CombinedCase> {};
+
+// The room sees where the request lands and nothing on the way: no look, balloon, end or tray
+// text of the old start with the new limit.
+TEST_P(CombinedRequestTest, ShowsOnlyWhereItLands) {
+    const CombinedCase& c = GetParam();
+    ClockFixture f(At(2013, 3, 1, 9, 0));
+    f.settings.ShowElapsed = c.showElapsed;
+    f.Launch(1, 0);
+    f.TickAt(At(2013, 3, 1, 9, 50));
+    ASSERT_EQ(f.clock->State(), asRunning);
+    const ViewRecord before = f.view.Record();
+
+    TLaunchOptions options = With(c.limit, c.warnings, ParseStart(c.start).value);
+    const TApplyResult result = ApplyLaunchOptions(*f.clock, f.settings, options);
+
+    ASSERT_TRUE(result.ok) << result.error;
+    std::vector<std::string> balloons;
+    for (const int minutes : c.balloonMinutes) {
+        balloons.push_back(Balloon(minutes));
+    }
+    EXPECT_EQ(Since(f.view.styles, before.styles.size()), c.looks);
+    EXPECT_EQ(Since(f.view.balloons, before.balloons.size()), balloons);
+    EXPECT_EQ(Since(f.view.endClocks, before.endClocks.size()), std::vector{c.end});
+    EXPECT_EQ(Since(f.view.hints, before.hints.size()), std::vector{f.view.hint})
+        << "the tray showed the landing text only";
+    EXPECT_EQ(f.clock->State(), c.state);
+    EXPECT_EQ(f.clock->EndTime(), c.end);
+    EXPECT_EQ(f.view.spanItemsAtLayout, f.view.spanItemsEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CombinedRequestTest,
+                         testing::Values(CombinedCase{"LimitAndStartNow",
+                                                      TLimit{0, 30},
+                                                      std::nullopt,
+                                                      "now",
+                                                      false,
+                                                      {ssNormal},
+                                                      {},
+                                                      asRunning,
+                                                      At(2013, 3, 1, 10, 20)},
+                                         CombinedCase{"WarningsAndStartNow",
+                                                      std::nullopt,
+                                                      TWarnings{15, 5},
+                                                      "now",
+                                                      true,
+                                                      {ssNormal},
+                                                      {},
+                                                      asRunning,
+                                                      At(2013, 3, 1, 10, 50)},
+                                         CombinedCase{"LimitWarningsAndStartIntoTheYellow",
+                                                      TLimit{0, 20},
+                                                      TWarnings{15, 5},
+                                                      "09:45",
+                                                      true,
+                                                      {ssYellow},
+                                                      {15},
+                                                      asYellowNotice,
+                                                      At(2013, 3, 1, 10, 5)},
+                                         CombinedCase{"LimitAndLaterStartWaits",
+                                                      TLimit{2, 0},
+                                                      std::nullopt,
+                                                      "10:00",
+                                                      false,
+                                                      {ssWaiting},
+                                                      {},
+                                                      asWaiting,
+                                                      At(2013, 3, 1, 12, 0)},
+                                         CombinedCase{"LimitAndStartEndInOvertime",
+                                                      TLimit{0, 10},
+                                                      std::nullopt,
+                                                      "09:30",
+                                                      false,
+                                                      {ssOvertime},
+                                                      {},
+                                                      asOvertime,
+                                                      At(2013, 3, 1, 9, 40)}),
+                         kCaseName);
+
 struct WindowCase {
     const char* name;
     TDateTime launch;

@@ -100,6 +100,51 @@ TEST(Replan, KeepsTheStartAndMovesTheRest) {
     EXPECT_EQ(f.view.layouts, before.layouts) << "the panels stay as they are";
 }
 
+// The settings dialog's OK and then the start-time dialog's OK, each planning anew.
+void ConfirmBothDialogs(TPeriodClock& clock, const TClockSettings& edited, TDateTime start) {
+    clock.ApplyOptions(edited);
+    clock.MoveStart(start);
+}
+
+// Both at once land where the two dialogs in turn land: the same options, moments, state and
+// window, laid out for the new limit.
+TEST(ApplyOptionsAndStart, LandsWhereTheTwoDialogsInTurnLand) {
+    ClockFixture together(At(2013, 3, 1, 9, 0));
+    ClockFixture inTurn(At(2013, 3, 1, 9, 0));
+    for (ClockFixture* f : {&together, &inTurn}) {
+        f->Launch(0, 0);
+        f->TickAt(At(2013, 3, 1, 9, 50));
+    }
+    TClockSettings edited = together.settings;
+    edited.limith = 0;
+    edited.limitm = 20;
+    edited.warning = true;
+    edited.warnyllw = 15;
+    edited.warnred = 5;
+    edited.curdate = false;
+    const TDateTime start = At(2013, 3, 1, 9, 45);
+
+    together.clock->ApplyOptionsAndStart(edited, start);
+    ConfirmBothDialogs(*inTurn.clock, edited, start);
+
+    EXPECT_EQ(together.settings, inTurn.settings);
+    EXPECT_FALSE(together.settings.curdate);
+    EXPECT_EQ(together.clock->StartTime(), start);
+    EXPECT_EQ(together.clock->EndTime(), inTurn.clock->EndTime());
+    EXPECT_EQ(together.clock->YellowTime(), inTurn.clock->YellowTime());
+    EXPECT_EQ(together.clock->RedTime(), inTurn.clock->RedTime());
+    EXPECT_EQ(together.clock->State(), asYellowNotice);
+    EXPECT_EQ(together.clock->State(), inTurn.clock->State());
+    EXPECT_EQ(together.view.startClock, start);
+    EXPECT_EQ(together.view.endClock, inTurn.view.endClock);
+    EXPECT_EQ(together.view.style, inTurn.view.style);
+    EXPECT_EQ(together.view.balloon, inTurn.view.balloon);
+    EXPECT_EQ(together.view.shownSpan, inTurn.view.shownSpan);
+    EXPECT_EQ(together.view.hint, inTurn.view.hint);
+    EXPECT_TRUE(together.view.spanItemsEnabled);
+    EXPECT_EQ(together.view.spanItemsAtLayout, true) << "laid out after the limit was applied";
+}
+
 TEST(Replan, StartInTheFutureWaits) {
     ClockFixture f(kLaunch);
     TPeriodClock& clock = f.Launch(1, 0);
