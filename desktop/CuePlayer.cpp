@@ -8,9 +8,14 @@
 #include <QFile>
 #include <QList>
 #include <QLoggingCategory>
+#include <QMetaObject>
 #include <cstdarg>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
+
+#include "desktop/CueQueue.h"
 
 namespace {
 
@@ -135,37 +140,18 @@ bool Start(const TCanberra& canberra, ca_context* context, const QString& sound)
     return error == CA_SUCCESS;
 }
 
-}  // namespace
-
-TCuePlayer::TCuePlayer(QObject* parent) : QObject(parent) {}
-
-TCuePlayer::~TCuePlayer() = default;
-
-void TCuePlayer::Play(const QString& sound) {
-    if (sound.isEmpty()) {
-        return;
-    }
-    {
-        const std::lock_guard lock(mutex_);
-        pending_ = sound;
-    }
-    if (!worker_.joinable()) {
-        worker_ = std::jthread([this](std::stop_token stop) { Run(std::move(stop)); });
-    }
-    wake_.notify_one();
-}
-
-bool TCuePlayer::Loaded() const {
-    return loaded_;
-}
-
-void TCuePlayer::Run(std::stop_token stop) {
+// The worker's whole life. It holds the queue and what it was given itself, so that both go
+// when it ends, whether or not the player is still there.
+void RunCues(std::shared_ptr<TCueQueue> queue, TCuePlayer::TBeforeSound beforeSound) {
     const std::optional<TCanberra> canberra = LoadCanberra();
-    loaded_ = canberra.has_value();
+    queue->SetLoaded(canberra.has_value());
     ca_context* context = canberra ? OpenContext(*canberra) : nullptr;
     QString sound;
-    while (NextSound(stop, sound)) {
-        Report(sound, context != nullptr && Start(*canberra, context, sound));
+    while (queue->Next(sound)) {
+        if (beforeSound) {
+            beforeSound();
+        }
+        queue->Report(sound, context != nullptr && Start(*canberra, context, sound));
     }
     // Ending the context stops a sound still playing and waits for its thread.
     if (context != nullptr) {
@@ -173,13 +159,34 @@ void TCuePlayer::Run(std::stop_token stop) {
     }
 }
 
-bool TCuePlayer::NextSound(std::stop_token stop, QString& sound) {
-    std::unique_lock lock(mutex_);
-    if (!wake_.wait(lock, stop, [this] { return !pending_.isEmpty(); }) || stop.stop_requested()) {
-        return false;
+}  // namespace
+
+TCuePlayer::TCuePlayer(QObject* parent) : TCuePlayer(TBeforeSound(), parent) {}
+
+TCuePlayer::TCuePlayer(TBeforeSound beforeSound, QObject* parent)
+    : QObject(parent),
+      beforeSound_(std::move(beforeSound)),
+      queue_(std::make_shared<TCueQueue>(
+          [this](const QString& sound, bool started) { Report(sound, started); })) {}
+
+// Once closed, the queue hands no report on; one already posted goes with this object.
+TCuePlayer::~TCuePlayer() {
+    queue_->Close();
+}
+
+void TCuePlayer::Play(const QString& sound) {
+    if (sound.isEmpty()) {
+        return;
     }
-    sound = std::exchange(pending_, QString());
-    return true;
+    queue_->Put(sound);
+    if (!workerStarted_) {
+        std::thread(RunCues, queue_, std::move(beforeSound_)).detach();
+        workerStarted_ = true;
+    }
+}
+
+bool TCuePlayer::Loaded() const {
+    return queue_->Loaded();
 }
 
 // Runs on the worker; the signal goes out on the player's own thread.

@@ -2,20 +2,26 @@
 
 #include <QObject>
 #include <QString>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <stop_token>
-#include <thread>
+#include <functional>
+#include <memory>
+
+class TCueQueue;
 
 // Plays the sound of a warning moment. The sound library is loaded on the first sound only,
-// so a silent clock pays nothing for it. Opening a sound device can take its time, so the
-// library is driven from a thread of the player's own and the clock's tick never waits for it.
+// so a silent clock pays nothing for it. Opening a sound device can take its time, and a
+// wedged sound server may never answer, so the library is driven from a thread of the
+// player's own that neither the clock's tick nor the player's end ever waits for.
 class TCuePlayer : public QObject {
     Q_OBJECT
 
 public:
+    // Run by the worker just before each sound goes to the library, where a sound device slow
+    // to open would hold it; lets a test hold the worker there.
+    using TBeforeSound = std::function<void()>;
+
     explicit TCuePlayer(QObject* parent = nullptr);
+    explicit TCuePlayer(TBeforeSound beforeSound, QObject* parent = nullptr);
+    // Returns at once; a worker still busy finishes on its own, without this player.
     ~TCuePlayer() override;
 
     // Plays a sound of the desktop's sound theme (a name without a slash, such as "bell") or a
@@ -29,15 +35,9 @@ signals:
     void handled(const QString& sound, bool started);
 
 private:
-    void Run(std::stop_token stop);
-    bool NextSound(std::stop_token stop, QString& sound);
     void Report(const QString& sound, bool started);
 
-    std::mutex mutex_;
-    std::condition_variable_any wake_;
-    // The sound still to be played; a newer one takes the place of one not yet begun.
-    QString pending_;
-    std::atomic<bool> loaded_ = false;
-    // Declared last, so that it is stopped and joined before the members it uses go.
-    std::jthread worker_;
+    TBeforeSound beforeSound_;
+    std::shared_ptr<TCueQueue> queue_;
+    bool workerStarted_ = false;
 };

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <QDataStream>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -11,11 +10,13 @@
 #include <QTest>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include "desktop/CuePlayer.h"
+#include "tests/desktop/ProcessProbe.h"
 
 namespace {
 
@@ -29,17 +30,6 @@ constexpr qint64 kHangMs = 5000;
 // The sound devices are ALSA's, named through canberra's own environment variable.
 const QByteArray kNullDevice = "null";
 const QByteArray kMissingCard = "hw:PavreloNoSuchCard";
-
-bool CanberraMapped() {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcanberra");
-}
-
-qsizetype ThreadCount() {
-    return QDir(QStringLiteral("/proc/self/task"))
-        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-        .size();
-}
 
 // A tenth of a second of mono 16-bit silence.
 bool WriteSilence(const QString& path) {
@@ -128,6 +118,37 @@ private:
     std::jthread thread_;
 };
 
+// Holds the worker that passes it, as a sound device slow to open would, until released or
+// after a long while; the long while lets a caller that waits for the worker go, so that it
+// fails the test rather than hanging it.
+class TDeviceGate {
+public:
+    void Hold() {
+        std::unique_lock lock(mutex_);
+        entered_ = true;
+        changed_.notify_all();
+        changed_.wait_for(lock, std::chrono::milliseconds(kHangMs), [this] { return released_; });
+    }
+
+    bool WaitEntered() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(kHangMs),
+                                 [this] { return entered_; });
+    }
+
+    void Release() {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool entered_ = false;
+    bool released_ = false;
+};
+
 }  // namespace
 
 // Sounds go out through canberra's ALSA backend, on devices that need no sound card, so that
@@ -155,28 +176,18 @@ private slots:
     void init() {
         foreignMessages.clear();
         stderr_.emplace();
+        workerToken_ = std::make_shared<int>();
     }
 
-    // Whatever happens, nothing may be printed.
+    // Whatever happens, nothing may be printed; and every worker a test started has ended, so
+    // that none still runs into the next test.
     void cleanup() {
+        const std::weak_ptr<int> workers = std::exchange(workerToken_, nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(workers.expired(), kHangMs);
         const QByteArray printed = stderr_->Caught();
         stderr_.reset();
         QVERIFY2(printed.isEmpty(), printed.constData());
         QVERIFY2(foreignMessages.isEmpty(), qPrintable(foreignMessages.join(u'\n')));
-    }
-
-    // Runs first, before any other test has loaded the library into the process.
-    void emptyNameLoadsNothing() {
-        const qsizetype threads = ThreadCount();
-        TCuePlayer player;
-        QSignalSpy handled(&player, &TCuePlayer::handled);
-        player.Play(QString());
-        player.Play(QStringLiteral(""));
-        QCoreApplication::processEvents();
-        QVERIFY(handled.isEmpty());
-        QVERIFY(!player.Loaded());
-        QVERIFY(!CanberraMapped());
-        QCOMPARE(ThreadCount(), threads);
     }
 
     void playsOrSkipsPromptly_data() {
@@ -198,7 +209,7 @@ private slots:
         QFETCH(QByteArray, device);
         QFETCH(bool, started);
         qputenv("CANBERRA_DEVICE", device);
-        TCuePlayer player;
+        TCuePlayer player(Tracked());
         QSignalSpy handled(&player, &TCuePlayer::handled);
         QElapsedTimer timer;
         timer.start();
@@ -213,7 +224,7 @@ private slots:
 
     void soundAfterASkippedOneStillPlays() {
         qputenv("CANBERRA_DEVICE", kNullDevice);
-        TCuePlayer player;
+        TCuePlayer player(Tracked());
         QSignalSpy handled(&player, &TCuePlayer::handled);
         player.Play(QStringLiteral("pavrelo-no-such-cue"));
         QTRY_COMPARE(handled.count(), 1);
@@ -229,7 +240,7 @@ private slots:
         QCOMPARE(mkfifo(pipe.constData(), 0600), 0);
         qputenv("CANBERRA_DEVICE", "file:'" + pipe + "',raw");
         TPipeReader reader(pipe);
-        TCuePlayer player;
+        TCuePlayer player(Tracked());
         QSignalSpy handled(&player, &TCuePlayer::handled);
         QElapsedTimer timer;
         timer.start();
@@ -254,7 +265,7 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         {
-            TCuePlayer player;
+            TCuePlayer player(Tracked());
             player.Play(sound);
         }
         const qint64 took = timer.elapsed();
@@ -263,12 +274,39 @@ private slots:
         QCoreApplication::processEvents();
     }
 
+    // A player closed while its worker is inside the sound library is gone at once; the worker
+    // finishes on its own once let go, reaching nothing of the player.
+    void destroyedWhileTheDeviceOpensGoesAtOnce() {
+        qputenv("CANBERRA_DEVICE", kNullDevice);
+        const auto gate = std::make_shared<TDeviceGate>();
+        auto player = std::make_unique<TCuePlayer>([gate, token = workerToken_] { gate->Hold(); });
+        player->Play(silence_);
+        QVERIFY(gate->WaitEntered());
+
+        QElapsedTimer timer;
+        timer.start();
+        player.reset();
+        const qint64 took = timer.elapsed();
+        gate->Release();
+        QVERIFY2(took < kPromptMs, qPrintable(QStringLiteral("took %1 ms").arg(took)));
+        const std::weak_ptr<int> worker = std::exchange(workerToken_, nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(worker.expired(), kHangMs);
+        // A report handed on after all would reach the player that is gone here.
+        QCoreApplication::processEvents();
+    }
+
 private:
+    // Lets the player's worker carry the test's token, so that its end can be seen.
+    TCuePlayer::TBeforeSound Tracked() const {
+        return [token = workerToken_] {};
+    }
+
     QTemporaryDir dir_;
     QString silence_;
     QString notSound_;
     std::optional<TStderrCatcher> stderr_;
     QtMessageHandler previousHandler_ = nullptr;
+    std::shared_ptr<int> workerToken_;
 };
 
 QTEST_GUILESS_MAIN(CuePlayerTest)
