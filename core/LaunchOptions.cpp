@@ -1,17 +1,14 @@
 #include "core/LaunchOptions.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <utility>
 
+#include "core/ClockRules.h"
 #include "core/PeriodClock.h"
 #include "core/TextFormats.h"
 
 namespace {
 
-constexpr int kMaxLimitHours = 72;
-constexpr int kMinLead = 1;
-constexpr int kMaxLead = 60;
 constexpr std::int64_t kMillisecondsPerMinute = 60'000;
 
 // The text as a number, when it is minDigits to maxDigits ASCII digits and nothing else.
@@ -62,28 +59,21 @@ bool ReadDate(std::string_view text, TLaunchOptions::TStart& start) {
 }
 
 std::string LimitError(const TLaunchOptions::TLimit& limit) {
-    const bool inRange = limit.hours >= 0 && limit.hours <= kMaxLimitHours && limit.minutes >= 0 &&
-                         limit.minutes <= 59 &&
-                         (limit.hours < kMaxLimitHours || limit.minutes == 0);
-    if (inRange) {
+    if (LimitInRange(limit.hours, limit.minutes)) {
         return {};
     }
-    return Format("--limit %d:%02d is out of range: 0:00 (no limit) to 72:00", limit.hours,
-                  limit.minutes);
-}
-
-bool LeadInRange(int minutes) {
-    return minutes >= kMinLead && minutes <= kMaxLead;
+    return Format("--limit %d:%02d is out of range: 0:00 (no limit) to %d:00", limit.hours,
+                  limit.minutes, kMaxLimitHours);
 }
 
 // The settings dialog would quietly raise a shorter yellow lead to the red one; a command line
 // can say what is wrong instead, most likely the two leads given the wrong way round.
 std::string WarningsError(const TLaunchOptions::TWarnings& warnings) {
     if (!LeadInRange(warnings.yellow) || !LeadInRange(warnings.red)) {
-        return Format("--warn %d,%d is out of range: each lead is 1 to 60 minutes", warnings.yellow,
-                      warnings.red);
+        return Format("--warn %d,%d is out of range: each lead is %d to %d minutes",
+                      warnings.yellow, warnings.red, kMinLead, kMaxLead);
     }
-    if (warnings.yellow < warnings.red) {
+    if (!LeadsInOrder(warnings.yellow, warnings.red)) {
         return Format(
             "--warn %d,%d would warn red before yellow: give the longer, yellow lead first "
             "(--warn %d,%d)",
@@ -116,12 +106,6 @@ std::string StartError(const TLaunchOptions::TStart& start) {
            (start.dated ? " is not a valid date and time" : " is not a valid time");
 }
 
-// The start-time dialog's rule, compared in whole milliseconds so that exactly one day counts
-// as within the day.
-bool WithinDayOf(TDateTime launch, TDateTime moment) {
-    return std::llabs(RoundToMilliseconds(launch - moment)) <= kMillisecondsPerDay;
-}
-
 std::string FarStartError(const TLaunchOptions::TStart& start, TDateTime moment, TDateTime launch) {
     std::string given = StartText(start);
     if (!start.dated) {
@@ -138,7 +122,7 @@ std::string StartCheckError(const TLaunchOptions::TStart& start, TDateTime now, 
         return error;
     }
     const TDateTime moment = ResolveStart(start, now);
-    return WithinDayOf(launch, moment) ? std::string() : FarStartError(start, moment, launch);
+    return StartWithinDayOf(launch, moment) ? std::string() : FarStartError(start, moment, launch);
 }
 
 std::string Quoted(std::string_view text) {
@@ -158,7 +142,7 @@ TClockSettings EditedSettings(const TClockSettings& settings, const TLaunchOptio
         edited.warnred = options.warnings->red;
     }
     // The dialog's OK never lets the yellow warning begin later than the red one.
-    if (edited.warnyllw < edited.warnred) {
+    if (!LeadsInOrder(edited.warnyllw, edited.warnred)) {
         edited.warnyllw = edited.warnred;
     }
     return edited;

@@ -1,5 +1,7 @@
 #include "core/SettingsFile.h"
 
+#include "core/ClockRules.h"
+
 // Debian ships the template bodies behind SI_IMPLEMENTATION and no conversion header.
 #define SI_IMPLEMENTATION
 #define SI_NO_CONVERSION
@@ -183,20 +185,19 @@ void LoadAddedSections(TAudienceSettings& audience, TSoundSettings& sounds,
 }
 
 void ValidateSettings(TClockSettings& settings) {
-    if (settings.limith < 0 || settings.limith > 72) {
-        settings.limith = 1;
+    const TClockSettings defaults;
+    if (!LimitHoursInRange(settings.limith)) {
+        settings.limith = defaults.limith;
     }
-    if (settings.limitm < 0 || settings.limitm > 59) {
+    // Minutes out of range, or any at all on the longest limit, are dropped.
+    if (!LimitInRange(settings.limith, settings.limitm)) {
         settings.limitm = 0;
     }
-    if (settings.limith == 72 && settings.limitm != 0) {
-        settings.limitm = 0;
+    if (!LeadInRange(settings.warnyllw)) {
+        settings.warnyllw = defaults.warnyllw;
     }
-    if (settings.warnyllw < 1 || settings.warnyllw > 60) {
-        settings.warnyllw = 10;
-    }
-    if (settings.warnred < 1 || settings.warnred > 60) {
-        settings.warnred = 5;
+    if (!LeadInRange(settings.warnred)) {
+        settings.warnred = defaults.warnred;
     }
 }
 

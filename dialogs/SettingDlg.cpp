@@ -1,13 +1,8 @@
 #include "dialogs/SettingDlg.h"
 
+#include "core/ClockRules.h"
 #include "ui_SettingDlg.h"
 #include "widgets/FormStyle.h"
-
-namespace {
-
-constexpr int kMaxLimitHours = 72;
-
-}  // namespace
 
 TSettingForm::TSettingForm(QWidget* owner, const TClockSettings& settings,
                            const QString& launchText)
@@ -22,10 +17,10 @@ TSettingForm::TSettingForm(QWidget* owner, const TClockSettings& settings,
     ui_->UDhour->SetAssociate(ui_->Ehour);
     ui_->UDhour->SetMax(kMaxLimitHours);
     ui_->UDminute->SetAssociate(ui_->Eminite);
-    ui_->UDminute->SetMax(59);
+    ui_->UDminute->SetMax(kMaxLimitMinutes);
     for (TUpDown* lead : {ui_->UDwy, ui_->UDwr}) {
-        lead->SetMax(60);
-        lead->SetMin(1);
+        lead->SetMax(kMaxLead);
+        lead->SetMin(kMinLead);
     }
     ui_->UDwy->SetAssociate(ui_->Ewy);
     ui_->UDwr->SetAssociate(ui_->Ewr);
@@ -87,14 +82,14 @@ void TSettingForm::EnableCurrentDate() {
 
 void TSettingForm::UDhourClick() {
     working_.limith = ui_->UDhour->Position();
-    if (working_.limith >= kMaxLimitHours) {
+    if (!LimitTakesMinutes(working_.limith)) {
         working_.limitm = 0;
         ui_->UDminute->SetPosition(0);
     }
 }
 
 void TSettingForm::UDminuteClick() {
-    if (working_.limith == kMaxLimitHours) {
+    if (!LimitTakesMinutes(working_.limith)) {
         working_.limitm = 0;
         ui_->UDminute->SetPosition(0);
         return;
@@ -147,8 +142,7 @@ void TSettingForm::CancelBtnClick() {
 }
 
 void TSettingForm::CommitSettings() {
-    // The yellow warning never begins later than the red one.
-    if (working_.warnyllw < working_.warnred) {
+    if (!LeadsInOrder(working_.warnyllw, working_.warnred)) {
         working_.warnyllw = working_.warnred;
     }
     CopyOptions(working_, result_);

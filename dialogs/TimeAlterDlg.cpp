@@ -2,8 +2,8 @@
 
 #include <QRegularExpressionValidator>
 #include <algorithm>
-#include <cstdlib>
 
+#include "core/ClockRules.h"
 #include "ui_TimeAlterDlg.h"
 #include "widgets/FormStyle.h"
 
@@ -123,8 +123,7 @@ TDateTime TTimeAlterForm::ComposeStartTime() const {
     parts.hour = static_cast<std::uint16_t>(ui_->UDhour->Position());
     parts.minute = static_cast<std::uint16_t>(ui_->UDminute->Position());
     const TDateTime composed = EncodeDateTime(parts);
-    // Compared in whole milliseconds, so that exactly one day counts as within the day.
-    if (std::llabs(RoundToMilliseconds(launchTime_ - composed)) > kMillisecondsPerDay) {
+    if (!StartWithinDayOf(launchTime_, composed)) {
         return startTime_;
     }
     return composed;

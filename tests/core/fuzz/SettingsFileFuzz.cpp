@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/ClockRules.h"
 #include "core/SettingsFile.h"
 
 namespace {
@@ -41,11 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TClockSettings settings;
     LoadSettings(settings, input);
     ValidateSettings(settings);
-    Require(settings.limith >= 0 && settings.limith <= 72);
-    Require(settings.limitm >= 0 && settings.limitm <= 59);
-    Require(settings.limith < 72 || settings.limitm == 0);
-    Require(settings.warnyllw >= 1 && settings.warnyllw <= 60);
-    Require(settings.warnred >= 1 && settings.warnred <= 60);
+    Require(LimitInRange(settings.limith, settings.limitm));
+    Require(LeadInRange(settings.warnyllw));
+    Require(LeadInRange(settings.warnred));
 
     // Saving over the fuzzed file keeps its other lines; the entries must still read back.
     ::unlink(saved.c_str());
