@@ -3,11 +3,13 @@
 #include <QObject>
 #include <QString>
 
+class QDBusPendingCallWatcher;
 class QSystemTrayIcon;
 
 // Raises and withdraws the warning balloon. Where the desktop offers the freedesktop
 // notification service it is used directly, because only there can a shown message be taken
-// back; elsewhere the tray icon's own balloon is used.
+// back; elsewhere the tray icon's own balloon is used. The service is never waited for: it is
+// asked, and a call it does not take turns into the tray's balloon when its answer comes.
 class TBalloonNotifier : public QObject {
     Q_OBJECT
 
@@ -21,6 +23,8 @@ public:
 
     // The id of the showing notification, 0 when none is up or it went through the tray.
     uint NotificationId() const { return notificationId_; }
+    // Whether the balloon up went through the tray icon, for want of the service.
+    bool InTray() const { return inTray_; }
 
 signals:
     // Every request, whichever way it goes out.
@@ -31,12 +35,15 @@ private slots:
     void NotificationClosed(uint id, uint reason);
 
 private:
-    bool ServiceAvailable();
+    void Notify(const QString& title, const QString& text);
+    void Answered(QDBusPendingCallWatcher* watcher, const QString& title, const QString& text);
+    void ShowInTray(const QString& title, const QString& text);
     void WithdrawNow();
     void CloseNotification(uint id);
 
     QSystemTrayIcon* tray_;
     uint notificationId_ = 0;
+    bool inTray_ = false;
     bool awaitingId_ = false;
     bool withdrawWhenShown_ = false;
     bool listening_ = false;

@@ -8,6 +8,8 @@
 #include <QDBusVirtualObject>
 #include <QVariantMap>
 
+#include "tests/desktop/BusRoundTrip.h"
+
 // Stands in for the desktop portal's inhibit interface on a private session bus, from a bus
 // connection of its own. The request objects it hands out live below its own path, so one
 // object answers both the portal's calls and the closing of its requests. Remembers what it
@@ -25,22 +27,23 @@ public:
 
     FakeInhibitPortal()
         : name_(QStringLiteral("fake-inhibit-portal-%1").arg(++instances_)),
-          bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name_)) {}
+          bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name_)) {
+        bus_.registerVirtualObject(kPath, this, QDBusConnection::SubPath);
+    }
 
     ~FakeInhibitPortal() override {
         Unregister();
+        bus_.unregisterObject(kPath);
         QDBusConnection::disconnectFromBus(name_);
     }
 
-    bool Register() {
-        return bus_.registerVirtualObject(kPath, this, QDBusConnection::SubPath) &&
-               bus_.registerService(kService);
-    }
+    // The object is there from the start, so that it answers a round trip; the service is
+    // there only once registered.
+    bool Register() { return bus_.isConnected() && bus_.registerService(kService); }
+    void Unregister() { bus_.unregisterService(kService); }
 
-    void Unregister() {
-        bus_.unregisterService(kService);
-        bus_.unregisterObject(kPath);
-    }
+    // Returns once every call the program made to this fake before has been handled.
+    bool RoundTrip() { return BusRoundTrip(bus_.baseService(), kPath, kInhibitInterface); }
 
     // Sends the answers held back so far.
     void Answer() {
@@ -72,6 +75,10 @@ public:
         if (message.path().startsWith(kRequestPrefix) && message.interface() == kRequestInterface &&
             message.member() == QLatin1String("Close")) {
             closed.append(message.path());
+            bus_.send(message.createReply());
+            return true;
+        }
+        if (message.path() == kPath && message.member() == QLatin1String("Ping")) {
             bus_.send(message.createReply());
             return true;
         }

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include "tests/desktop/BusRoundTrip.h"
+
 // Stands in for the desktop's screen saver service on a private session bus, from a bus
 // connection of its own so that calls to it really travel through the bus. Remembers what it
 // was asked; can hold its answers back or refuse.
@@ -23,22 +25,23 @@ public:
 
     FakeScreenSaver()
         : name_(QStringLiteral("fake-screen-saver-%1").arg(++instances_)),
-          bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name_)) {}
+          bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name_)) {
+        bus_.registerObject(kPath, this, QDBusConnection::ExportScriptableSlots);
+    }
 
     ~FakeScreenSaver() override {
         Unregister();
+        bus_.unregisterObject(kPath);
         QDBusConnection::disconnectFromBus(name_);
     }
 
-    bool Register() {
-        return bus_.registerObject(kPath, this, QDBusConnection::ExportScriptableSlots) &&
-               bus_.registerService(kService);
-    }
+    // The object is there from the start, so that it answers a round trip; the service is
+    // there only once registered.
+    bool Register() { return bus_.isConnected() && bus_.registerService(kService); }
+    void Unregister() { bus_.unregisterService(kService); }
 
-    void Unregister() {
-        bus_.unregisterService(kService);
-        bus_.unregisterObject(kPath);
-    }
+    // Returns once every call the program made to this fake before has been handled.
+    bool RoundTrip() { return BusRoundTrip(bus_.baseService(), kPath, kService); }
 
     // Sends the answers held back so far.
     void Answer() {
@@ -82,6 +85,8 @@ public slots:
     }
 
     Q_SCRIPTABLE void UnInhibit(uint cookie) { uninhibited.append(cookie); }
+
+    Q_SCRIPTABLE void Ping() {}
 
 private:
     inline static const QString kService = QStringLiteral("org.freedesktop.ScreenSaver");

@@ -1,5 +1,3 @@
-#include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -7,12 +5,11 @@
 #include "desktop/SessionBus.h"
 #include "tests/desktop/FakeInhibitPortal.h"
 #include "tests/desktop/FakeScreenSaver.h"
+#include "tests/desktop/SessionBusHidden.h"
 
 namespace {
 
 const QString kReason = QStringLiteral("Showing the time to the audience");
-// Long enough for a call that should not be made to have reached a fake on the same machine.
-constexpr int kQuietMs = 100;
 
 // The inhibitor's own log lines, taken out of the test log so that they can be checked.
 QStringList logged;
@@ -90,7 +87,7 @@ private slots:
         QTRY_COMPARE(screenSaver_->uninhibited, screenSaver_->Granted());
 
         inhibitor.Release();
-        QTest::qWait(kQuietMs);
+        QVERIFY(RoundTrips());
         QCOMPARE(screenSaver_->uninhibited.size(), 1);
         QCOMPARE(changed.size(), 2);
     }
@@ -168,7 +165,7 @@ private slots:
         } else {
             QTRY_COMPARE(Released(throughPortal), Granted(throughPortal));
         }
-        QTest::qWait(kQuietMs);
+        QVERIFY(RoundTrips());
         QCOMPARE(Granted(throughPortal).size(), 1);
         QCOMPARE(inhibitor.IsInhibited(), inhibitedAfter);
         QCOMPARE(Released(throughPortal).size(), inhibitedAfter ? 0 : 1);
@@ -186,7 +183,7 @@ private slots:
         QTRY_VERIFY(inhibitor.IsInhibited());
 
         inhibitor.Inhibit(QStringLiteral("again"));
-        QTest::qWait(kQuietMs);
+        QVERIFY(RoundTrips());
         QCOMPARE(screenSaver_->inhibited.size(), 1);
         QCOMPARE(changed.size(), 1);
 
@@ -200,7 +197,7 @@ private slots:
         TScreenSaverInhibitor inhibitor;
         QSignalSpy changed(&inhibitor, &TScreenSaverInhibitor::inhibitedChanged);
         inhibitor.Release();
-        QTest::qWait(kQuietMs);
+        QVERIFY(RoundTrips());
         QVERIFY(screenSaver_->uninhibited.isEmpty());
         QVERIFY(portal_->closed.isEmpty());
         QVERIFY(changed.isEmpty());
@@ -216,7 +213,7 @@ private slots:
         inhibitor.Inhibit(kReason);
         inhibitor.Release();
         QTRY_COMPARE(screenSaver_->refusals, 1);
-        QTest::qWait(kQuietMs);
+        QVERIFY(RoundTrips());
         QVERIFY(portal_->inhibited.isEmpty());
         QVERIFY(!inhibitor.IsInhibited());
     }
@@ -274,7 +271,7 @@ private slots:
         QVERIFY(changed.isEmpty());
 
         inhibitor.Release();
-        QTest::qWait(kQuietMs);
+        QVERIFY(RoundTrips());
         QVERIFY(changed.isEmpty());
         QCOMPARE(Warnings().size(), 1);
         logged.clear();
@@ -282,26 +279,13 @@ private slots:
 
     void withoutASessionBusTheBusIsLeftAlone() {
         QVERIFY(screenSaver_->Register());
-        const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-        const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-        const auto restore = qScopeGuard([&] {
-            qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-            if (hadRuntime) {
-                qputenv("XDG_RUNTIME_DIR", runtime);
-            } else {
-                qunsetenv("XDG_RUNTIME_DIR");
-            }
-        });
-        QTemporaryDir emptyRuntime;
-        QVERIFY(emptyRuntime.isValid());
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(emptyRuntime.path()));
-        QVERIFY(!SessionBusExpected());
-
         TScreenSaverInhibitor inhibitor;
-        inhibitor.Inhibit(kReason);
-        QTest::qWait(kQuietMs);
+        {
+            const TSessionBusHidden hidden;
+            QVERIFY(!SessionBusExpected());
+            inhibitor.Inhibit(kReason);
+        }
+        QVERIFY(RoundTrips());
         QVERIFY(screenSaver_->inhibited.isEmpty());
         QVERIFY(!inhibitor.IsInhibited());
         inhibitor.Release();
@@ -309,6 +293,10 @@ private slots:
     }
 
 private:
+    // Returns once both fakes have handled every call the inhibitor made before; the screen
+    // saver first, since the portal is asked only once the screen saver has answered.
+    bool RoundTrips() { return screenSaver_->RoundTrip() && portal_->RoundTrip(); }
+
     bool Serve(bool throughPortal, bool holdAnswers) {
         if (throughPortal) {
             portal_->holdAnswers = holdAnswers;
