@@ -309,8 +309,8 @@ struct CombinedCase {
     std::optional<TWarnings> warnings;
     const char* start;
     bool showElapsed;
-    std::vector<TStatusStyle> looks;  // every look the request gives, in turn
-    std::vector<int> balloonMinutes;  // every balloon it raises
+    TStatusStyle look;                  // the one look the request gives
+    std::optional<int> balloonMinutes;  // the one balloon it raises, if any
     TAlertState state;
     TDateTime end;
 };
@@ -341,15 +341,15 @@ TEST_P(CombinedRequestTest, ShowsOnlyWhereItLands) {
     ASSERT_EQ(f.clock->State(), asRunning);
     const ViewRecord before = f.view.Record();
 
-    TLaunchOptions options = With(c.limit, c.warnings, ParseStart(c.start).value);
+    const TLaunchOptions options = With(c.limit, c.warnings, ParseStart(c.start).value);
     const TApplyResult result = ApplyLaunchOptions(*f.clock, f.settings, options);
 
     ASSERT_TRUE(result.ok) << result.error;
     std::vector<std::string> balloons;
-    for (const int minutes : c.balloonMinutes) {
-        balloons.push_back(Balloon(minutes));
+    if (c.balloonMinutes) {
+        balloons.push_back(Balloon(*c.balloonMinutes));
     }
-    EXPECT_EQ(Since(f.view.styles, before.styles.size()), c.looks);
+    EXPECT_EQ(Since(f.view.styles, before.styles.size()), std::vector{c.look});
     EXPECT_EQ(Since(f.view.balloons, before.balloons.size()), balloons);
     EXPECT_EQ(Since(f.view.endClocks, before.endClocks.size()), std::vector{c.end});
     EXPECT_EQ(Since(f.view.hints, before.hints.size()), std::vector{f.view.hint})
@@ -359,53 +359,21 @@ TEST_P(CombinedRequestTest, ShowsOnlyWhereItLands) {
     EXPECT_EQ(f.view.spanItemsAtLayout, f.view.spanItemsEnabled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CombinedRequestTest,
-                         testing::Values(CombinedCase{"LimitAndStartNow",
-                                                      TLimit{0, 30},
-                                                      std::nullopt,
-                                                      "now",
-                                                      false,
-                                                      {ssNormal},
-                                                      {},
-                                                      asRunning,
-                                                      At(2013, 3, 1, 10, 20)},
-                                         CombinedCase{"WarningsAndStartNow",
-                                                      std::nullopt,
-                                                      TWarnings{15, 5},
-                                                      "now",
-                                                      true,
-                                                      {ssNormal},
-                                                      {},
-                                                      asRunning,
-                                                      At(2013, 3, 1, 10, 50)},
-                                         CombinedCase{"LimitWarningsAndStartIntoTheYellow",
-                                                      TLimit{0, 20},
-                                                      TWarnings{15, 5},
-                                                      "09:45",
-                                                      true,
-                                                      {ssYellow},
-                                                      {15},
-                                                      asYellowNotice,
-                                                      At(2013, 3, 1, 10, 5)},
-                                         CombinedCase{"LimitAndLaterStartWaits",
-                                                      TLimit{2, 0},
-                                                      std::nullopt,
-                                                      "10:00",
-                                                      false,
-                                                      {ssWaiting},
-                                                      {},
-                                                      asWaiting,
-                                                      At(2013, 3, 1, 12, 0)},
-                                         CombinedCase{"LimitAndStartEndInOvertime",
-                                                      TLimit{0, 10},
-                                                      std::nullopt,
-                                                      "09:30",
-                                                      false,
-                                                      {ssOvertime},
-                                                      {},
-                                                      asOvertime,
-                                                      At(2013, 3, 1, 9, 40)}),
-                         kCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CombinedRequestTest,
+    testing::Values(CombinedCase{"LimitAndStartNow", TLimit{0, 30}, std::nullopt, "now", false,
+                                 ssNormal, std::nullopt, asRunning, At(2013, 3, 1, 10, 20)},
+                    CombinedCase{"WarningsAndStartNow", std::nullopt, TWarnings{15, 5}, "now", true,
+                                 ssNormal, std::nullopt, asRunning, At(2013, 3, 1, 10, 50)},
+                    CombinedCase{"LimitWarningsAndStartIntoTheYellow", TLimit{0, 20},
+                                 TWarnings{15, 5}, "09:45", true, ssYellow, 15, asYellowNotice,
+                                 At(2013, 3, 1, 10, 5)},
+                    CombinedCase{"LimitAndLaterStartWaits", TLimit{2, 0}, std::nullopt, "10:00",
+                                 false, ssWaiting, std::nullopt, asWaiting, At(2013, 3, 1, 12, 0)},
+                    CombinedCase{"LimitAndStartEndInOvertime", TLimit{0, 10}, std::nullopt, "09:30",
+                                 false, ssOvertime, std::nullopt, asOvertime,
+                                 At(2013, 3, 1, 9, 40)}),
+    kCaseName);
 
 struct WindowCase {
     const char* name;
