@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+// A bound on waits for the program, which only a hang reaches: a start on a loaded machine may
+// take seconds.
+constexpr int kHangMs = 30000;
+
 // Runs copies of the built program from a private folder, with a private runtime folder, so
 // that the settings file and the single-instance lock belong to the test alone.
 class ProgramRunner {
@@ -47,8 +51,8 @@ public:
     }
 
     // Waits until the process has printed the line, keeping what it printed.
-    bool WaitFor(QProcess* process, const QByteArray& line, int timeoutMs = 20000) {
-        QDeadlineTimer deadline(timeoutMs);
+    bool WaitFor(QProcess* process, const QByteArray& line) {
+        QDeadlineTimer deadline(kHangMs);
         while (!deadline.hasExpired()) {
             Output(process);
             if (output_[process].contains(line)) {
@@ -70,7 +74,7 @@ public:
     // Starts the program with the options and waits for it to end.
     QProcess* Run(const QStringList& arguments, bool sessionBus = true) {
         QProcess* process = Start(sessionBus, arguments);
-        [&] { QVERIFY(process->waitForFinished(20000)); }();
+        [&] { QVERIFY(process->waitForFinished(kHangMs)); }();
         return process;
     }
 

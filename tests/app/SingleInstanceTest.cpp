@@ -1,7 +1,11 @@
 #include <signal.h>
 
-#include <QElapsedTimer>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
 #include <QtTest>
+#include <algorithm>
 
 #include "tests/app/ProgramRunner.h"
 
@@ -9,6 +13,25 @@ namespace {
 
 const QByteArray kListening = "pavrelo.instance: listening";
 const QByteArray kActivation = "pavrelo.instance: activation requested";
+
+// Asks the running clock for its status line. A later start's calls block until answered and the
+// bus delivers in order, so once this is answered, what a later start sent before it ended has
+// been handled.
+QDBusMessage AskRunningClock() {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.pavrelo.Pavrelo"), QStringLiteral("/org/pavrelo/Pavrelo"),
+        QStringLiteral("org.pavrelo.Pavrelo.Clock"), QStringLiteral("Status"));
+    call.setAutoStartService(false);
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, kHangMs);
+}
+
+bool Answered(const QDBusMessage& answer) {
+    if (answer.type() != QDBusMessage::ReplyMessage) {
+        qWarning() << answer.errorName() << answer.errorMessage();
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -22,38 +45,37 @@ private slots:
         QVERIFY(runner.WaitFor(first, kListening));
 
         QProcess* second = runner.Start();
-        QVERIFY(second->waitForFinished(20000));
+        QVERIFY(second->waitForFinished(kHangMs));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 255);  // -1 as the shell sees it
 
         QVERIFY(runner.WaitFor(first, kActivation));
-        QTest::qWait(200);
-        QCOMPARE(runner.Output(first).count(kActivation), 1);
+        // Once answered, any further activation the later start sent has been handled too.
+        QVERIFY(Answered(AskRunningClock()));
         QCOMPARE(first->state(), QProcess::Running);
         QVERIFY(!QFile::exists(runner.SettingsPath()));
 
         first->terminate();
-        QVERIFY(first->waitForFinished(20000));
+        QVERIFY(first->waitForFinished(kHangMs));
         QCOMPARE(first->exitCode(), 0);
+        // Counted once the first has ended, when all it printed has been read.
+        QCOMPARE(runner.Output(first).count(kActivation), 1);
     }
 
-    // No bus to ask the first through: the later start still ends at once, with no wait for
-    // a bus that is not there, and the first goes on.
+    // No bus to ask the first through: the later start still ends, rather than hang on a bus
+    // that is not there, and the first goes on. How soon it ends, bench/later_start.sh tells.
     void withoutASessionBusALaterStartStillEnds() {
         ProgramRunner runner;
         QProcess* first = runner.Start(false);
         QVERIFY(runner.WaitFor(first, "pavrelo.instance: not listening"));
         QVERIFY(QFile::exists(runner.LockPath()));
-        QElapsedTimer took;
-        took.start();
         QProcess* second = runner.Start(false);
-        QVERIFY(second->waitForFinished(20000));
+        QVERIFY(second->waitForFinished(kHangMs));
         QCOMPARE(second->exitCode(), 255);
-        QVERIFY2(took.elapsed() < 1500, qPrintable(QString::number(took.elapsed())));
         QCOMPARE(first->state(), QProcess::Running);
         QVERIFY(!runner.Output(first).contains(kListening));
         first->terminate();
-        QVERIFY(first->waitForFinished(20000));
+        QVERIFY(first->waitForFinished(kHangMs));
         QCOMPARE(first->exitCode(), 0);
     }
 
@@ -62,7 +84,7 @@ private slots:
         QProcess* clock = runner.Start();
         QVERIFY(runner.WaitFor(clock, kListening));
         ::kill(static_cast<pid_t>(clock->processId()), SIGTERM);
-        QVERIFY(clock->waitForFinished(20000));
+        QVERIFY(clock->waitForFinished(kHangMs));
         QCOMPARE(clock->exitStatus(), QProcess::NormalExit);
         QCOMPARE(clock->exitCode(), 0);
         QFile file(runner.SettingsPath());
@@ -86,7 +108,7 @@ private slots:
         QProcess* killed = runner.Start();
         QVERIFY(runner.WaitFor(killed, kListening));
         killed->kill();
-        QVERIFY(killed->waitForFinished(20000));
+        QVERIFY(killed->waitForFinished(kHangMs));
         QFile file(runner.SettingsPath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), settings);
@@ -102,7 +124,6 @@ private slots:
         for (int i = 0; i < 5; ++i) {
             processes.append(runner.Start());
         }
-        QDeadlineTimer deadline(30000);
         auto finished = [&] {
             int count = 0;
             for (QProcess* process : processes) {
@@ -110,16 +131,21 @@ private slots:
             }
             return count;
         };
-        while (finished() < 4 && !deadline.hasExpired()) {
-            QTest::qWait(50);
-        }
-        QTest::qWait(500);
+        QTRY_VERIFY_WITH_TIMEOUT(finished() >= 4, kHangMs);
+        const auto left = std::find_if(processes.cbegin(), processes.cend(), [](QProcess* process) {
+            return process->state() != QProcess::NotRunning;
+        });
+        QVERIFY(left != processes.cend());
+        QVERIFY(runner.WaitFor(*left, kListening));
+        // The one left owns the name and answers on the bus: it did not end with the others.
+        QVERIFY(Answered(AskRunningClock()));
+        const QDBusReply<uint> owner = QDBusConnection::sessionBus().interface()->servicePid(
+            QStringLiteral("org.pavrelo.Pavrelo"));
+        QCOMPARE(qint64{owner.value()}, (*left)->processId());
         QCOMPARE(finished(), 4);
         for (QProcess* process : processes) {
-            if (process->state() == QProcess::NotRunning) {
+            if (process != *left) {
                 QCOMPARE(process->exitCode(), 255);
-            } else {
-                QVERIFY(runner.WaitFor(process, kListening));
             }
         }
     }
@@ -149,7 +175,7 @@ private slots:
                  reason.toPercentEncoding(" :/-").constData());
 
         first->terminate();
-        QVERIFY(first->waitForFinished(20000));
+        QVERIFY(first->waitForFinished(kHangMs));
         QVERIFY(runner.SettingsText().contains(QStringLiteral("limith=0\nlimitm=45\n")));
         QVERIFY(runner.SettingsText().contains(QStringLiteral("showpast=0")));
     }
@@ -178,7 +204,7 @@ private slots:
         QFETCH(QString, err);
         ProgramRunner runner;
         QProcess* process = runner.Start(false, arguments);
-        QVERIFY(process->waitForFinished(20000));
+        QVERIFY(process->waitForFinished(kHangMs));
         QCOMPARE(process->exitCode(), exitCode);
         const QString printed = QString::fromUtf8(process->readAllStandardOutput());
         QVERIFY2(out.isEmpty() ? printed.isEmpty() : printed.contains(out), qPrintable(printed));
@@ -197,7 +223,7 @@ private slots:
         QProcess* clock = runner.Start(true, {"--limit", "1:30", "--warn", "15,5", "--12h"});
         QVERIFY(runner.WaitFor(clock, kListening));
         clock->terminate();
-        QVERIFY(clock->waitForFinished(20000));
+        QVERIFY(clock->waitForFinished(kHangMs));
         const QString settings = runner.SettingsText();
         for (const char* entry :
              {"limith=1\nlimitm=30\nwarning=1\nwarnyllw=15\nwarnred=5\n", "t12=1\n"}) {
