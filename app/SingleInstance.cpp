@@ -5,7 +5,6 @@
 #include <QLoggingCategory>
 
 #include "bus/ApplicationAdaptor.h"
-#include "bus/ClockAdaptor.h"
 #include "desktop/SessionBus.h"
 
 namespace {
@@ -61,18 +60,18 @@ bool TSingleInstance::TryLock() {
     return lock_.tryLock(0);
 }
 
-bool TSingleInstance::Listen() {
+bool TSingleInstance::Listen(QObject* exported) {
     if (!SessionBusExpected()) {
         qCDebug(lcInstance) << "not listening: no session bus";
         return false;
     }
     QDBusConnection bus = QDBusConnection::sessionBus();
-    auto* adaptor = new TApplicationAdaptor(this);
+    auto* adaptor = new TApplicationAdaptor(exported);
     connect(adaptor, &TApplicationAdaptor::activated, this, [this](const QByteArray& token) {
         qCDebug(lcInstance) << "activation requested";
         emit activationRequested(token);
     });
-    if (!bus.isConnected() || !bus.registerObject(QString::fromLatin1(kObjectPath), this) ||
+    if (!bus.isConnected() || !bus.registerObject(QString::fromLatin1(kObjectPath), exported) ||
         !bus.registerService(QString::fromLatin1(kServiceName))) {
         qCDebug(lcInstance) << "not listening:" << bus.lastError().message();
         return false;
@@ -89,12 +88,12 @@ bool TSingleInstance::AskRunningInstanceToActivate() const {
 }
 
 bool TSingleInstance::ForwardArguments(const QStringList& arguments, QString& refusal) const {
-    QDBusMessage call = CallToRunningInstance(QString::fromLatin1(TClockAdaptor::kInterface),
+    QDBusMessage call = CallToRunningInstance(QString::fromLatin1(TClockService::kInterface),
                                               QStringLiteral("Apply"));
     call << arguments;
     const QDBusMessage answer = Answer(call);
     if (answer.type() == QDBusMessage::ErrorMessage &&
-        answer.errorName() == QLatin1String(TClockAdaptor::kRefused)) {
+        answer.errorName() == QLatin1String(TClockService::kRefused)) {
         refusal = answer.errorMessage();
         return true;
     }
@@ -103,7 +102,7 @@ bool TSingleInstance::ForwardArguments(const QStringList& arguments, QString& re
 
 bool TSingleInstance::QueryStatus(QString& line) const {
     const QDBusMessage answer = Answer(CallToRunningInstance(
-        QString::fromLatin1(TClockAdaptor::kInterface), QStringLiteral("Status")));
+        QString::fromLatin1(TClockService::kInterface), QStringLiteral("Status")));
     if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) {
         return false;
     }

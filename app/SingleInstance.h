@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "bus/ClockService.h"
+
 // Lets one instance of the program run per user: the first holds a lock file and, where a
 // session bus runs, owns the program's name on it; a later start asks it over the bus, as
 // desktop programs do, to come forward. Without a session bus a later start still ends, and
@@ -15,14 +17,15 @@ class TSingleInstance : public QObject {
 
 public:
     static constexpr const char* kServiceName = "org.pavrelo.Pavrelo";
-    static constexpr const char* kObjectPath = "/org/pavrelo/Pavrelo";
+    static constexpr const char* kObjectPath = TClockService::kObjectPath;
 
     explicit TSingleInstance(const QString& key, QObject* parent = nullptr);
 
     // True when this process is the first instance; it then holds the lock until it ends.
     bool TryLock();
-    // Starts answering later starts; call once the main window exists.
-    bool Listen();
+    // Exports the object, whose adaptors carry the clock's interfaces, and starts answering
+    // later starts; call once the main window exists. The object outlives the listening.
+    bool Listen(QObject* exported);
     // From a later start: asks the running instance to come forward.
     bool AskRunningInstanceToActivate() const;
     // From a later start: hands its options (the command line without the program name) to the

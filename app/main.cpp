@@ -5,15 +5,12 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/ClockSession.h"
 #include "app/SignalCloser.h"
 #include "app/SingleInstance.h"
-#include "audience/AudiencePresence.h"
-#include "bus/ClockAdaptor.h"
 #include "core/SystemTimeSource.h"
-#include "desktop/SessionBus.h"
 #include "model/CommandLine.h"
 #include "widgets/FormStyle.h"
-#include "window/MainUnit.h"
 
 namespace {
 
@@ -81,11 +78,12 @@ int RunLaterStart(const TSingleInstance& instance, const TCommandLine& command,
 
 int RunClock(QApplication& app, TSingleInstance& instance, const TLaunchOptions& options) {
     TSystemTimeSource time;
-    TMainForm form(time, QApplication::applicationDirPath() + QLatin1Char('/'));
+    TClockSession session(time, QApplication::applicationDirPath() + QLatin1Char('/'));
+    TMainForm& form = session.Window();
     // The audience display opens once the main window is up, so that it stays in front.
     TLaunchOptions beforeShowing = options;
     beforeShowing.audience = false;
-    const TApplyResult applied = form.ApplyLaunchOptions(beforeShowing);
+    const TApplyResult applied = session.Requests().Request(beforeShowing);
     if (!applied.ok) {
         return Fail(QString::fromStdString(applied.error));
     }
@@ -104,12 +102,9 @@ int RunClock(QApplication& app, TSingleInstance& instance, const TLaunchOptions&
         form.show();
     }
     if (options.audience) {
-        form.Audience().Open();
+        session.Audience().Open();
     }
-    if (SessionBusExpected()) {
-        new TClockAdaptor(&instance, form);
-    }
-    instance.Listen();
+    instance.Listen(&session.Service());
     return QApplication::exec();
 }
 

@@ -7,6 +7,8 @@
 #include "audience/AudienceDisplay.h"
 #include "desktop/AudienceScreen.h"
 #include "desktop/ScreenSaverInhibitor.h"
+#include "model/ClockModel.h"
+#include "widgets/StatusLook.h"
 
 namespace {
 
@@ -29,11 +31,26 @@ QStringList ScreenNames() {
 
 }  // namespace
 
-TAudiencePresence::TAudiencePresence(QWidget* mainWindow, TAudienceSettings& settings)
-    : QObject(mainWindow),
-      mainWindow_(mainWindow),
+TAudiencePresence::TAudiencePresence(const TClockModel& model, TAudienceSettings& settings,
+                                     QWidget* mainWindow, int flashStepMs, QObject* parent)
+    : QObject(parent),
+      model_(model),
       settings_(settings),
-      inhibitor_(new TScreenSaverInhibitor(this)) {}
+      mainWindow_(mainWindow),
+      flashStepMs_(flashStepMs),
+      inhibitor_(new TScreenSaverInhibitor(this)) {
+    connect(&model_, &TClockModel::viewModeChanged, this, &TAudiencePresence::ShowAll);
+    connect(&model_, &TClockModel::spanChanged, this, [this] {
+        if (display_) {
+            display_->ShowSpan(model_.Span());
+        }
+    });
+    connect(&model_, &TClockModel::endChanged, this, &TAudiencePresence::ShowEnd);
+    connect(&model_, &TClockModel::layoutChanged, this, &TAudiencePresence::ShowEnd);
+    connect(&model_, &TClockModel::currentChanged, this, &TAudiencePresence::ShowCurrent);
+    connect(&model_, &TClockModel::styleChanged, this, &TAudiencePresence::ShowLook);
+    connect(&model_, &TClockModel::cueGiven, this, &TAudiencePresence::MarkCue);
+}
 
 // A display closed here is deleted at once: the event loop may not run again to do it.
 TAudiencePresence::~TAudiencePresence() {
@@ -54,12 +71,8 @@ void TAudiencePresence::Open() {
     if (IsOpen()) {
         return;
     }
-    display_ = new TAudienceDisplay();
-    display_->ShowCaption(shown_.caption);
-    display_->ShowSpan(shown_.span);
-    display_->ShowEnd(shown_.endHalfDay, shown_.endClock, shown_.endShown);
-    display_->ShowCurrent(shown_.currentHalfDay, shown_.currentClock);
-    display_->ApplyLook(shown_.look);
+    display_ = new TAudienceDisplay(TAudienceDisplay::kPointerRestMs, flashStepMs_);
+    ShowAll();
     connect(display_, &TAudienceDisplay::closed, this, &TAudiencePresence::Closed);
     const QString screen = ChooseAudienceScreen(QString::fromStdString(settings_.Screen),
                                                 mainWindow_->screen()->name(), ScreenNames());
@@ -91,46 +104,40 @@ void TAudiencePresence::Closed() {
     display_ = nullptr;
 }
 
-void TAudiencePresence::ShowCaption(const QString& caption) {
-    shown_.caption = caption;
+void TAudiencePresence::ShowAll() {
+    if (!display_) {
+        return;
+    }
+    display_->ShowCaption(model_.Caption());
+    display_->ShowSpan(model_.Span());
+    ShowEnd();
+    ShowCurrent();
+    ShowLook();
+}
+
+void TAudiencePresence::ShowEnd() {
     if (display_) {
-        display_->ShowCaption(caption);
+        const TClockModel::TShownClock& end = model_.EndClock();
+        display_->ShowEnd(end.halfDay, end.clock, model_.Layout().end);
     }
 }
 
-void TAudiencePresence::ShowSpan(const QString& span) {
-    shown_.span = span;
+void TAudiencePresence::ShowCurrent() {
     if (display_) {
-        display_->ShowSpan(span);
+        const TClockModel::TShownClock& current = model_.CurrentClock();
+        display_->ShowCurrent(current.halfDay, current.clock);
     }
 }
 
-void TAudiencePresence::ShowEnd(const QString& halfDay, const QString& clock, bool shown) {
-    shown_.endHalfDay = halfDay;
-    shown_.endClock = clock;
-    shown_.endShown = shown;
+void TAudiencePresence::ShowLook() {
     if (display_) {
-        display_->ShowEnd(halfDay, clock, shown);
+        display_->ApplyLook(LookOf(model_.Style()));
     }
 }
 
-void TAudiencePresence::ShowCurrent(const QString& halfDay, const QString& clock) {
-    shown_.currentHalfDay = halfDay;
-    shown_.currentClock = clock;
-    if (display_) {
-        display_->ShowCurrent(halfDay, clock);
-    }
-}
-
-void TAudiencePresence::ApplyLook(const TStatusLook& look) {
-    shown_.look = look;
-    if (display_) {
-        display_->ApplyLook(look);
-    }
-}
-
-void TAudiencePresence::MarkEnd() {
-    if (display_ && settings_.EndFlash) {
+// The end moment flashes the display, where it is up and the settings let it.
+void TAudiencePresence::MarkCue(TAlertCue cue) {
+    if (cue == TAlertCue::End && display_ && settings_.EndFlash) {
         display_->Flash();
     }
 }

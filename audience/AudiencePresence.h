@@ -4,21 +4,24 @@
 #include <QPointer>
 #include <QString>
 
+#include "audience/AudienceDisplay.h"
+#include "core/AlertCue.h"
 #include "core/AudienceSettings.h"
-#include "widgets/StatusLook.h"
 
 class QWidget;
-class TAudienceDisplay;
+class TClockModel;
 class TScreenSaverInhibitor;
 
-// The audience display as the main window sees it: opened and closed on request, kept showing
-// what the main window shows, placed on the room's screen, and keeping that screen awake while
-// it is up.
+// The audience display as the program sees it: opened and closed on request, showing what the
+// clock model holds, placed on the room's screen, and keeping that screen awake while it is up.
 class TAudiencePresence : public QObject {
     Q_OBJECT
 
 public:
-    TAudiencePresence(QWidget* mainWindow, TAudienceSettings& settings);
+    // The model and the settings outlive the presence; the main window is the one whose screen
+    // the display avoids.
+    TAudiencePresence(const TClockModel& model, TAudienceSettings& settings, QWidget* mainWindow,
+                      int flashStepMs = TAudienceDisplay::kFlashStepMs, QObject* parent = nullptr);
     ~TAudiencePresence() override;
 
     void Toggle();
@@ -27,32 +30,18 @@ public:
     bool IsOpen() const;
     TAudienceDisplay* Display() const;
 
-    void ShowCaption(const QString& caption);
-    void ShowSpan(const QString& span);
-    void ShowEnd(const QString& halfDay, const QString& clock, bool shown);
-    void ShowCurrent(const QString& halfDay, const QString& clock);
-    void ApplyLook(const TStatusLook& look);
-    // The end moment: the display flashes, where it is up and the settings let it.
-    void MarkEnd();
-
 private:
-    // What the display shows, kept so that it opens showing the present moment.
-    struct TShown {
-        QString caption;
-        QString span;
-        QString endHalfDay;
-        QString endClock;
-        bool endShown = true;
-        QString currentHalfDay;
-        QString currentClock;
-        TStatusLook look = LookOf(ssNormal);
-    };
-
+    void ShowAll();
+    void ShowEnd();
+    void ShowCurrent();
+    void ShowLook();
+    void MarkCue(TAlertCue cue);
     void Closed();
 
-    QWidget* mainWindow_;
+    const TClockModel& model_;
     TAudienceSettings& settings_;
+    QWidget* mainWindow_;
+    int flashStepMs_;
     TScreenSaverInhibitor* inhibitor_;
     QPointer<TAudienceDisplay> display_;
-    TShown shown_;
 };

@@ -6,14 +6,11 @@
 #include <QMessageBox>
 #include <QShortcut>
 
-#include "audience/AudiencePresence.h"
-#include "core/AlertCue.h"
-#include "desktop/CuePlayer.h"
 #include "desktop/FramePlacement.h"
 #include "dialogs/SettingDlg.h"
 #include "dialogs/TimeAlterDlg.h"
 #include "dialogs/VersionDlg.h"
-#include "model/TickTimer.h"
+#include "model/SettingsStore.h"
 #include "ui_MainUnit.h"
 #include "widgets/ClockLabel.h"
 #include "widgets/FormStyle.h"
@@ -33,9 +30,9 @@ void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
 
 }  // namespace
 
-TMainForm::TMainForm(const TTimeSource& time, const QString& appDir, TTrayProbe trayAvailable,
-                     int tickIntervalMs, QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::TMainForm>()), time_(time), store_(appDir) {
+TMainForm::TMainForm(TClockModel& model, TSettingsStore& store, TTrayProbe trayAvailable,
+                     QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::TMainForm>()), model_(model), store_(store) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -45,25 +42,17 @@ TMainForm::TMainForm(const TTimeSource& time, const QString& appDir, TTrayProbe 
         SetColor(area, QPalette::Window, Qt::white);
     }
     ApplyDesignedFonts();
-
+    ui_->Pstend->SetStartLabels({ui_->Lst, ui_->Lstartdate, ui_->Lsampm, ui_->Lstarttime});
     tray_ = new TTrayPresence(this,
                               {ui_->PMIview, nullptr, ui_->PMIsetting, ui_->PMIstime, nullptr,
                                ui_->PMIhelp, ui_->PMIversion, nullptr, ui_->PMIexit},
                               std::move(trayAvailable));
+    tray_->Watch(model_);
     announcer_ = new TAlertAnnouncer(ui_->Ppast);
     connect(announcer_, &TAlertAnnouncer::alertAnnounced, this, &TMainForm::alertAnnounced);
-    audience_ = new TAudiencePresence(this, store_.Audience());
-    // The audience display has a key of its own and no menu item.
-    connect(new QShortcut(Qt::Key_F11, this), &QShortcut::activated, audience_,
-            &TAudiencePresence::Toggle);
-    cues_ = new TCuePlayer(this);
-    clock_ = std::make_unique<TPeriodClock>(time_, store_.Record(), *this);
-    ui_->Pstend->SetStartLabels({ui_->Lst, ui_->Lstartdate, ui_->Lsampm, ui_->Lstarttime});
-    TMmain = new TTickTimer(time_, tickIntervalMs, this);
-    connect(TMmain, &QTimer::timeout, this, &TMainForm::TMmainTimer);
-
-    FormCreate();
-    TMmain->ScheduleFirst();
+    ConnectCommands();
+    ConnectModel();
+    PlaceStoredFrame(this, store_.Record().MainLeft, store_.Record().MainTop);
 }
 
 TMainForm::~TMainForm() = default;
@@ -86,11 +75,53 @@ void TMainForm::ApplyDesignedFonts() {
     ui_->Lst->adjustSize();
 }
 
-void TMainForm::FormCreate() {
-    store_.Load();
-    PlaceStoredFrame(this, Settings().MainLeft, Settings().MainTop);
-    store_.Validate();
-    clock_->Plan();
+// The menus and the popup share their commands; the panels take their own clicks.
+void TMainForm::ConnectCommands() {
+    TPeriodClock& clock = model_.Clock();
+    const auto on = [this](QAction* item, auto command) {
+        connect(item, &QAction::triggered, this, command);
+    };
+    for (QAction* item : {ui_->MIFexit, ui_->PMIexit})
+        on(item, &TMainForm::ExitProgram);
+    for (QAction* item : {ui_->MIHhelp, ui_->PMIhelp})
+        on(item, &TMainForm::ShowHelp);
+    for (QAction* item : {ui_->MISsetting, ui_->PMIsetting}) {
+        on(item, &TMainForm::OpenSettingsDialog);
+    }
+    for (QAction* item : {ui_->MISstime, ui_->PMIstime})
+        on(item, &TMainForm::OpenStartTimeDialog);
+    for (QAction* item : {ui_->MIHversion, ui_->PMIversion})
+        on(item, &TMainForm::OpenAboutDialog);
+    on(ui_->MIVicon, &TMainForm::Fold);
+    on(ui_->PMIview, &TMainForm::Unfold);
+    connect(ui_->MIVpast, &QAction::triggered, this, [&clock] { clock.SetShowElapsed(true); });
+    connect(ui_->MIVremain, &QAction::triggered, this, [&clock] { clock.SetShowElapsed(false); });
+    connect(ui_->MIVt12, &QAction::triggered, this, [&clock] { clock.SetTwelveHour(true); });
+    connect(ui_->MIVt24, &QAction::triggered, this, [&clock] { clock.SetTwelveHour(false); });
+    connect(ui_->Lprtime, &TSpanDisplay::clicked, this, [&clock] { clock.ToggleShownSpan(); });
+    connect(ui_->Pstend, &TStartEndPanel::startTimeRequested, this,
+            &TMainForm::OpenStartTimeDialog);
+    // The audience display has a key of its own and no menu item.
+    connect(new QShortcut(Qt::Key_F11, this), &QShortcut::activated, this,
+            &TMainForm::audienceToggled);
+}
+
+// Shows what the model holds now, and each change of it from then on.
+void TMainForm::ConnectModel() {
+    connect(&model_, &TClockModel::layoutChanged, this, &TMainForm::ShowLayout);
+    connect(&model_, &TClockModel::startChanged, this, &TMainForm::ShowStart);
+    connect(&model_, &TClockModel::endChanged, this, &TMainForm::ShowEnd);
+    connect(&model_, &TClockModel::currentChanged, this, &TMainForm::ShowCurrent);
+    connect(&model_, &TClockModel::spanChanged, this, &TMainForm::ShowSpan);
+    connect(&model_, &TClockModel::viewModeChanged, this, &TMainForm::ShowViewMode);
+    connect(&model_, &TClockModel::styleChanged, this, &TMainForm::ShowStyle);
+    ShowLayout();
+    ShowStart();
+    ShowEnd();
+    ShowCurrent();
+    ShowSpan();
+    ShowViewMode();
+    ShowStyle(model_.Style());
 }
 
 void TMainForm::BringToFront() {
@@ -104,23 +135,6 @@ bool TMainForm::DialogOpen() {
     return QApplication::activeModalWidget() != nullptr;
 }
 
-TApplyResult TMainForm::ApplyLaunchOptions(const TLaunchOptions& options) {
-    if (DialogOpen()) {
-        return {false, kDialogOpen};
-    }
-    TApplyResult result = ::ApplyLaunchOptions(*clock_, Settings(), options);
-    if (!result.ok) {
-        return result;
-    }
-    if (options.folded) {
-        Fold();
-    }
-    if (options.audience) {
-        audience_->Open();
-    }
-    return result;
-}
-
 void TMainForm::Fold() {
     tray_->Fold();
 }
@@ -129,31 +143,22 @@ void TMainForm::Unfold() {
     tray_->Unfold();
 }
 
-QString TMainForm::Caption() const {
-    return ui_->Lpr->text();
-}
-
-QString TMainForm::ShownSpanText() const {
-    return ui_->Lprtime->text();
-}
-
-void TMainForm::TMmainTimer() {
-    clock_->Tick();
-    if (!closed_) {
-        TMmain->ScheduleNext();
-    }
-}
-
 // ---- panels and clocks
 
-void TMainForm::LayoutPanels() {
-    const TClockSettings& settings = Settings();
-    SetEndVisible(settings.limith != 0 || settings.limitm != 0);
-    ui_->Pstend->setVisible(settings.stentime);
-    ui_->Lstartdate->setVisible(settings.stendate);
-    ui_->Pcurrent->setVisible(settings.curtime);
-    ui_->Lcurdate->setVisible(settings.curdate);
-    ui_->Ppast->setVisible(settings.psttime);
+void TMainForm::ShowLayout() {
+    const TClockModel::TPanelLayout& shown = model_.Layout();
+    ui_->Pstend->setVisible(shown.startEndPanel);
+    ui_->Lstartdate->setVisible(shown.startDate);
+    ui_->Lsampm->setVisible(shown.halfDay);
+    for (QWidget* part : std::initializer_list<QWidget*>{ui_->Lfromto, ui_->Len, ui_->Lendtime}) {
+        part->setVisible(shown.end);
+    }
+    ui_->Lenddate->setVisible(shown.endDate);
+    ui_->Leampm->setVisible(shown.endHalfDay);
+    ui_->Pcurrent->setVisible(shown.currentPanel);
+    ui_->Lcurdate->setVisible(shown.currentDate);
+    ui_->Lcampm->setVisible(shown.halfDay);
+    ui_->Ppast->setVisible(shown.spanPanel);
     // The client area is as high as the shown panels, none at all when every panel is
     // hidden, and takes that height now rather than at the next pass of the event loop.
     QLayout* panels = ui_->centralwidget->layout();
@@ -162,159 +167,53 @@ void TMainForm::LayoutPanels() {
     panels->activate();
 }
 
-void TMainForm::SetEndVisible(bool shown) {
-    ui_->Lfromto->setVisible(shown);
-    ui_->Len->setVisible(shown);
-    ui_->Lendtime->setVisible(shown);
-    ui_->Lenddate->setVisible(shown && Settings().stendate);
-    ui_->Leampm->setVisible(!clock_->NoLimit() && Settings().TwelveHour);
-}
-
-TClockText TMainForm::ShowClock(TDateTime moment, bool withSeconds, QLabel* date, QLabel* clock,
-                                QLabel* halfDay) {
-    TClockText text = FormatClock(moment, Settings().TwelveHour, withSeconds);
-    TClockLabel::ShowText(date, QString::fromStdString(text.date));
-    TClockLabel::ShowText(clock, QString::fromStdString(text.clock));
-    if (Settings().TwelveHour) {
-        TClockLabel::ShowText(halfDay, QString::fromStdString(text.halfDay));
-    } else {
-        text.halfDay.clear();
+void TMainForm::ShowClock(const TClockModel::TShownClock& shown, QLabel* date, QLabel* clock,
+                          QLabel* halfDay) {
+    TClockLabel::ShowText(date, shown.date);
+    TClockLabel::ShowText(clock, shown.clock);
+    // On the 24-hour clock the half-day word is hidden and keeps its last text.
+    if (!shown.halfDay.isEmpty()) {
+        TClockLabel::ShowText(halfDay, shown.halfDay);
     }
-    return text;
 }
 
-void TMainForm::ShowStartClock(TDateTime start) {
-    ShowClock(start, false, ui_->Lstartdate, ui_->Lstarttime, ui_->Lsampm);
+void TMainForm::ShowStart() {
+    ShowClock(model_.StartClock(), ui_->Lstartdate, ui_->Lstarttime, ui_->Lsampm);
 }
 
-void TMainForm::ShowEndClock(TDateTime end) {
-    const TClockText text = ShowClock(end, false, ui_->Lenddate, ui_->Lendtime, ui_->Leampm);
-    audience_->ShowEnd(QString::fromStdString(text.halfDay), QString::fromStdString(text.clock),
-                       Settings().limith != 0 || Settings().limitm != 0);
+void TMainForm::ShowEnd() {
+    ShowClock(model_.EndClock(), ui_->Lenddate, ui_->Lendtime, ui_->Leampm);
 }
 
-void TMainForm::ShowCurrentClock(TDateTime now) {
-    const TClockText text = ShowClock(now, true, ui_->Lcurdate, ui_->Lcurrenttime, ui_->Lcampm);
-    audience_->ShowCurrent(QString::fromStdString(text.halfDay),
-                           QString::fromStdString(text.clock));
+void TMainForm::ShowCurrent() {
+    ShowClock(model_.CurrentClock(), ui_->Lcurdate, ui_->Lcurrenttime, ui_->Lcampm);
 }
 
-void TMainForm::ShowSpan(TDateTime span) {
-    const QString text = QString::fromStdString(FormatSpan(span));
-    TClockLabel::ShowText(ui_->Lprtime, text);
-    audience_->ShowSpan(text);
+void TMainForm::ShowSpan() {
+    TClockLabel::ShowText(ui_->Lprtime, model_.Span());
 }
 
 void TMainForm::ShowViewMode() {
-    const bool elapsed = Settings().ShowElapsed;
-    (elapsed ? ui_->MIVpast : ui_->MIVremain)->setChecked(true);
-    ShowSpan(clock_->ShownSpan());
-    TClockLabel::ShowText(ui_->Lpr,
-                          elapsed ? QStringLiteral("経過時間") : QStringLiteral("残り時間"));
-    audience_->ShowCaption(ui_->Lpr->text());
+    (model_.ShowsElapsed() ? ui_->MIVpast : ui_->MIVremain)->setChecked(true);
+    (model_.TwelveHour() ? ui_->MIVt12 : ui_->MIVt24)->setChecked(true);
+    TClockLabel::ShowText(ui_->Lpr, model_.Caption());
+    ui_->MIVpast->setEnabled(model_.SpanSwitchable());
+    ui_->MIVremain->setEnabled(model_.SpanSwitchable());
+    ui_->Lprtime->SetClickable(model_.SpanSwitchable());
 }
 
-void TMainForm::ApplyHalfDayRule() {
-    const bool twelveHour = Settings().TwelveHour;
-    ui_->Lsampm->setVisible(twelveHour);
-    ui_->Lcampm->setVisible(twelveHour);
-    ui_->Leampm->setVisible(twelveHour && !clock_->NoLimit());
-}
-
-void TMainForm::EnableSpanViewItems(bool enabled) {
-    ui_->MIVpast->setEnabled(enabled);
-    ui_->MIVremain->setEnabled(enabled);
-    ui_->Lprtime->SetClickable(enabled);
-}
-
-void TMainForm::CheckClockItem(bool twelveHour) {
-    (twelveHour ? ui_->MIVt12 : ui_->MIVt24)->setChecked(true);
-}
-
-// ---- looks, tray icon and balloon
-
-void TMainForm::ResetIcons() {
-    tray_->SetStateIcon(1);
-}
-
-void TMainForm::ApplyStyle(TStatusStyle style) {
+void TMainForm::ShowStyle(TStatusStyle style) {
     const TStatusLook look = LookOf(style);
     SetColor(ui_->Ppast, QPalette::Window, look.panel);
     SetColor(ui_->Lprtime, QPalette::WindowText, look.text);
-    tray_->SetStateIcon(look.icon);
     announcer_->Announce(style);
-    audience_->ApplyLook(look);
-    GiveCue(style);
-}
-
-// Each warning moment and the end may sound, and the end flashes on the audience display.
-void TMainForm::GiveCue(TStatusStyle style) {
-    const TAlertCue cue = CueOf(shownStyle_, style);
-    shownStyle_ = style;
-    const TSoundSettings& sounds = store_.Sounds();
-    switch (cue) {
-        case TAlertCue::Yellow:
-            cues_->Play(QString::fromStdString(sounds.Yellow));
-            break;
-        case TAlertCue::Red:
-            cues_->Play(QString::fromStdString(sounds.Red));
-            break;
-        case TAlertCue::End:
-            cues_->Play(QString::fromStdString(sounds.End));
-            audience_->MarkEnd();
-            break;
-        case TAlertCue::None:
-            break;
-    }
-}
-
-void TMainForm::ShowWarningBalloon(const std::string& text) {
-    tray_->ShowWarningBalloon(QString::fromStdString(text));
-}
-
-void TMainForm::WithdrawBalloon() {
-    tray_->WithdrawBalloon();
-}
-
-void TMainForm::UpdateTrayHint(TDateTime span, const std::string& sign) {
-    tray_->SetHint(
-        QString::fromStdString(TrayHintText(ui_->Lpr->text().toStdString(), span, sign)));
-    emit periodShown();
 }
 
 // ---- commands
 
 void TMainForm::ExitProgram() {
-    TMmain->stop();
+    model_.Stop();
     close();
-}
-
-void TMainForm::MIViconClick() {
-    Fold();
-}
-
-void TMainForm::PMIviewClick() {
-    Unfold();
-}
-
-void TMainForm::MIVpastClick() {
-    clock_->SetShowElapsed(true);
-}
-
-void TMainForm::MIVremainClick() {
-    clock_->SetShowElapsed(false);
-}
-
-void TMainForm::MIVt12Click() {
-    clock_->SetTwelveHour(true);
-}
-
-void TMainForm::MIVt24Click() {
-    clock_->SetTwelveHour(false);
-}
-
-void TMainForm::LprtimeClick() {
-    clock_->ToggleShownSpan();
 }
 
 void TMainForm::ShowHelp() {
@@ -328,8 +227,6 @@ void TMainForm::ShowHelp() {
     helpLaunch_->show();
 }
 
-// ---- dialogs
-
 // Each dialog works on values and hands its result back. The tray's commands are taken away
 // while it runs; its result is applied here, once the dialog is gone.
 void TMainForm::OpenSettingsDialog() {
@@ -338,7 +235,7 @@ void TMainForm::OpenSettingsDialog() {
     int result = QDialog::Rejected;
     {
         const auto trayMenuLock = tray_->LockMenu();
-        TSettingForm dialog(this, settings, QString::fromStdString(clock_->LaunchText()));
+        TSettingForm dialog(this, settings, QString::fromStdString(model_.Clock().LaunchText()));
         PlaceStoredFrame(&dialog, settings.SettingLeft, settings.SettingTop);
         result = dialog.exec();
         settings.SettingLeft = dialog.pos().x();
@@ -346,21 +243,21 @@ void TMainForm::OpenSettingsDialog() {
         edited = dialog.Result();
     }
     if (result == QDialog::Accepted) {
-        clock_->ApplyOptions(edited);
+        model_.Clock().ApplyOptions(edited);
     }
 }
 
 void TMainForm::OpenStartTimeDialog() {
-    TDateTime chosen = clock_->StartTime();
+    TDateTime chosen = model_.Clock().StartTime();
     int result = QDialog::Rejected;
     {
         const auto trayMenuLock = tray_->LockMenu();
-        TTimeAlterForm dialog(this, chosen, clock_->LaunchTime(), time_);
+        TTimeAlterForm dialog(this, chosen, model_.Clock().LaunchTime(), model_.Time());
         result = dialog.exec();
         chosen = dialog.ChosenStart();
     }
     if (result == QDialog::Accepted) {
-        clock_->MoveStart(chosen);
+        model_.Clock().MoveStart(chosen);
     }
 }
 
@@ -383,8 +280,8 @@ void TMainForm::FormClose() {
         return;
     }
     closed_ = true;
-    TMmain->stop();
-    audience_->Close();
+    model_.Stop();
+    emit closing();
     tray_->Leave();
     store_.Record().MainLeft = pos().x();
     store_.Record().MainTop = pos().y();

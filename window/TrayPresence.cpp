@@ -7,6 +7,7 @@
 #include <QSystemTrayIcon>
 
 #include "desktop/BalloonNotifier.h"
+#include "model/ClockModel.h"
 #include "widgets/StateIconEngine.h"
 
 namespace {
@@ -59,6 +60,21 @@ void TTrayPresence::SetStateIcon(int index) {
     window_->setWindowIcon(icon);
     QApplication::setWindowIcon(icon);
     TImain->setIcon(icon);
+}
+
+void TTrayPresence::Watch(const TClockModel& model) {
+    connect(&model, &TClockModel::iconChanged, this, &TTrayPresence::SetStateIcon);
+    connect(&model, &TClockModel::hintChanged, this, [this, &model] { SetHint(model.Hint()); });
+    connect(&model, &TClockModel::balloonChanged, this, [this, &model] { ShowBalloonOf(model); });
+    SetStateIcon(model.Icon());
+}
+
+void TTrayPresence::ShowBalloonOf(const TClockModel& model) {
+    if (model.Balloon().isEmpty()) {
+        WithdrawBalloon();
+    } else {
+        ShowWarningBalloon(model.Balloon());
+    }
 }
 
 void TTrayPresence::SetHint(const QString& hint) {

@@ -14,6 +14,7 @@ class QMainWindow;
 class QMenu;
 class QSystemTrayIcon;
 class TBalloonNotifier;
+class TClockModel;
 
 // The window's presence in the system tray: the tray icon with its popup menu, the five state
 // icons, the warning balloon, and folding the window into the icon and back. Where no tray is
@@ -32,6 +33,8 @@ public:
     int StateIconIndex() const { return iconIndex_; }
     bool IsFolded() const;
 
+    // Shows the model's state icon, hint and balloon from now on.
+    void Watch(const TClockModel& model);
     // Puts state icon 1 to 5 on the tray, the window and the application.
     void SetStateIcon(int index);
     void SetHint(const QString& hint);
@@ -50,6 +53,7 @@ protected:
 
 private:
     void WithdrawShownNotice();
+    void ShowBalloonOf(const TClockModel& model);
 
     QMainWindow* window_;
     TTrayProbe trayAvailable_;

@@ -3,6 +3,7 @@
 #include "audience/AudienceDisplay.h"
 #include "audience/AudiencePresence.h"
 #include "tests/desktop/FakeScreenSaver.h"
+#include "tests/support/ClockFixture.h"
 
 // The audience display keeps the screen awake exactly while it is shown, through the screen
 // saver service on a private session bus.
@@ -13,9 +14,10 @@ private slots:
     void screenStaysAwakeWhileTheDisplayIsShown() {
         FakeScreenSaver screenSaver;
         QVERIFY(screenSaver.Register());
-        TAudienceSettings settings;
-        auto mainWindow = std::make_unique<QWidget>();
-        auto* audience = new TAudiencePresence(mainWindow.get(), settings);
+        ClockFixture clock(At(2013, 3, 1, 10, 0, 0));
+        QWidget mainWindow;
+        auto audience =
+            std::make_unique<TAudiencePresence>(*clock.model, clock.store->Audience(), &mainWindow);
 
         audience->Open();
         QTRY_COMPARE(screenSaver.Granted().size(), 1);
@@ -25,8 +27,8 @@ private slots:
 
         audience->Toggle();
         QTRY_COMPARE(screenSaver.Granted().size(), 2);
-        // The main window goes, and the display with it.
-        mainWindow.reset();
+        // The presence goes as the program ends, and the display with it.
+        audience.reset();
         QTRY_COMPARE(screenSaver.uninhibited, screenSaver.Granted());
     }
 };

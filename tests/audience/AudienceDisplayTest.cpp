@@ -4,7 +4,8 @@
 #include "audience/AudienceDisplay.h"
 #include "audience/AudiencePresence.h"
 #include "desktop/AudienceScreen.h"
-#include "tests/support/WindowFixture.h"
+#include "model/ClockModel.h"
+#include "tests/support/ClockFixture.h"
 #include "widgets/ClockLabel.h"
 
 namespace {
@@ -31,6 +32,38 @@ QString TextOf(const QWidget* display, const char* name) {
 QColor Inverse(const QColor& c) {
     return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue());
 }
+
+// Every colour the display's panel takes, in order, however quickly it changes.
+class PaletteRecorder : public QObject {
+public:
+    explicit PaletteRecorder(QWidget* display) : display_(display) {
+        display->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange &&
+            (colours.isEmpty() || colours.last() != PanelOf(display_))) {
+            colours.append(PanelOf(display_));
+        }
+        return false;
+    }
+
+    QList<QColor> colours;
+
+private:
+    QWidget* display_;
+};
+
+// The display's presence on a clock model, beside a stand-in for the main window; flashes take
+// 5 ms a step.
+struct AudienceFixture {
+    explicit AudienceFixture(const QByteArray& settings)
+        : clock(kTen, settings), audience(*clock.model, clock.store->Audience(), &mainWindow, 5) {}
+
+    ClockFixture clock;
+    QWidget mainWindow;
+    TAudiencePresence audience;
+};
 
 }  // namespace
 
@@ -109,16 +142,12 @@ private slots:
         TAudienceDisplay display(TAudienceDisplay::kPointerRestMs, 5);
         display.ApplyLook(LookOf(ssRed));
         display.ApplyLook(LookOf(ssOvertime));
+        PaletteRecorder panels(&display);
         display.Flash();
-        QList<QColor> panels{PanelOf(&display)};
-        while (display.IsFlashing()) {
-            QTest::qWait(1);
-            if (PanelOf(&display) != panels.last()) {
-                panels.append(PanelOf(&display));
-            }
-        }
+        QTRY_VERIFY(!display.IsFlashing());
         const QColor inverted = Inverse(kPink);
-        QCOMPARE(panels, (QList<QColor>{inverted, kPink, inverted, kPink, inverted, kPink}));
+        QCOMPARE(panels.colours,
+                 (QList<QColor>{inverted, kPink, inverted, kPink, inverted, kPink}));
         QCOMPARE(SpanColourOf(&display), QColor(Qt::black));
     }
 
@@ -157,70 +186,48 @@ private slots:
         }
     }
 
-    void mainWindowKeepsTheDisplayShowingWhatItShows() {
-        WindowFixture f(kTen, kWarned);
-        f.form->show();
-        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
-        QTest::keyClick(f.form.get(), Qt::Key_F11);
-        TAudienceDisplay* display = f.form->Audience().Display();
-        QVERIFY(display != nullptr && display->isVisible());
-        QCOMPARE(display->geometry(), QGuiApplication::primaryScreen()->geometry());
-        QCOMPARE(TextOf(display, "caption"), QStringLiteral("経過時間"));
-        QCOMPARE(TextOf(display, "endClock"), QStringLiteral("11:00"));
-
-        f.time.Set(At(2013, 3, 1, 10, 50, 5));
-        f.Tick();
-        QCOMPARE(TextOf(display, "span"), f.Text("Lprtime"));
-        QCOMPARE(TextOf(display, "currentClock"), f.Text("Lcurrenttime"));
-        QCOMPARE(SpanColourOf(display), kDarkYellow);
-        f.form->Clock().SetShowElapsed(false);
-        QCOMPARE(TextOf(display, "caption"), QStringLiteral("残り時間"));
-        QCOMPARE(TextOf(display, "span"), QStringLiteral("00:09:55"));
-        f.time.Set(At(2013, 3, 1, 10, 55, 5));
-        f.Tick();
-        QCOMPARE(SpanColourOf(display), QColor(Qt::red));
-        QVERIFY(!display->IsFlashing());
-
-        f.time.Set(At(2013, 3, 1, 11, 0, 1));
-        f.Tick();
-        QVERIFY(display->IsFlashing());
-        QCOMPARE(PanelOf(display), Inverse(kPink));
-        QTRY_VERIFY_WITH_TIMEOUT(!display->IsFlashing(), 5000);
-        QCOMPARE(PanelOf(display), kPink);
-        f.form->Clock().ApplyOptions(f.form->Settings());
-        f.Tick();
-        QVERIFY2(!display->IsFlashing(), "a replan in overtime is no new end");
+    void displayOpensOnThePresentAndFlashesOnlyIfAllowed_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("flashes");
+        QTest::newRow("flash allowed") << kWarned << true;
+        QTest::newRow("flash turned off") << kWarned + "[Audience]\nEndFlash=0\n" << false;
     }
 
     void displayOpensOnThePresentAndFlashesOnlyIfAllowed() {
-        WindowFixture f(kTen, kWarned + "[Audience]\nEndFlash=0\n");
-        f.time.Set(At(2013, 3, 1, 10, 59, 59));
-        f.Tick();
-        f.form->Audience().Open();
-        TAudienceDisplay* display = f.form->Audience().Display();
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, flashes);
+        AudienceFixture f(settings);
+        f.clock.time.Set(At(2013, 3, 1, 10, 59, 59));
+        f.clock.Tick();
+        f.audience.Open();
+        TAudienceDisplay* display = f.audience.Display();
         QCOMPARE(TextOf(display, "span"), QStringLiteral("00:59:59"));
         QCOMPARE(SpanColourOf(display), QColor(Qt::red));
-        f.TickUntil(At(2013, 3, 1, 11, 0, 2));
-        QVERIFY(!display->IsFlashing());
+        PaletteRecorder panels(display);
+        f.clock.TickUntil(At(2013, 3, 1, 11, 0, 2));
+        QTRY_VERIFY(!display->IsFlashing());
         QCOMPARE(PanelOf(display), kPink);
+        QCOMPARE(panels.colours.contains(Inverse(kPink)), flashes);
+        f.clock.model->Clock().ApplyOptions(f.clock.model->Settings());
+        f.clock.Tick();
+        QVERIFY2(!display->IsFlashing(), "a replan in overtime is no new end");
     }
 
-    void foldingKeepsItAndClosingTheWindowClosesIt() {
-        WindowFixture f(kTen, kWarned);
-        f.form->Audience().Open();
-        QPointer<TAudienceDisplay> display = f.form->Audience().Display();
-        f.form->findChild<QAction*>(QStringLiteral("MIVicon"))->trigger();
-        QVERIFY(f.form->IsFolded());
-        QVERIFY(display->isVisible());
-        f.form->Audience().Toggle();
-        QVERIFY(!f.form->Audience().IsOpen());
-        f.form->Audience().Toggle();
-        display = f.form->Audience().Display();
-        QVERIFY(display->isVisible());
-        f.form->close();
-        QVERIFY(!display || !display->isVisible());
-        QVERIFY2(!f.SettingsText().contains(QStringLiteral("[Audience]")),
-                 "one screen is no choice to remember");
+    // What the model shows reaches the display, whoever changed it.
+    void displayShowsWhatTheModelHolds() {
+        AudienceFixture f(kWarned);
+        f.audience.Open();
+        TAudienceDisplay* display = f.audience.Display();
+        QCOMPARE(TextOf(display, "caption"), QStringLiteral("経過時間"));
+        QCOMPARE(TextOf(display, "endClock"), QStringLiteral("11:00"));
+        f.clock.time.Set(At(2013, 3, 1, 10, 50, 5));
+        f.clock.Tick();
+        QCOMPARE(TextOf(display, "span"), f.clock.model->Span());
+        QCOMPARE(TextOf(display, "currentClock"), f.clock.model->CurrentClock().clock);
+        QCOMPARE(SpanColourOf(display), kDarkYellow);
+        f.clock.model->Clock().SetShowElapsed(false);
+        QCOMPARE(TextOf(display, "caption"), QStringLiteral("残り時間"));
+        QCOMPARE(TextOf(display, "span"), QStringLiteral("00:09:55"));
     }
 };
 

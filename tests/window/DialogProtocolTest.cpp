@@ -12,52 +12,41 @@ namespace {
 
 const TDateTime kLaunch = At(2013, 3, 1, 10, 23, 45);
 
-// A main window that notes the window operations the dialogs' results set off.
-class RecordingMainForm : public TMainForm {
+// A clock model that notes the window operations the dialogs' results set off.
+class RecordingModel : public TClockModel {
 public:
-    using TMainForm::TMainForm;
+    using TClockModel::TClockModel;
 
     void LayoutPanels() override {
         calls << QStringLiteral("LayoutPanels");
-        TMainForm::LayoutPanels();
+        TClockModel::LayoutPanels();
     }
     void ShowStartClock(TDateTime start) override {
         calls << QStringLiteral("ShowStartClock");
-        TMainForm::ShowStartClock(start);
+        TClockModel::ShowStartClock(start);
     }
     void ResetIcons() override {
         calls << QStringLiteral("Replan");
-        TMainForm::ResetIcons();
+        TClockModel::ResetIcons();
     }
 
     QStringList calls;
 };
 
-// Writes the settings file a window is then created on, if any; returns the folder's path.
-QString WithSettings(const QTemporaryDir& dir, const QByteArray& text) {
-    if (!text.isEmpty()) {
-        QFile file(dir.filePath(QStringLiteral("Pavrelo.ini")));
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
-    }
-    return dir.path() + QLatin1Char('/');
-}
-
 struct Window {
     explicit Window(const QByteArray& settings = {})
-        : time(kLaunch), form(time, WithSettings(dir, settings)) {
-        Timer()->stop();
-        form.calls.clear();
+        : fixture(kLaunch, settings), form(*fixture.form), model(*fixture.model) {
+        model.calls.clear();
     }
-    QTimer* Timer() { return form.findChild<QTimer*>(QStringLiteral("TMmain")); }
+    QTimer* Timer() { return fixture.Timer(); }
     template <typename T = QWidget>
     T* Find(const char* name) {
         return form.findChild<T*>(QString::fromLatin1(name));
     }
 
-    QTemporaryDir dir;
-    FakeTimeSource time;
-    RecordingMainForm form;
+    BasicWindowFixture<TMainForm, RecordingModel> fixture;
+    TMainForm& form;
+    RecordingModel& model;
 };
 
 }  // namespace
@@ -97,7 +86,7 @@ private slots:
         QCOMPARE(owner, &w.form);
         QVERIFY(!trayMenuWhileOpen);
         QCOMPARE(w.form.TrayIcon()->contextMenu(), trayMenu);
-        QVERIFY(w.form.calls.isEmpty());  // closed without OK: nothing applied
+        QVERIFY(w.model.calls.isEmpty());  // closed without OK: nothing applied
     }
 
     // Whatever the tray host does with the menu it was given, no command of it can start
@@ -140,7 +129,7 @@ private slots:
         Window w;
         ModalDismisser dismisser(QStringLiteral("OKBtn"));
         w.Find<QAction>("MISsetting")->trigger();
-        QCOMPARE(w.form.calls, (QStringList{"Replan", "LayoutPanels"}));
+        QCOMPARE(w.model.calls, (QStringList{"Replan", "LayoutPanels"}));
     }
 
     void settingsOkAppliesTheNewLimit() {
@@ -151,7 +140,7 @@ private slots:
                               Qt::LeftButton);
         });
         w.Find<QAction>("MISsetting")->trigger();
-        QCOMPARE(w.form.Settings().limith, 2);
+        QCOMPARE(w.model.Settings().limith, 2);
         QCOMPARE(w.Find<QLabel>("Lendtime")->text(), QStringLiteral("12:23"));
         QVERIFY(w.Find<QWidget>("Pcurrent")->isHidden());
         QCOMPARE(w.form.centralWidget()->height(), 177);
@@ -163,7 +152,7 @@ private slots:
             dialog.findChild<QLineEdit*>(QStringLiteral("Ehour"))->setText(QStringLiteral("9"));
         });
         w.Find<QAction>("MISstime")->trigger();
-        QCOMPARE(w.form.calls, (QStringList{"ShowStartClock", "Replan"}));
+        QCOMPARE(w.model.calls, (QStringList{"ShowStartClock", "Replan"}));
         QCOMPARE(w.Find<QLabel>("Lstarttime")->text(), QStringLiteral("09:23"));
         QCOMPARE(w.Find<QLabel>("Lendtime")->text(), QStringLiteral("10:23"));
         QCOMPARE(w.Find<QLabel>("Lprtime")->text(), QStringLiteral("01:00:45"));
@@ -173,7 +162,7 @@ private slots:
         Window w;
         ModalDismisser dismisser(QStringLiteral("OKBtn"));
         w.Find<QAction>("PMIstime")->trigger();
-        QCOMPARE(w.form.calls, (QStringList{"ShowStartClock", "Replan"}));
+        QCOMPARE(w.model.calls, (QStringList{"ShowStartClock", "Replan"}));
     }
 
     void cancelledSettingsDialogKeepsItsPlace() {
@@ -185,11 +174,11 @@ private slots:
         });
         w.Find<QAction>("PMIsetting")->trigger();
         QCOMPARE(openedAt, QPoint(40, 50));
-        QVERIFY(w.form.calls.isEmpty());
-        QCOMPARE(w.form.Settings().SettingLeft, 300);
-        QCOMPARE(w.form.Settings().SettingTop, 200);
+        QVERIFY(w.model.calls.isEmpty());
+        QCOMPARE(w.model.Settings().SettingLeft, 300);
+        QCOMPARE(w.model.Settings().SettingTop, 200);
         w.form.close();
-        QFile file(w.dir.filePath(QStringLiteral("Pavrelo.ini")));
+        QFile file(w.fixture.dir.filePath(QStringLiteral("Pavrelo.ini")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("[Option]\nLeft=300\nTop=200\n"));
     }
@@ -199,7 +188,7 @@ private slots:
         w.Timer()->start(0);
         bool shownWhileOpen = false;
         ModalDismisser dismisser(QStringLiteral("OKBtn"), [&](QDialog&) {
-            w.time.AdvanceMs(5000);
+            w.fixture.time.AdvanceMs(5000);
             shownWhileOpen = QTest::qWaitFor(
                 [&] { return w.Find<QLabel>("Lcurrenttime")->text() == "10:23:50"; }, 5000);
         });

@@ -101,7 +101,10 @@ private slots:
             file.write(kOldSettings);
         }
         FakeTimeSource time(At(2013, 3, 1, 10, 0, 0));
-        TMainForm form(time, folder.Path() + QLatin1Char('/'));
+        const std::unique_ptr<TSettingsStore> store = LoadedStore(folder.Path() + QLatin1Char('/'));
+        TClockModel model(time, *store);
+        TMainForm form(model, *store);
+        model.Start();
         folder.Break();
 
         MessageBoxCatcher message;

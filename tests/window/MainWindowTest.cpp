@@ -40,10 +40,10 @@ private slots:
     void creationWithoutSettingsFile() {
         WindowFixture f(kLaunch);
         QCOMPARE(f.form->geometry().topLeft(), QPoint(0, 0));
-        const TClockSettings& s = f.form->Settings();
+        const TClockSettings& s = f.model->Settings();
         QCOMPARE(s.limith, 1);
         QVERIFY(s.ShowElapsed);
-        QCOMPARE(f.form->Clock().LaunchText(), std::string("2013/03/01 15:07:45"));
+        QCOMPARE(f.model->Clock().LaunchText(), std::string("2013/03/01 15:07:45"));
         QCOMPARE(f.form->windowTitle(), QStringLiteral("Pavrelo"));
         QCOMPARE(f.form->centralWidget()->size(), QSize(286, 273));
 
@@ -71,7 +71,7 @@ private slots:
                         "[Form]\nLeft=120\nTop=-40\n[Option]\nlimith=2\nlimitm=75\nshowpast=0\n"
                         "t12=1\n");
         QCOMPARE(f.form->geometry().topLeft(), QPoint(120, -40));
-        QCOMPARE(f.form->Settings().limitm, 0);
+        QCOMPARE(f.model->Settings().limitm, 0);
         QCOMPARE(f.Text("Lendtime"), QStringLiteral("05:07"));
         QCOMPARE(f.Text("Leampm"), QStringLiteral("午後"));
         QCOMPARE(f.Text("Lpr"), QStringLiteral("残り時間"));
@@ -127,7 +127,7 @@ private slots:
     void twelveAndTwentyFourHourClock() {
         WindowFixture f(kLaunch);
         f.Find<QAction>("MIVt12")->trigger();
-        QVERIFY(f.form->Settings().TwelveHour);
+        QVERIFY(f.model->Settings().TwelveHour);
         QVERIFY(f.Find<QAction>("MIVt12")->isChecked());
         QVERIFY(!f.Find<QAction>("MIVt24")->isChecked());
         QCOMPARE(f.Text("Lcurrenttime"), QStringLiteral("03:07:45"));
@@ -137,7 +137,7 @@ private slots:
         QVERIFY(f.Shown("Lsampm") && f.Shown("Lcampm") && f.Shown("Leampm"));
 
         f.Find<QAction>("MIVt24")->trigger();
-        QVERIFY(!f.form->Settings().TwelveHour);
+        QVERIFY(!f.model->Settings().TwelveHour);
         QCOMPARE(f.Text("Lcurrenttime"), QStringLiteral("15:07:45"));
         QVERIFY(!f.Shown("Lsampm") && !f.Shown("Lcampm") && !f.Shown("Leampm"));
     }
@@ -150,27 +150,27 @@ private slots:
         QVERIFY(f.Shown("Lstarttime") && f.Shown("Lsampm") && f.Shown("Lcampm"));
         QVERIFY(!f.Find<QAction>("MIVpast")->isEnabled());
         QVERIFY(!f.Find<QAction>("MIVremain")->isEnabled());
-        QVERIFY(f.form->Settings().ShowElapsed);
+        QVERIFY(f.model->Settings().ShowElapsed);
 
         QLabel* span = f.Find("Lprtime");
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(span, &enter);
         QCOMPARE(span->cursor().shape(), Qt::ArrowCursor);
         QTest::mouseClick(span, Qt::LeftButton);
-        QVERIFY(f.form->Settings().ShowElapsed);
+        QVERIFY(f.model->Settings().ShowElapsed);
         QCOMPARE(f.Text("Lpr"), QStringLiteral("経過時間"));
     }
 
     void viewTogglesByMenuAndClick() {
         WindowFixture f(kLaunch);
         f.Find<QAction>("MIVremain")->trigger();
-        QVERIFY(!f.form->Settings().ShowElapsed);
+        QVERIFY(!f.model->Settings().ShowElapsed);
         QCOMPARE(f.Text("Lpr"), QStringLiteral("残り時間"));
         QCOMPARE(f.Text("Lprtime"), QStringLiteral("00:59:15"));
 
         QLabel* span = f.Find("Lprtime");
         QTest::mouseClick(span, Qt::LeftButton);
-        QVERIFY(f.form->Settings().ShowElapsed);
+        QVERIFY(f.model->Settings().ShowElapsed);
         QVERIFY(f.Find<QAction>("MIVpast")->isChecked());
         QCOMPARE(f.Text("Lprtime"), QStringLiteral("00:00:45"));
 
@@ -213,7 +213,7 @@ private slots:
             QApplication::sendEvent(span, &mouse);
         }
         QCOMPARE(views.count(), toggles);
-        QCOMPARE(f.form->Settings().ShowElapsed, toggles % 2 == 0);
+        QCOMPARE(f.model->Settings().ShowElapsed, toggles % 2 == 0);
         QCOMPARE(f.Text("Lpr"),
                  toggles % 2 == 0 ? QStringLiteral("経過時間") : QStringLiteral("残り時間"));
     }
@@ -280,12 +280,13 @@ private slots:
         WindowFixture f(kLaunch, "[Option]\nlimith=0\nlimitm=0\nshowpast=0\n");
         f.form->setGeometry(QRect(QPoint(210, 33), f.form->size()));
         f.Find<QAction>("MIVt12")->trigger();
+        f.Timer()->start(1000);
         f.Find<QAction>("MIFexit")->trigger();
         const QString text = f.SettingsText();
         QVERIFY2(text.contains(QStringLiteral("[Form]\nLeft=210\nTop=33\n")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("\nt12=1\n")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("\nshowpast=1\n")), qPrintable(text));
-        QVERIFY(!f.form->findChild<QTimer*>(QStringLiteral("TMmain"))->isActive());
+        QVERIFY(!f.Timer()->isActive());
     }
 
     void failedSaveShowsTheMessage() {
@@ -315,24 +316,6 @@ private slots:
         f.form->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(viewers[0].isNull());
-    }
-
-    // The first tick comes within 250 ms of the start; after it, one tick just after each
-    // second of the wall clock.
-    void theClockTicksOnceASecond() {
-        QTemporaryDir dir;
-        FakeTimeSource time(At(2013, 3, 1, 15, 7, 45, 600));
-        TMainForm form(time, dir.path() + QLatin1Char('/'), [] { return true; });
-        auto* timer = form.findChild<QTimer*>(QStringLiteral("TMmain"));
-        QVERIFY(timer->isActive());
-        QCOMPARE(timer->interval(), 250);
-        time.Set(At(2013, 3, 1, 15, 7, 45, 850));
-        form.TMmainTimer();
-        QCOMPARE(timer->interval(), 151);
-        time.Set(At(2013, 3, 1, 15, 7, 46, 1));
-        form.TMmainTimer();
-        QCOMPARE(timer->interval(), 1000);
-        timer->stop();
     }
 
     void eachSecondRepaintsTheBigLabelsOnce() {

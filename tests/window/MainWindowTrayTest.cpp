@@ -54,7 +54,7 @@ private slots:
         QFETCH(int, icon);
         WindowFixture f(kTen, kWarned);
         if (movedStart != 0.0) {
-            f.form->Clock().MoveStart(movedStart);
+            f.model->Clock().MoveStart(movedStart);
         }
         f.time.Set(at);
         f.Tick();
@@ -72,18 +72,18 @@ private slots:
         f.time.Set(At(2013, 3, 1, 10, 50, 5));
         f.Tick();
         QCOMPARE(f.form->StateIconIndex(), 3);
-        f.form->ResetIcons();
+        f.model->ResetIcons();
         QCOMPARE(f.form->StateIconIndex(), 1);
         QCOMPARE(Picture(f.form->TrayIcon()->icon()), StatePicture(1));
         QCOMPARE(Picture(f.form->windowIcon()), StatePicture(1));
-        f.form->Clock().Replan();
+        f.model->Clock().Replan();
         QCOMPARE(f.form->StateIconIndex(), 3);  // its tick applies the yellow look again
     }
 
     void noLimitOvertimeKeepsTheNormalLook() {
         WindowFixture f(kTen, "[Option]\nlimith=0\nlimitm=0\n");
         f.TickUntil(At(2013, 3, 1, 10, 5));
-        QCOMPARE(f.form->Clock().State(), asOvertime);
+        QCOMPARE(f.model->Clock().State(), asOvertime);
         QCOMPARE(f.Find<QWidget>("Ppast")->palette().color(QPalette::Window), QColor(Qt::white));
         QCOMPARE(f.form->StateIconIndex(), 1);
         QCOMPARE(f.Text("Lprtime"), QStringLiteral("00:05:00"));
@@ -132,7 +132,7 @@ private slots:
         auto* notifier = f.form->findChild<TBalloonNotifier*>();
         QSignalSpy withdrawn(notifier, &TBalloonNotifier::withdrawn);
         f.TickUntil(At(2013, 3, 1, 10, 50));
-        QCOMPARE(f.form->Clock().State(), asYellowNotice);
+        QCOMPARE(f.model->Clock().State(), asYellowNotice);
         f.Find<QAction>("PMIview")->trigger();
         QCOMPARE(withdrawn.count(), 1);
     }
@@ -154,7 +154,7 @@ private slots:
         QSignalSpy shown(notifier, &TBalloonNotifier::shown);
         QSignalSpy withdrawn(notifier, &TBalloonNotifier::withdrawn);
         f.TickUntil(At(2013, 3, 1, 10, 50));
-        QCOMPARE(f.form->Clock().State(), asYellowNotice);
+        QCOMPARE(f.model->Clock().State(), asYellowNotice);
         QCOMPARE(shown.count(), folded ? 1 : 0);
         if (folded) {
             QCOMPARE(shown.at(0).at(0).toString(),
@@ -165,7 +165,7 @@ private slots:
         }
         QCOMPARE(withdrawn.count(), 0);
         f.Tick();
-        QCOMPARE(f.form->Clock().State(), asYellow);
+        QCOMPARE(f.model->Clock().State(), asYellow);
         QCOMPARE(withdrawn.count(), 1);
         f.Tick();
         QCOMPARE(withdrawn.count(), 1);  // an empty balloon is not withdrawn again
@@ -218,7 +218,7 @@ private slots:
                                      QStringLiteral("注意: 終了予定時刻が迫っています"),
                                      QStringLiteral("終了予定時刻を過ぎました")}));
         f.time.Set(At(2013, 3, 1, 10, 10));  // the clock set back: running again, no warning
-        f.form->Clock().Replan();
+        f.model->Clock().Replan();
         QCOMPARE(panel->accessibleDescription(), plainDescription);
         QCOMPARE(announced.count(), 3);
     }

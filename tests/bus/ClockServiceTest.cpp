@@ -4,19 +4,56 @@
 #include <QDBusPendingReply>
 #include <QtTest>
 
-#include "app/SingleInstance.h"
-#include "audience/AudiencePresence.h"
-#include "bus/ClockAdaptor.h"
-#include "tests/support/ModalDismisser.h"
-#include "tests/support/WindowFixture.h"
+#include "bus/ClockService.h"
+#include "model/ClockRequests.h"
+#include "tests/support/ClockFixture.h"
 
 namespace {
 
 const TDateTime kTen = At(2013, 3, 1, 10, 0, 0);
 const QByteArray kWarned = "[Option]\nlimith=1\nlimitm=0\nwarning=1\nwarnyllw=10\nwarnred=5\n";
-const QString kService = QString::fromLatin1(TSingleInstance::kServiceName);
-const QString kPath = QString::fromLatin1(TSingleInstance::kObjectPath);
-const QString kInterface = QString::fromLatin1(TClockAdaptor::kInterface);
+const QString kService = QStringLiteral("org.pavrelo.Pavrelo");
+const QString kPath = QString::fromLatin1(TClockService::kObjectPath);
+const QString kInterface = QString::fromLatin1(TClockService::kInterface);
+
+// Requests carried out on the model as the running program would, with what is the windows'
+// noted instead; or all refused, as while a dialog is open.
+class ModelRequests : public TClockRequests {
+public:
+    explicit ModelRequests(TClockModel& model) : model_(model) {}
+
+    TApplyResult Request(const TLaunchOptions& options) override {
+        if (refusing) {
+            return {false, kRefusal};
+        }
+        TApplyResult result = model_.Apply(options);
+        folded = folded || (result.ok && options.folded);
+        audienceOpen = audienceOpen || (result.ok && options.audience);
+        return result;
+    }
+    TApplyResult Unfold() override {
+        if (refusing) {
+            return {false, kRefusal};
+        }
+        folded = false;
+        return {};
+    }
+    TApplyResult CloseAudience() override {
+        if (refusing) {
+            return {false, kRefusal};
+        }
+        audienceOpen = false;
+        return {};
+    }
+
+    static constexpr const char* kRefusal = "refused for the test";
+    bool refusing = false;
+    bool folded = false;
+    bool audienceOpen = false;
+
+private:
+    TClockModel& model_;
+};
 
 // Remembers the properties the clock announced as changed.
 class ChangeRecorder : public QObject {
@@ -37,21 +74,23 @@ public slots:
 
 // The running clock on a session bus of the test's own, called from a second connection as
 // another program would call it.
-class ClockAdaptorTest : public QObject {
+class ClockServiceTest : public QObject {
     Q_OBJECT
 
 private:
+    // The clock's service exported on the test's bus, as the running program exports it.
     struct TRunningClock {
         explicit TRunningClock(const QByteArray& settings = kWarned)
-            : window(kTen, settings), instance(QStringLiteral("clock-adaptor-test")) {
-            QVERIFY(instance.TryLock());
-            new TClockAdaptor(&instance, *window.form);
-            QVERIFY(instance.Listen());
+            : clock(kTen, settings), requests(*clock.model), service(*clock.model, requests) {
+            QDBusConnection bus = QDBusConnection::sessionBus();
+            QVERIFY(bus.registerObject(kPath, &service));
+            QVERIFY(bus.registerService(kService));
         }
         ~TRunningClock() { QDBusConnection::sessionBus().unregisterService(kService); }
 
-        WindowFixture window;
-        TSingleInstance instance;
+        ClockFixture clock;
+        ModelRequests requests;
+        TClockService service;
     };
 
     QDBusConnection client_ =
@@ -74,15 +113,10 @@ private:
         return reply.arguments().value(0).value<QDBusVariant>().variant();
     }
 
-    QTemporaryDir runtime_;
-
 private slots:
-    // The instance's lock lives in the runtime folder.
-    void initTestCase() { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path())); }
-
     void commandsActAsTheUsersWould() {
         TRunningClock clock;
-        TMainForm& form = *clock.window.form;
+        const TClockModel& form = *clock.clock.model;
         QCOMPARE(Call(QStringLiteral("SetLimit"), {0u, 30u}).type(), QDBusMessage::ReplyMessage);
         QCOMPARE(form.Settings().limitm, 30);
         QCOMPARE(Property(QStringLiteral("EndTime")).toString(),
@@ -92,24 +126,24 @@ private slots:
         QCOMPARE(form.Clock().YellowTime(), At(2013, 3, 1, 10, 18));
         Call(QStringLiteral("SetStart"), {QStringLiteral("9:50")});
         QCOMPARE(form.Clock().StartTime(), At(2013, 3, 1, 9, 50));
-        clock.window.time.Set(At(2013, 3, 1, 10, 3, 30));
-        clock.window.Tick();
+        clock.clock.time.Set(At(2013, 3, 1, 10, 3, 30));
+        clock.clock.Tick();
         Call(QStringLiteral("StartNow"));
         QCOMPARE(form.Clock().StartTime(), At(2013, 3, 1, 10, 3));
         Call(QStringLiteral("ShowRemaining"));
-        QCOMPARE(clock.window.Text("Lpr"), QStringLiteral("残り時間"));
+        QCOMPARE(form.Caption(), QStringLiteral("残り時間"));
         Call(QStringLiteral("Apply"), {QStringList{"--elapsed", "--12h"}});
-        QCOMPARE(clock.window.Text("Lpr"), QStringLiteral("経過時間"));
+        QCOMPARE(form.Caption(), QStringLiteral("経過時間"));
         QVERIFY(form.Settings().TwelveHour);
 
         Call(QStringLiteral("Fold"));
-        QVERIFY(form.IsFolded());
+        QVERIFY(clock.requests.folded);
         Call(QStringLiteral("Unfold"));
-        QVERIFY(!form.IsFolded());
+        QVERIFY(!clock.requests.folded);
         Call(QStringLiteral("OpenAudience"));
-        QVERIFY(form.Audience().IsOpen());
+        QVERIFY(clock.requests.audienceOpen);
         Call(QStringLiteral("CloseAudience"));
-        QVERIFY(!form.Audience().IsOpen());
+        QVERIFY(!clock.requests.audienceOpen);
     }
 
     void refusalsChangeNothing_data() {
@@ -134,32 +168,34 @@ private slots:
         QFETCH(QVariantList, arguments);
         QFETCH(QString, reason);
         TRunningClock clock;
-        const TClockSettings before = clock.window.form->Settings();
-        const TDateTime start = clock.window.form->Clock().StartTime();
+        const TClockSettings before = clock.clock.model->Settings();
+        const TDateTime start = clock.clock.model->Clock().StartTime();
         const QDBusMessage reply = Call(method, arguments);
         QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
-        QCOMPARE(reply.errorName(), QString::fromLatin1(TClockAdaptor::kRefused));
+        QCOMPARE(reply.errorName(), QString::fromLatin1(TClockService::kRefused));
         QVERIFY2(reply.errorMessage().contains(reason), qPrintable(reply.errorMessage()));
-        QVERIFY(clock.window.form->Settings() == before);
-        QCOMPARE(clock.window.form->Clock().StartTime(), start);
+        QVERIFY(clock.clock.model->Settings() == before);
+        QCOMPARE(clock.clock.model->Clock().StartTime(), start);
     }
 
-    // A dialog works on a copy of the settings: a change from outside meanwhile is refused
-    // rather than lost on the dialog's OK.
-    void aDialogOpenRefusesChanges() {
+    // What the program refuses (a dialog open, say) is answered with its reason.
+    void refusedRequestsAnswerWithTheReason_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::newRow("change") << "SetLimit" << QVariantList{0u, 20u};
+        QTest::newRow("unfold") << "Unfold" << QVariantList{};
+        QTest::newRow("close the display") << "CloseAudience" << QVariantList{};
+    }
+
+    void refusedRequestsAnswerWithTheReason() {
+        QFETCH(QString, method);
+        QFETCH(QVariantList, arguments);
         TRunningClock clock;
-        QDBusMessage reply;
-        QDBusMessage unfold;
-        ModalDismisser dismiss(QStringLiteral("OKBtn"), [&](QDialog&) {
-            reply = Call(QStringLiteral("SetLimit"), {0u, 20u});
-            unfold = Call(QStringLiteral("Unfold"));
-        });
-        clock.window.form->findChild<QAction*>(QStringLiteral("MISsetting"))->trigger();
-        QCOMPARE(dismiss.Seen(), 1);
-        QCOMPARE(reply.errorMessage(), QString::fromLatin1(TMainForm::kDialogOpen));
-        QCOMPARE(unfold.type(), QDBusMessage::ErrorMessage);
-        QCOMPARE(clock.window.form->Settings().limith, 1);
-        QCOMPARE(Call(QStringLiteral("SetLimit"), {0u, 20u}).type(), QDBusMessage::ReplyMessage);
+        clock.requests.refusing = true;
+        const QDBusMessage reply = Call(method, arguments);
+        QCOMPARE(reply.errorName(), QString::fromLatin1(TClockService::kRefused));
+        QCOMPARE(reply.errorMessage(), QString::fromLatin1(ModelRequests::kRefusal));
+        QCOMPARE(clock.clock.model->Settings().limith, 1);
     }
 
     void stateIsAnnouncedWhenItChangesOnly() {
@@ -168,7 +204,7 @@ private slots:
         QVERIFY(client_.connect(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                 QStringLiteral("PropertiesChanged"), &recorder,
                                 SLOT(Changed(QString, QVariantMap, QStringList))));
-        WindowFixture& w = clock.window;
+        ClockFixture& w = clock.clock;
         QCOMPARE(Property(QStringLiteral("State")).toString(), QStringLiteral("reset"));
         w.Tick();
         QTRY_COMPARE(recorder.changes.size(), 1);
@@ -198,11 +234,11 @@ private slots:
         QCOMPARE(recorder.changes.size(), 3);
     }
 
-    void statusLineFollowsTheWindow() {
+    void statusLineFollowsTheModel() {
         TRunningClock clock;
-        clock.window.form->Clock().SetShowElapsed(false);
-        clock.window.time.Set(At(2013, 3, 1, 10, 50, 5));
-        clock.window.Tick();
+        clock.clock.model->Clock().SetShowElapsed(false);
+        clock.clock.time.Set(At(2013, 3, 1, 10, 50, 5));
+        clock.clock.Tick();
         const QDBusMessage reply = Call(QStringLiteral("Status"));
         QCOMPARE(reply.arguments().value(0).toString(), QStringLiteral("残り時間 00:09:55 yellow"));
     }
@@ -215,11 +251,10 @@ private slots:
                                 .value(0)
                                 .toString();
         QVERIFY(xml.contains(QStringLiteral("<interface name=\"org.pavrelo.Pavrelo.Clock\">")));
-        QVERIFY(xml.contains(QStringLiteral("<interface name=\"org.freedesktop.Application\">")));
         QVERIFY(xml.contains(QStringLiteral("<method name=\"SetLimit\">")));
         QVERIFY(xml.contains(QStringLiteral("EmitsChangedSignal")));
     }
 };
 
-QTEST_MAIN(ClockAdaptorTest)
-#include "ClockAdaptorTest.moc"
+QTEST_MAIN(ClockServiceTest)
+#include "ClockServiceTest.moc"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "model/ClockRequests.h"
+
+class TAudiencePresence;
+class TClockModel;
+class TMainForm;
+
+// Carries out what other programs ask of the running clock: the clock's changes through the
+// model, folding through the main window, the display through its presence; nothing while a
+// dialog of the clock is open.
+class TClockRequestHandler : public TClockRequests {
+public:
+    // Each outlives the handler.
+    TClockRequestHandler(TClockModel& model, TMainForm& window, TAudiencePresence& audience);
+
+    TApplyResult Request(const TLaunchOptions& options) override;
+    TApplyResult Unfold() override;
+    TApplyResult CloseAudience() override;
+
+private:
+    TClockModel& model_;
+    TMainForm& window_;
+    TAudiencePresence& audience_;
+};

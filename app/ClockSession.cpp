@@ -1,0 +1,28 @@
+#include "app/ClockSession.h"
+
+namespace {
+
+TSettingsStore LoadedStore(const QString& appDir) {
+    TSettingsStore store(appDir);
+    store.Load();
+    store.Validate();
+    return store;
+}
+
+}  // namespace
+
+TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
+                             TMainForm::TTrayProbe trayAvailable, int tickIntervalMs,
+                             int flashStepMs)
+    : store_(LoadedStore(appDir)),
+      model_(time, store_, tickIntervalMs),
+      cues_(model_, store_.Sounds()),
+      window_(model_, store_, std::move(trayAvailable)),
+      audience_(model_, store_.Audience(), &window_, flashStepMs),
+      requests_(model_, window_, audience_) {
+    QObject::connect(&window_, &TMainForm::audienceToggled, &audience_, &TAudiencePresence::Toggle);
+    // Closing the window closes the display first, so that its screen is saved with the rest.
+    QObject::connect(&window_, &TMainForm::closing, &audience_, &TAudiencePresence::Close);
+    model_.Start();
+    service_ = std::make_unique<TClockService>(model_, requests_);
+}

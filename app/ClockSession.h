@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "app/ClockRequestHandler.h"
+#include "audience/AudiencePresence.h"
+#include "bus/ClockService.h"
+#include "core/TickSchedule.h"
+#include "core/TimeSource.h"
+#include "model/ClockModel.h"
+#include "model/CueSounds.h"
+#include "model/SettingsStore.h"
+#include "window/MainUnit.h"
+
+// The running clock's parts, built in an order where each outlives whatever refers to it: the
+// settings store first, then the model, the views that watch it, the handler of requests, and
+// last the bus service, made once the clock is planned, which goes first and takes its object
+// off the bus with it.
+class TClockSession {
+public:
+    // appDir is where the settings file lives, with its trailing separator. The clock is planned
+    // and ticking once the session is built.
+    TClockSession(const TTimeSource& time, const QString& appDir,
+                  TMainForm::TTrayProbe trayAvailable = {}, int tickIntervalMs = kTickIntervalMs,
+                  int flashStepMs = TAudienceDisplay::kFlashStepMs);
+
+    TSettingsStore& Store() { return store_; }
+    TClockModel& Model() { return model_; }
+    TMainForm& Window() { return window_; }
+    TAudiencePresence& Audience() { return audience_; }
+    TClockRequests& Requests() { return requests_; }
+    // The object to export on the session bus, with the clock's interface on it.
+    TClockService& Service() { return *service_; }
+
+private:
+    TSettingsStore store_;
+    TClockModel model_;
+    TCueSounds cues_;
+    TMainForm window_;
+    TAudiencePresence audience_;
+    TClockRequestHandler requests_;
+    std::unique_ptr<TClockService> service_;
+};

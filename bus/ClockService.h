@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDBusContext>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "core/LaunchOptions.h"
+
+class TClockModel;
+class TClockRequests;
+
+// The clock's own interface on the session bus, behind the adaptor generated from its
+// description: commands that act as the user's would, and the state for other programs, read
+// from the clock model. Exported at the program's object path with the adaptor as its child.
+class TClockService : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_PROPERTY(QString State READ State)
+    Q_PROPERTY(QString EndTime READ EndTime)
+    Q_PROPERTY(qlonglong RemainingSeconds READ RemainingSeconds)
+    Q_PROPERTY(qlonglong ElapsedSeconds READ ElapsedSeconds)
+
+public:
+    static constexpr const char* kInterface = "org.pavrelo.Pavrelo.Clock";
+    // The error a refused request is answered with; its message says why.
+    static constexpr const char* kRefused = "org.pavrelo.Pavrelo.Clock.Refused";
+    static constexpr const char* kObjectPath = "/org/pavrelo/Pavrelo";
+
+    // The model and the requests outlive the service.
+    TClockService(const TClockModel& model, TClockRequests& requests, QObject* parent = nullptr);
+
+    QString State() const;
+    QString EndTime() const;
+    qlonglong RemainingSeconds() const;
+    qlonglong ElapsedSeconds() const;
+
+public slots:
+    void Apply(const QStringList& arguments);
+    void StartNow();
+    void SetStart(const QString& start);
+    void SetLimit(uint hours, uint minutes);
+    void SetWarnings(uint yellow, uint red);
+    void ShowElapsed();
+    void ShowRemaining();
+    void Fold();
+    void Unfold();
+    void OpenAudience();
+    void CloseAudience();
+    QString Status() const;
+
+private:
+    // Applies the options, answering the caller with an error when they are refused.
+    void Request(const TLaunchOptions& options);
+    void Answer(const TApplyResult& result);
+    void Refuse(const QString& reason);
+    void AnnounceChanges();
+
+    const TClockModel& model_;
+    TClockRequests& requests_;
+    QString announcedState_;
+    QString announcedEnd_;
+};

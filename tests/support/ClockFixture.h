@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+#include "model/ClockModel.h"
+#include "model/SettingsStore.h"
+#include "tests/core/FakeTimeSource.h"
+
+// Writes the settings file a clock is then created on, if any; returns the folder's path.
+inline QString WithSettings(const QTemporaryDir& dir, const QByteArray& text) {
+    if (!text.isNull()) {
+        QFile file(dir.filePath(QStringLiteral("Pavrelo.ini")));
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+    }
+    return dir.path() + QLatin1Char('/');
+}
+
+// The settings store read from the folder, as the program reads it at start.
+inline std::unique_ptr<TSettingsStore> LoadedStore(const QString& appDir) {
+    auto store = std::make_unique<TSettingsStore>(appDir);
+    store->Load();
+    store->Validate();
+    return store;
+}
+
+// A clock model on a fake wall clock, with its settings file in a fresh folder, planned. Its
+// own timer is stopped: the tests tick it by hand, four times a second, as the design does
+// (the two schedules show the same, as the core's tests show).
+template <typename Model = TClockModel>
+class BasicClockFixture {
+public:
+    explicit BasicClockFixture(TDateTime launch, const QByteArray& settingsText = {})
+        : time(launch),
+          store(LoadedStore(WithSettings(dir, settingsText))),
+          model(std::make_unique<Model>(time, *store, kQuarterTickIntervalMs)) {
+        model->Start();
+        Timer()->stop();
+    }
+
+    QTimer* Timer() const { return model->template findChild<QTimer*>(QStringLiteral("TMmain")); }
+
+    void Tick() {
+        time.AdvanceMs(250);
+        model->Tick();
+        Timer()->stop();
+    }
+
+    void TickUntil(TDateTime moment) {
+        while (time.LocalNow() < moment) {
+            Tick();
+        }
+    }
+
+    QString SettingsText() const {
+        QFile file(dir.filePath(QStringLiteral("Pavrelo.ini")));
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }
+
+    QTemporaryDir dir;
+    FakeTimeSource time;
+    std::unique_ptr<TSettingsStore> store;
+    std::unique_ptr<Model> model;
+};
+
+using ClockFixture = BasicClockFixture<>;
