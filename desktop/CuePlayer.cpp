@@ -140,9 +140,10 @@ bool Start(const TCanberra& canberra, ca_context* context, const QString& sound)
     return error == CA_SUCCESS;
 }
 
-// The worker's whole life. It holds the queue and what it was given itself, so that both go
-// when it ends, whether or not the player is still there.
-void RunCues(std::shared_ptr<TCueQueue> queue, TCuePlayer::TBeforeSound beforeSound) {
+// The worker's whole life. The thread keeps its own copies of the queue and of what it was
+// given until this returns, so that both go when the worker ends, whether or not the player is
+// still there.
+void RunCues(const std::shared_ptr<TCueQueue>& queue, const TCuePlayer::TBeforeSound& beforeSound) {
     const std::optional<TCanberra> canberra = LoadCanberra();
     queue->SetLoaded(canberra.has_value());
     ca_context* context = canberra ? OpenContext(*canberra) : nullptr;

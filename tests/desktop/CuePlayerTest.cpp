@@ -92,7 +92,7 @@ private:
 class TPipeReader {
 public:
     explicit TPipeReader(const QByteArray& path)
-        : thread_([this, path](std::stop_token stop) {
+        : thread_([this, path](const std::stop_token& stop) {
               std::mutex mutex;
               std::condition_variable_any never;
               std::unique_lock lock(mutex);
