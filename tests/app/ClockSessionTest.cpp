@@ -1,0 +1,213 @@
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtTest>
+#include <memory>
+
+#include "app/ClockSession.h"
+#include "app/SingleInstance.h"
+#include "tests/core/FakeTimeSource.h"
+#include "tests/support/ClockFixture.h"
+#include "tests/support/ModalDismisser.h"
+
+namespace {
+
+const TDateTime kTen = At(2013, 3, 1, 10, 0, 0);
+const QByteArray kWarned = "[Option]\nlimith=1\nlimitm=0\nwarning=1\nwarnyllw=10\nwarnred=5\n";
+const QString kService = QString::fromLatin1(TSingleInstance::kServiceName);
+const QString kPath = QString::fromLatin1(TSingleInstance::kObjectPath);
+const QString kInterface = QString::fromLatin1(TClockService::kInterface);
+
+// Remembers the properties the clock announced as changed.
+class ChangeRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QVariantMap> changes;
+
+public slots:
+    void Changed(const QString& interface, const QVariantMap& changed, const QStringList&) {
+        if (interface == kInterface) {
+            changes.append(changed);
+        }
+    }
+};
+
+// A running clock's parts on a fake wall clock, ticked by hand, flashing 5 ms a step, and
+// exported on the test's session bus.
+struct Session {
+    explicit Session(const QByteArray& settings = kWarned)
+        : time(kTen),
+          instance(QStringLiteral("clock-session-test")),
+          session(std::make_unique<TClockSession>(
+              time, WithSettings(dir, settings), [] { return true; }, kQuarterTickIntervalMs, 5)) {
+        Timer()->stop();
+        [&] { QVERIFY(instance.TryLock()); }();
+        instance.Listen(&session->Service());
+    }
+    ~Session() { QDBusConnection::sessionBus().unregisterService(kService); }
+
+    QTimer* Timer() { return session->Model().findChild<QTimer*>(QStringLiteral("TMmain")); }
+    void Tick() {
+        time.AdvanceMs(250);
+        session->Model().Tick();
+        Timer()->stop();
+    }
+    void TickUntil(TDateTime moment) {
+        while (time.LocalNow() < moment) {
+            Tick();
+        }
+    }
+
+    QTemporaryDir dir;
+    FakeTimeSource time;
+    TSingleInstance instance;
+    std::unique_ptr<TClockSession> session;
+};
+
+}  // namespace
+
+class ClockSessionTest : public QObject {
+    Q_OBJECT
+
+private:
+    QDBusConnection client_ =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"));
+    QTemporaryDir runtime_;
+
+    // Calls the clock while the event loop runs, so that this process can answer itself.
+    QDBusMessage Call(const QString& method, const QVariantList& arguments = {},
+                      const QString& interface = kInterface) {
+        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, interface, method);
+        call.setArguments(arguments);
+        QDBusPendingCallWatcher watcher(client_.asyncCall(call));
+        QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
+        [&] { QVERIFY(finished.wait(10000)); }();
+        return watcher.reply();
+    }
+
+private slots:
+    // The instance's lock lives in the runtime folder.
+    void initTestCase() { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path())); }
+
+    void requestsReachTheWindowAndTheDisplay() {
+        Session s;
+        TClockSession& clock = *s.session;
+        QCOMPARE(Call(QStringLiteral("Fold")).type(), QDBusMessage::ReplyMessage);
+        QVERIFY(clock.Window().IsFolded());
+        Call(QStringLiteral("Unfold"));
+        QVERIFY(!clock.Window().IsFolded());
+        Call(QStringLiteral("OpenAudience"));
+        QVERIFY(clock.Audience().IsOpen());
+        Call(QStringLiteral("CloseAudience"));
+        QVERIFY(!clock.Audience().IsOpen());
+        const QString xml = Call(QStringLiteral("Introspect"), {},
+                                 QStringLiteral("org.freedesktop.DBus.Introspectable"))
+                                .arguments()
+                                .value(0)
+                                .toString();
+        QVERIFY(xml.contains(QStringLiteral("<interface name=\"org.pavrelo.Pavrelo.Clock\">")));
+        QVERIFY(xml.contains(QStringLiteral("<interface name=\"org.freedesktop.Application\">")));
+    }
+
+    // A dialog works on a copy of the settings: a change from outside meanwhile is refused
+    // rather than lost on the dialog's OK.
+    void aDialogOpenRefusesChanges() {
+        Session s;
+        QDBusMessage reply;
+        QDBusMessage unfold;
+        ModalDismisser dismiss(QStringLiteral("OKBtn"), [&](QDialog&) {
+            reply = Call(QStringLiteral("SetLimit"), {0u, 20u});
+            unfold = Call(QStringLiteral("Unfold"));
+        });
+        s.session->Window().findChild<QAction*>(QStringLiteral("MISsetting"))->trigger();
+        QCOMPARE(dismiss.Seen(), 1);
+        QCOMPARE(reply.errorMessage(), QString::fromLatin1(TClockRequests::kDialogOpen));
+        QCOMPARE(unfold.type(), QDBusMessage::ErrorMessage);
+        QCOMPARE(s.session->Model().Settings().limith, 1);
+        QCOMPARE(Call(QStringLiteral("SetLimit"), {0u, 20u}).type(), QDBusMessage::ReplyMessage);
+    }
+
+    void f11AndClosingTheWindowDriveTheDisplay() {
+        Session s;
+        TMainForm& window = s.session->Window();
+        TAudiencePresence& audience = s.session->Audience();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F11);
+        QPointer<TAudienceDisplay> display = audience.Display();
+        QVERIFY(display != nullptr && display->isVisible());
+        QCOMPARE(display->geometry(), QGuiApplication::primaryScreen()->geometry());
+        window.findChild<QAction*>(QStringLiteral("MIVicon"))->trigger();
+        QVERIFY(window.IsFolded());
+        QVERIFY(display->isVisible());
+        audience.Toggle();
+        QVERIFY(!audience.IsOpen());
+        audience.Toggle();
+        display = audience.Display();
+        window.close();
+        QVERIFY(!display || !display->isVisible());
+    }
+
+    // A request that sets the period and its start together shows only where it lands: at
+    // 10:50 of a 10:00-11:00 period a limit of 0:30 with the old start would be overtime.
+    void aCombinedRequestShowsNothingOnTheWay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("limit and start")
+            << QStringList{"--limit", "0:30", "--start", "now"} << "running";
+        QTest::newRow("warnings and start")
+            << QStringList{"--warn", "40,30", "--start", "10:50"} << "running";
+        QTest::newRow("limit, warnings and start, still warned")
+            << QStringList{"--limit", "0:20", "--warn", "20,15", "--start", "now"}
+            << "yellow-notice";
+    }
+
+    void aCombinedRequestShowsNothingOnTheWay() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, state);
+        Session s;
+        TClockModel& model = s.session->Model();
+        s.session->Audience().Open();
+        TAudienceDisplay* display = s.session->Audience().Display();
+        s.TickUntil(At(2013, 3, 1, 10, 50, 2));
+        s.Tick();
+        ChangeRecorder recorder;
+        QVERIFY(client_.connect(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                QStringLiteral("PropertiesChanged"), &recorder,
+                                SLOT(Changed(QString, QVariantMap, QStringList))));
+        QSignalSpy looks(&model, &TClockModel::styleChanged);
+        QSignalSpy cues(&model, &TClockModel::cueGiven);
+
+        QCOMPARE(Call(QStringLiteral("Apply"), {arguments}).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(model.StateName(), state);
+        for (const QList<QVariant>& look : looks) {
+            QVERIFY(look.at(0).value<TStatusStyle>() != ssOvertime);
+        }
+        for (const QList<QVariant>& cue : cues) {
+            QVERIFY(cue.at(0).value<TAlertCue>() != TAlertCue::End);
+        }
+        QVERIFY(!display->IsFlashing());
+        Call(QStringLiteral("Status"));  // every signal sent before this answer has arrived
+        QTRY_COMPARE(recorder.changes.size(), 1);
+        QCOMPARE(recorder.changes[0].value(QStringLiteral("State"), state).toString(), state);
+        QVERIFY(recorder.changes[0].contains(QStringLiteral("EndTime")));
+    }
+
+    // The parts go in the reverse order of their making: the display, closed as it goes,
+    // still has the settings to record its screen in, and the bus forgets the clock.
+    void aSessionEndedWithoutClosingLeavesNothingBehind() {
+        Session s;
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+        s.session->Audience().Open();
+        QVERIFY(s.session->Audience().IsOpen());
+        s.session.reset();
+        const QDBusMessage reply = Call(QStringLiteral("Status"));
+        QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+    }
+};
+
+QTEST_MAIN(ClockSessionTest)
+#include "ClockSessionTest.moc"
