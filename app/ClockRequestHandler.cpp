@@ -2,6 +2,7 @@
 
 #include "audience/AudiencePresence.h"
 #include "model/ClockModel.h"
+#include "window/DialogLauncher.h"
 #include "window/MainUnit.h"
 
 namespace {
@@ -17,7 +18,7 @@ TClockRequestHandler::TClockRequestHandler(TClockModel& model, TMainForm& window
     : model_(model), window_(window), audience_(audience) {}
 
 TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
-    if (TMainForm::DialogOpen()) {
+    if (TDialogLauncher::DialogOpen()) {
         return Refusal();
     }
     TApplyResult result = model_.Apply(options);
@@ -34,7 +35,7 @@ TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
 }
 
 TApplyResult TClockRequestHandler::Unfold() {
-    if (TMainForm::DialogOpen()) {
+    if (TDialogLauncher::DialogOpen()) {
         return Refusal();
     }
     window_.Unfold();
@@ -42,7 +43,7 @@ TApplyResult TClockRequestHandler::Unfold() {
 }
 
 TApplyResult TClockRequestHandler::CloseAudience() {
-    if (TMainForm::DialogOpen()) {
+    if (TDialogLauncher::DialogOpen()) {
         return Refusal();
     }
     audience_.Close();

@@ -29,14 +29,6 @@ QColor Inverse(const QColor& color) {
     return QColor(255 - color.red(), 255 - color.green(), 255 - color.blue());
 }
 
-void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
-    QPalette palette = widget->palette();
-    if (palette.color(role) != color) {
-        palette.setColor(role, color);
-        widget->setPalette(palette);
-    }
-}
-
 // The pixel size at which the text at the measured size scales to the given width.
 qreal PixelsForWidth(const QString& text, qreal width) {
     const QFontMetricsF metrics(DesignedFont(GothicFamily, kMeasurePixels));

@@ -3,6 +3,7 @@
 #include <canberra.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <csignal>
 
 #include <QByteArray>
 #include <QFile>
@@ -164,11 +165,14 @@ void RunCues(const std::shared_ptr<TCueQueue>& queue, const TCuePlayer::TBeforeS
 
 TCuePlayer::TCuePlayer(QObject* parent) : TCuePlayer(TBeforeSound(), parent) {}
 
+// A sound server that goes away while a sound is written to it must not end the clock.
 TCuePlayer::TCuePlayer(TBeforeSound beforeSound, QObject* parent)
     : QObject(parent),
       beforeSound_(std::move(beforeSound)),
       queue_(std::make_shared<TCueQueue>(
-          [this](const QString& sound, bool started) { Report(sound, started); })) {}
+          [this](const QString& sound, bool started) { Report(sound, started); })) {
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 // Once closed, the queue hands no report on; one already posted goes with this object.
 TCuePlayer::~TCuePlayer() {

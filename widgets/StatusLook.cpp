@@ -1,5 +1,7 @@
 #include "widgets/StatusLook.h"
 
+#include <QWidget>
+
 TStatusLook LookOf(TStatusStyle style) {
     switch (style) {
         case ssWaiting:
@@ -14,4 +16,12 @@ TStatusLook LookOf(TStatusStyle style) {
             break;
     }
     return {Qt::white, Qt::black, 1};
+}
+
+void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+    QPalette palette = widget->palette();
+    if (palette.color(role) != color) {
+        palette.setColor(role, color);
+        widget->setPalette(palette);
+    }
 }

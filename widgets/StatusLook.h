@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 
 #include "core/AlertState.h"
 
@@ -12,3 +13,8 @@ struct TStatusLook {
 };
 
 TStatusLook LookOf(TStatusStyle style);
+
+class QWidget;
+
+// Paints the widget's role in the colour, leaving a widget that already has it untouched.
+void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color);

@@ -1,34 +1,18 @@
 #include "window/MainUnit.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMessageBox>
 #include <QShortcut>
 
 #include "desktop/FramePlacement.h"
-#include "dialogs/SettingDlg.h"
-#include "dialogs/TimeAlterDlg.h"
-#include "dialogs/VersionDlg.h"
 #include "model/SettingsStore.h"
 #include "ui_MainUnit.h"
 #include "widgets/ClockLabel.h"
 #include "widgets/FormStyle.h"
 #include "widgets/StatusLook.h"
 #include "window/AlertAnnouncer.h"
-#include "window/HelpViewer.h"
-
-namespace {
-
-void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
-    QPalette palette = widget->palette();
-    if (palette.color(role) != color) {
-        palette.setColor(role, color);
-        widget->setPalette(palette);
-    }
-}
-
-}  // namespace
+#include "window/DialogLauncher.h"
 
 TMainForm::TMainForm(TClockModel& model, TSettingsStore& store, TTrayProbe trayAvailable,
                      QWidget* parent)
@@ -50,6 +34,7 @@ TMainForm::TMainForm(TClockModel& model, TSettingsStore& store, TTrayProbe trayA
     tray_->Watch(model_);
     announcer_ = new TAlertAnnouncer(ui_->Ppast);
     connect(announcer_, &TAlertAnnouncer::alertAnnounced, this, &TMainForm::alertAnnounced);
+    dialogs_ = std::make_unique<TDialogLauncher>(this, model_, store_, *tray_);
     ConnectCommands();
     ConnectModel();
     PlaceStoredFrame(this, store_.Record().MainLeft, store_.Record().MainTop);
@@ -81,17 +66,25 @@ void TMainForm::ConnectCommands() {
     const auto on = [this](QAction* item, auto command) {
         connect(item, &QAction::triggered, this, command);
     };
+    TDialogLauncher* dialogs = dialogs_.get();
+    const auto opens = [this, dialogs](QAction* item, void (TDialogLauncher::*open)()) {
+        connect(item, &QAction::triggered, this, [dialogs, open] { (dialogs->*open)(); });
+    };
     for (QAction* item : {ui_->MIFexit, ui_->PMIexit})
-        on(item, &TMainForm::ExitProgram);
+        on(item, &TMainForm::close);
     for (QAction* item : {ui_->MIHhelp, ui_->PMIhelp})
-        on(item, &TMainForm::ShowHelp);
+        opens(item, &TDialogLauncher::ShowHelp);
     for (QAction* item : {ui_->MISsetting, ui_->PMIsetting}) {
-        on(item, &TMainForm::OpenSettingsDialog);
+        opens(item, &TDialogLauncher::OpenSettings);
     }
-    for (QAction* item : {ui_->MISstime, ui_->PMIstime})
-        on(item, &TMainForm::OpenStartTimeDialog);
-    for (QAction* item : {ui_->MIHversion, ui_->PMIversion})
-        on(item, &TMainForm::OpenAboutDialog);
+    for (QAction* item : {ui_->MISstime, ui_->PMIstime}) {
+        opens(item, &TDialogLauncher::OpenStartTime);
+    }
+    for (QAction* item : {ui_->MIHversion, ui_->PMIversion}) {
+        opens(item, &TDialogLauncher::OpenAbout);
+    }
+    connect(ui_->Pstend, &TStartEndPanel::startTimeRequested, this,
+            [dialogs] { dialogs->OpenStartTime(); });
     on(ui_->MIVicon, &TMainForm::Fold);
     on(ui_->PMIview, &TMainForm::Unfold);
     connect(ui_->MIVpast, &QAction::triggered, this, [&clock] { clock.SetShowElapsed(true); });
@@ -99,8 +92,6 @@ void TMainForm::ConnectCommands() {
     connect(ui_->MIVt12, &QAction::triggered, this, [&clock] { clock.SetTwelveHour(true); });
     connect(ui_->MIVt24, &QAction::triggered, this, [&clock] { clock.SetTwelveHour(false); });
     connect(ui_->Lprtime, &TSpanDisplay::clicked, this, [&clock] { clock.ToggleShownSpan(); });
-    connect(ui_->Pstend, &TStartEndPanel::startTimeRequested, this,
-            &TMainForm::OpenStartTimeDialog);
     // The audience display has a key of its own and no menu item.
     connect(new QShortcut(Qt::Key_F11, this), &QShortcut::activated, this,
             &TMainForm::audienceToggled);
@@ -129,10 +120,6 @@ void TMainForm::BringToFront() {
         raise();
         activateWindow();
     }
-}
-
-bool TMainForm::DialogOpen() {
-    return QApplication::activeModalWidget() != nullptr;
 }
 
 void TMainForm::Fold() {
@@ -211,62 +198,6 @@ void TMainForm::ShowStyle(TStatusStyle style) {
 
 // ---- commands
 
-void TMainForm::ExitProgram() {
-    model_.Stop();
-    close();
-}
-
-void TMainForm::ShowHelp() {
-    // A viewer being closed is hidden until it is deleted; that one is not brought back.
-    if (helpLaunch_ && helpLaunch_->isVisible()) {
-        helpLaunch_->raise();
-        helpLaunch_->activateWindow();
-        return;
-    }
-    helpLaunch_ = new THelpViewer();
-    helpLaunch_->show();
-}
-
-// Each dialog works on values and hands its result back. The tray's commands are taken away
-// while it runs; its result is applied here, once the dialog is gone.
-void TMainForm::OpenSettingsDialog() {
-    TClockSettings& settings = store_.Record();
-    TClockSettings edited;
-    int result = QDialog::Rejected;
-    {
-        const auto trayMenuLock = tray_->LockMenu();
-        TSettingForm dialog(this, settings, QString::fromStdString(model_.Clock().LaunchText()));
-        PlaceStoredFrame(&dialog, settings.SettingLeft, settings.SettingTop);
-        result = dialog.exec();
-        settings.SettingLeft = dialog.pos().x();
-        settings.SettingTop = dialog.pos().y();
-        edited = dialog.Result();
-    }
-    if (result == QDialog::Accepted) {
-        model_.Clock().ApplyOptions(edited);
-    }
-}
-
-void TMainForm::OpenStartTimeDialog() {
-    TDateTime chosen = model_.Clock().StartTime();
-    int result = QDialog::Rejected;
-    {
-        const auto trayMenuLock = tray_->LockMenu();
-        TTimeAlterForm dialog(this, chosen, model_.Clock().LaunchTime(), model_.Time());
-        result = dialog.exec();
-        chosen = dialog.ChosenStart();
-    }
-    if (result == QDialog::Accepted) {
-        model_.Clock().MoveStart(chosen);
-    }
-}
-
-void TMainForm::OpenAboutDialog() {
-    const auto trayMenuLock = tray_->LockMenu();
-    TVersionForm dialog(this);
-    dialog.exec();
-}
-
 // ---- closing
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -289,7 +220,5 @@ void TMainForm::FormClose() {
         QMessageBox::critical(nullptr, QStringLiteral("Pavrelo"),
                               QStringLiteral("%1 に書き込めません").arg(store_.Path()));
     }
-    if (helpLaunch_) {
-        helpLaunch_->close();
-    }
+    dialogs_->CloseHelp();
 }

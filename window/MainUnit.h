@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -11,7 +10,7 @@
 class QLabel;
 class QSystemTrayIcon;
 class TAlertAnnouncer;
-class THelpViewer;
+class TDialogLauncher;
 class TSettingsStore;
 
 namespace Ui {
@@ -38,7 +37,6 @@ public:
 
     // What a second start asks of the running window.
     void BringToFront();
-    static bool DialogOpen();
     void Fold();
     void Unfold();
 
@@ -66,11 +64,6 @@ private:
     void ShowStyle(TStatusStyle style);
     void ShowClock(const TClockModel::TShownClock& shown, QLabel* date, QLabel* clock,
                    QLabel* halfDay);
-    void ExitProgram();
-    void ShowHelp();
-    void OpenSettingsDialog();
-    void OpenStartTimeDialog();
-    void OpenAboutDialog();
     void FormClose();
 
     std::unique_ptr<Ui::TMainForm> ui_;
@@ -78,6 +71,6 @@ private:
     TSettingsStore& store_;
     TTrayPresence* tray_ = nullptr;
     TAlertAnnouncer* announcer_ = nullptr;
-    QPointer<THelpViewer> helpLaunch_;
+    std::unique_ptr<TDialogLauncher> dialogs_;
     bool closed_ = false;
 };
