@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "app/ClockSession.h"
@@ -35,6 +36,15 @@ void ShowException(const QString& message) {
 
 void Print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// A later start ends without tearing down the program's statics: the bus's thread may still be
+// handing on a message from the bus, which would then meet a torn-down type registry and write
+// warnings after the start's own one line. Such a start has nothing to save.
+[[noreturn]] void EndAtOnce(int exitCode) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
 }
 
 int Fail(const QString& reason) {
@@ -129,7 +139,7 @@ int main(int argc, char* argv[]) {
     if (!instance.TryLock()) {
         // The bus needs an application object, but a later start shows no window.
         QCoreApplication bus(argc, argv);
-        return RunLaterStart(instance, command, arguments.mid(1));
+        EndAtOnce(RunLaterStart(instance, command, arguments.mid(1)));
     }
     if (command.action == TCommandLine::TAction::QueryStatus) {
         Print(stderr, QStringLiteral("pavrelo: no clock is running\n"));
