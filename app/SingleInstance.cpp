@@ -1,5 +1,9 @@
 #include "app/SingleInstance.h"
 
+#include <signal.h>
+
+#include <cerrno>
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QLoggingCategory>
@@ -58,6 +62,17 @@ TSingleInstance::TSingleInstance(const QString& key, QObject* parent)
 
 bool TSingleInstance::TryLock() {
     return lock_.tryLock(0);
+}
+
+bool TSingleInstance::HeldElsewhere() const {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock_.getLockInfo(&pid, &host, &application) || pid <= 0) {
+        return false;
+    }
+    // A process that ended without unlocking leaves its file; it holds nothing any more.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 bool TSingleInstance::Listen(QObject* exported) {

@@ -23,6 +23,8 @@ public:
 
     // True when this process is the first instance; it then holds the lock until it ends.
     bool TryLock();
+    // Whether a process that still runs holds the lock; the lock is only looked at.
+    bool HeldElsewhere() const;
     // Exports the object, whose adaptors carry the clock's interfaces, and starts answering
     // later starts; call once the main window exists. The object outlives the listening.
     bool Listen(QObject* exported);

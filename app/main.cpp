@@ -61,19 +61,24 @@ QStringList Arguments(int argc, char* argv[]) {
     return arguments;
 }
 
-// What a start that found a clock running does: prints its status, hands it the options, or
-// asks it to come forward.
-int RunLaterStart(const TSingleInstance& instance, const TCommandLine& command,
-                  const QStringList& options) {
-    if (command.action == TCommandLine::TAction::QueryStatus) {
-        QString line;
-        if (!instance.QueryStatus(line)) {
-            Print(stderr, QStringLiteral("pavrelo: the running clock does not answer\n"));
-            return kNoClockExitCode;
-        }
+// Prints the running clock's status line. The lock is looked at, never taken: a status bar asks
+// every second, and a clock starting meanwhile must find the lock free.
+int PrintStatus(const TSingleInstance& instance) {
+    QString line;
+    if (instance.QueryStatus(line)) {
         Print(stdout, line + QLatin1Char('\n'));
         return 0;
     }
+    Print(stderr, instance.HeldElsewhere()
+                      ? QStringLiteral("pavrelo: the running clock does not answer\n")
+                      : QStringLiteral("pavrelo: no clock is running\n"));
+    return kNoClockExitCode;
+}
+
+// What a start that found a clock running does: hands it the options, or asks it to come
+// forward.
+int RunLaterStart(const TSingleInstance& instance, const TCommandLine& command,
+                  const QStringList& options) {
     if (command.options == TLaunchOptions{}) {
         instance.AskRunningInstanceToActivate();
         return kLaterStartExitCode;
@@ -136,14 +141,14 @@ int main(int argc, char* argv[]) {
     }
 
     TSingleInstance instance(kInstanceKey);
+    if (command.action == TCommandLine::TAction::QueryStatus) {
+        // The bus needs an application object, but a status query shows no window.
+        QCoreApplication bus(argc, argv);
+        EndAtOnce(PrintStatus(instance));
+    }
     if (!instance.TryLock()) {
-        // The bus needs an application object, but a later start shows no window.
         QCoreApplication bus(argc, argv);
         EndAtOnce(RunLaterStart(instance, command, arguments.mid(1)));
-    }
-    if (command.action == TCommandLine::TAction::QueryStatus) {
-        Print(stderr, QStringLiteral("pavrelo: no clock is running\n"));
-        return kNoClockExitCode;
     }
 
     DrawWithoutSharedMemory();

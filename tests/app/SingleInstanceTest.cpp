@@ -11,6 +11,11 @@
 
 namespace {
 
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 const QByteArray kListening = "pavrelo.instance: listening";
 const QByteArray kActivation = "pavrelo.instance: activation requested";
 
@@ -116,6 +121,35 @@ private slots:
         QProcess* next = runner.Start();
         QVERIFY2(runner.WaitFor(next, kListening), runner.Output(next).constData());
         QCOMPARE(next->state(), QProcess::Running);
+    }
+
+    // A status query only looks at the lock: a clock held by a running process that does not
+    // answer is named so, a lock left by a process that is gone is no clock, and the query
+    // takes no lock that a clock starting meanwhile would find held.
+    void statusLooksAtTheLockWithoutTakingIt_data() {
+        QTest::addColumn<bool>("holderRuns");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("held by a running process")
+            << true << "pavrelo: the running clock does not answer\n";
+        QTest::newRow("left by a process that ended") << false << "pavrelo: no clock is running\n";
+    }
+
+    void statusLooksAtTheLockWithoutTakingIt() {
+        QFETCH(bool, holderRuns);
+        QFETCH(QString, err);
+        ProgramRunner runner;
+        QLockFile held(runner.LockPath());
+        QVERIFY(held.tryLock(0));
+        if (!holderRuns) {
+            QFile lock(runner.LockPath());
+            QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            lock.write("2147483646\n\n\n");  // a process id no process has
+        }
+        const QByteArray before = ReadAll(runner.LockPath());
+        QProcess* status = runner.Run({"--status"}, false);
+        QCOMPARE(status->exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(status->readAllStandardError()), err);
+        QCOMPARE(ReadAll(runner.LockPath()), before);
     }
 
     void fiveStartsAtOnceLeaveOneRunning() {
