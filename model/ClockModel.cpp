@@ -194,12 +194,16 @@ void TClockModel::UpdateTrayHint(TDateTime span, const std::string& sign) {
     NotePeriod();
 }
 
+// The texts are made only when the state or the end has moved, not every second.
 void TClockModel::NotePeriod() {
-    const QString endIso =
-        clock_->NoLimit() ? QString() : QString::fromStdString(IsoText(clock_->EndTime()));
-    bool changed = Update(stateName_, QString::fromStdString(AlertStateName(clock_->State())));
-    changed = Update(endIso_, endIso) || changed;
-    if (changed) {
-        emit periodChanged();
+    const std::optional<TDateTime> end =
+        clock_->NoLimit() ? std::nullopt : std::optional(clock_->EndTime());
+    bool changed = Update(notedState_, std::optional(clock_->State()));
+    changed = Update(notedEnd_, end) || changed;
+    if (!changed) {
+        return;
     }
+    stateName_ = QString::fromStdString(AlertStateName(clock_->State()));
+    endIso_ = end ? QString::fromStdString(IsoText(*end)) : QString();
+    emit periodChanged();
 }

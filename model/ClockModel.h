@@ -150,6 +150,8 @@ private:
     int icon_ = 1;
     QString balloon_;
     QString hint_;
+    std::optional<TAlertState> notedState_;
+    std::optional<TDateTime> notedEnd_;
     QString stateName_;
     QString endIso_;
 };
