@@ -1,5 +1,7 @@
 #include "app/ClockSession.h"
 
+#include "desktop/SessionBus.h"
+
 namespace {
 
 TSettingsStore LoadedStore(const QString& appDir) {
@@ -24,5 +26,11 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
     // Closing the window closes the display first, so that its screen is saved with the rest.
     QObject::connect(&window_, &TMainForm::closing, &audience_, &TAudiencePresence::Close);
     model_.Start();
-    service_ = std::make_unique<TClockService>(model_, requests_);
+}
+
+TClockService* TClockSession::StartService() {
+    if (!service_ && SessionBusExpected()) {
+        service_ = std::make_unique<TClockService>(model_, requests_);
+    }
+    return service_.get();
 }

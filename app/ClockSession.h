@@ -15,8 +15,7 @@
 
 // The running clock's parts, built in an order where each outlives whatever refers to it: the
 // settings store first, then the model, the views that watch it, the handler of requests, and
-// last the bus service, made once the clock is planned, which goes first and takes its object
-// off the bus with it.
+// last the bus service, which goes first and takes its object off the bus with it.
 class TClockSession {
 public:
     // appDir is where the settings file lives, with its trailing separator. The clock is planned
@@ -25,13 +24,14 @@ public:
                   TMainForm::TTrayProbe trayAvailable = {}, int tickIntervalMs = kTickIntervalMs,
                   int flashStepMs = TAudienceDisplay::kFlashStepMs);
 
-    TSettingsStore& Store() { return store_; }
     TClockModel& Model() { return model_; }
     TMainForm& Window() { return window_; }
     TAudiencePresence& Audience() { return audience_; }
     TClockRequests& Requests() { return requests_; }
-    // The object to export on the session bus, with the clock's interface on it.
-    TClockService& Service() { return *service_; }
+    // Makes the object to export on the session bus, with the clock's interface on it, taking
+    // the clock as it now stands for what other programs know of it; call once the start's own
+    // options are applied. None where no session bus is expected, so that none is touched.
+    TClockService* StartService();
 
 private:
     TSettingsStore store_;

@@ -1,11 +1,9 @@
 #include "app/SingleInstance.h"
 
-#include <signal.h>
-
-#include <cerrno>
-
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include "bus/ApplicationAdaptor.h"
@@ -71,8 +69,11 @@ bool TSingleInstance::HeldElsewhere() const {
     if (!lock_.getLockInfo(&pid, &host, &application) || pid <= 0) {
         return false;
     }
-    // A process that ended without unlocking leaves its file; it holds nothing any more.
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    // A process that ended without unlocking leaves its file, and its number may since have
+    // gone to another program: only this program running under that number holds the lock.
+    const QString running = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    return !running.isEmpty() && QFileInfo(running).fileName() ==
+                                     QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
 
 bool TSingleInstance::Listen(QObject* exported) {

@@ -119,7 +119,9 @@ int RunClock(QApplication& app, TSingleInstance& instance, const TLaunchOptions&
     if (options.audience) {
         session.Audience().Open();
     }
-    instance.Listen(&session.Service());
+    if (TClockService* service = session.StartService()) {
+        instance.Listen(service);
+    }
     return QApplication::exec();
 }
 

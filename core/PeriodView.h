@@ -5,7 +5,7 @@
 #include "core/AlertState.h"
 #include "core/DateTime.h"
 
-// What the period clock asks of the window that shows it.
+// What the period clock asks of the view that shows it.
 class TPeriodView {
 public:
     virtual ~TPeriodView() = default;
@@ -24,7 +24,7 @@ public:
     virtual void EnableSpanViewItems(bool enabled) = 0;
     // Checks the 12-hour or the 24-hour command.
     virtual void CheckClockItem(bool twelveHour) = 0;
-    // Puts the first state icon on the tray and the application.
+    // Puts the first state icon up.
     virtual void ResetIcons() = 0;
     virtual void ApplyStyle(TStatusStyle style) = 0;
     virtual void ShowWarningBalloon(const std::string& text) = 0;

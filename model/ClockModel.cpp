@@ -130,7 +130,8 @@ void TClockModel::SetViewMode(const QString& caption, bool showsElapsed, bool sw
     changed = Update(showsElapsed_, showsElapsed) || changed;
     changed = Update(spanSwitchable_, switchable) || changed;
     changed = Update(twelveHour_, twelveHour) || changed;
-    if (changed) {
+    if (changed || viewModePending_) {
+        viewModePending_ = false;
         emit viewModeChanged();
     }
 }
@@ -142,8 +143,9 @@ void TClockModel::ShowViewMode() {
                 spanSwitchable_, twelveHour_);
 }
 
+// Always followed by the view mode, with which it is told at once.
 void TClockModel::EnableSpanViewItems(bool enabled) {
-    SetViewMode(caption_, showsElapsed_, enabled, twelveHour_);
+    viewModePending_ = Update(spanSwitchable_, enabled) || viewModePending_;
 }
 
 void TClockModel::CheckClockItem(bool twelveHour) {

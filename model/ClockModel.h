@@ -59,7 +59,8 @@ public:
     void Stop();
     void Tick();
     // Applies a request as the dialogs and the view menu would: one plan for the whole of it,
-    // or nothing when a value is refused. Folding and the audience display are the windows'.
+    // or nothing when a value is refused. Folding and the audience display are left to the
+    // request's handler.
     TApplyResult Apply(const TLaunchOptions& options);
 
     TPeriodClock& Clock() { return *clock_; }
@@ -146,6 +147,8 @@ private:
     bool showsElapsed_ = true;
     bool spanSwitchable_ = true;
     bool twelveHour_ = false;
+    // Whether the span's switch changed and waits to be told with the view mode that follows.
+    bool viewModePending_ = false;
     TStatusStyle style_ = ssNormal;
     int icon_ = 1;
     QString balloon_;

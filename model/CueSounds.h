@@ -16,8 +16,6 @@ public:
     // The model and the settings outlive it.
     TCueSounds(const TClockModel& model, const TSoundSettings& sounds, QObject* parent = nullptr);
 
-    TCuePlayer* Player() const { return player_; }
-
 private:
     void Sound(TAlertCue cue);
 

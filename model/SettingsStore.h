@@ -7,7 +7,7 @@
 #include "core/SoundSettings.h"
 
 // The settings record, the sections added beside it, and the file they are kept in: read once
-// when the window is created, written once when it closes.
+// as the program starts, written once when the main window closes.
 class TSettingsStore {
 public:
     // appDir is the program's folder, with its trailing separator.

@@ -196,8 +196,6 @@ void TMainForm::ShowStyle(TStatusStyle style) {
     announcer_->Announce(style);
 }
 
-// ---- commands
-
 // ---- closing
 
 void TMainForm::closeEvent(QCloseEvent* event) {

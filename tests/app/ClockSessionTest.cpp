@@ -45,7 +45,7 @@ struct Session {
               time, WithSettings(dir, settings), [] { return true; }, kQuarterTickIntervalMs, 5)) {
         Timer()->stop();
         [&] { QVERIFY(instance.TryLock()); }();
-        instance.Listen(&session->Service());
+        instance.Listen(session->StartService());
     }
     ~Session() { QDBusConnection::sessionBus().unregisterService(kService); }
 
@@ -194,6 +194,18 @@ private slots:
         QTRY_COMPARE(recorder.changes.size(), 1);
         QCOMPARE(recorder.changes[0].value(QStringLiteral("State"), state).toString(), state);
         QVERIFY(recorder.changes[0].contains(QStringLiteral("EndTime")));
+    }
+
+    // Where no session bus is expected, there is no service to touch one.
+    void noBusNoService() {
+        const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        QTemporaryDir dir;
+        FakeTimeSource time(kTen);
+        TClockSession session(time, WithSettings(dir, kWarned), [] { return true; });
+        QCOMPARE(session.StartService(), nullptr);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        QVERIFY(session.StartService() != nullptr);
     }
 
     // The parts go in the reverse order of their making: the display, closed as it goes,

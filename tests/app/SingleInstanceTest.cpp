@@ -123,24 +123,32 @@ private slots:
         QCOMPARE(next->state(), QProcess::Running);
     }
 
-    // A status query only looks at the lock: a clock held by a running process that does not
-    // answer is named so, a lock left by a process that is gone is no clock, and the query
-    // takes no lock that a clock starting meanwhile would find held.
+    // A status query only looks at the lock, and takes none that a clock starting meanwhile
+    // would find held: a clock that runs but does not answer is named so; a lock held by
+    // another program, or left by a process that is gone, is no clock.
     void statusLooksAtTheLockWithoutTakingIt_data() {
-        QTest::addColumn<bool>("holderRuns");
+        QTest::addColumn<QString>("holder");
         QTest::addColumn<QString>("err");
-        QTest::newRow("held by a running process")
-            << true << "pavrelo: the running clock does not answer\n";
-        QTest::newRow("left by a process that ended") << false << "pavrelo: no clock is running\n";
+        QTest::newRow("a clock without a bus") << "clock"
+                                               << "pavrelo: the running clock does not answer\n";
+        QTest::newRow("another program") << "test"
+                                         << "pavrelo: no clock is running\n";
+        QTest::newRow("a process that ended") << "gone"
+                                              << "pavrelo: no clock is running\n";
     }
 
     void statusLooksAtTheLockWithoutTakingIt() {
-        QFETCH(bool, holderRuns);
+        QFETCH(QString, holder);
         QFETCH(QString, err);
         ProgramRunner runner;
         QLockFile held(runner.LockPath());
-        QVERIFY(held.tryLock(0));
-        if (!holderRuns) {
+        if (holder == QStringLiteral("clock")) {
+            QProcess* clock = runner.Start(false);
+            QVERIFY(runner.WaitFor(clock, "pavrelo.instance: not listening"));
+        } else {
+            QVERIFY(held.tryLock(0));
+        }
+        if (holder == QStringLiteral("gone")) {
             QFile lock(runner.LockPath());
             QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
             lock.write("2147483646\n\n\n");  // a process id no process has

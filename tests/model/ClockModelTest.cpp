@@ -104,6 +104,20 @@ private slots:
         QCOMPARE(f.model->StatusLine(), QStringLiteral("残り時間 01:00:00"));
     }
 
+    // Taking the limit away changes the caption and takes the switch away: told once.
+    void losingTheLimitIsToldOnce() {
+        ClockFixture f(kTen, kWarned);
+        f.model->Clock().SetShowElapsed(false);
+        f.Tick();
+        QSignalSpy viewMode(f.model.get(), &TClockModel::viewModeChanged);
+        TClockSettings edited = f.model->Settings();
+        edited.limith = 0;
+        f.model->Clock().ApplyOptions(edited);
+        QCOMPARE(viewMode.count(), 1);
+        QVERIFY(!f.model->SpanSwitchable());
+        QCOMPARE(f.model->Caption(), QStringLiteral("経過時間"));
+    }
+
     // The first tick comes within 250 ms of the start; after it, one tick just after each
     // second of the wall clock.
     void theClockTicksOnceASecond() {
