@@ -2,21 +2,10 @@
 
 #include "desktop/SessionBus.h"
 
-namespace {
-
-TSettingsStore LoadedStore(const QString& appDir) {
-    TSettingsStore store(appDir);
-    store.Load();
-    store.Validate();
-    return store;
-}
-
-}  // namespace
-
 TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
                              TMainForm::TTrayProbe trayAvailable, int tickIntervalMs,
                              int flashStepMs)
-    : store_(LoadedStore(appDir)),
+    : store_(TSettingsStore::LoadedFrom(appDir)),
       model_(time, store_, tickIntervalMs),
       cues_(model_, store_.Sounds()),
       window_(model_, store_, std::move(trayAvailable)),

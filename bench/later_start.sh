@@ -6,15 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 times=${1:-50}
-if [[ -z "${PAVRELO_BENCH_BUS:-}" ]]; then
-    exec env PAVRELO_BENCH_BUS=1 dbus-run-session -- "$0" "$@"
-fi
-bus=$DBUS_SESSION_BUS_ADDRESS
-source bench/bench-session.sh
-export DBUS_SESSION_BUS_ADDRESS=$bus
-"$work/app/pavrelo" >/dev/null 2>&1 &
-pids+=($!)
-until "$work/app/pavrelo" --status >/dev/null 2>&1; do sleep 0.1; done
+source bench/clock-on-bus.sh
 
 now_us() {
     echo "${EPOCHREALTIME//[!0-9]/}"

@@ -9,6 +9,13 @@
 
 TSettingsStore::TSettingsStore(const QString& appDir) : path_(SettingsFilePath(appDir)) {}
 
+TSettingsStore TSettingsStore::LoadedFrom(const QString& appDir) {
+    TSettingsStore store(appDir);
+    store.Load();
+    store.Validate();
+    return store;
+}
+
 void TSettingsStore::Load() {
     const std::string path = QFile::encodeName(path_).toStdString();
     LoadSettings(settings_, path);

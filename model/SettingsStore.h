@@ -12,6 +12,8 @@ class TSettingsStore {
 public:
     // appDir is the program's folder, with its trailing separator.
     explicit TSettingsStore(const QString& appDir);
+    // The store as the program starts with it: read, and its values brought into their ranges.
+    static TSettingsStore LoadedFrom(const QString& appDir);
 
     const QString& Path() const { return path_; }
     TClockSettings& Record() { return settings_; }

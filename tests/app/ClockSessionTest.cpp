@@ -9,6 +9,7 @@
 #include "app/ClockSession.h"
 #include "app/SingleInstance.h"
 #include "tests/core/FakeTimeSource.h"
+#include "tests/support/ClockBusClient.h"
 #include "tests/support/ClockFixture.h"
 #include "tests/support/ModalDismisser.h"
 
@@ -16,24 +17,6 @@ namespace {
 
 const TDateTime kTen = At(2013, 3, 1, 10, 0, 0);
 const QByteArray kWarned = "[Option]\nlimith=1\nlimitm=0\nwarning=1\nwarnyllw=10\nwarnred=5\n";
-const QString kService = QString::fromLatin1(TSingleInstance::kServiceName);
-const QString kPath = QString::fromLatin1(TSingleInstance::kObjectPath);
-const QString kInterface = QString::fromLatin1(TClockService::kInterface);
-
-// Remembers the properties the clock announced as changed.
-class ChangeRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QVariantMap> changes;
-
-public slots:
-    void Changed(const QString& interface, const QVariantMap& changed, const QStringList&) {
-        if (interface == kInterface) {
-            changes.append(changed);
-        }
-    }
-};
 
 // A running clock's parts on a fake wall clock, ticked by hand, flashing 5 ms a step, and
 // exported on the test's session bus.
@@ -42,29 +25,19 @@ struct Session {
         : time(kTen),
           instance(QStringLiteral("clock-session-test")),
           session(std::make_unique<TClockSession>(
-              time, WithSettings(dir, settings), [] { return true; }, kQuarterTickIntervalMs, 5)) {
-        Timer()->stop();
+              time, WithSettings(dir, settings), [] { return true; }, kQuarterTickIntervalMs, 5)),
+          ticks(time, session->Model()) {
+        ticks.Timer()->stop();
         [&] { QVERIFY(instance.TryLock()); }();
         instance.Listen(session->StartService());
     }
-    ~Session() { QDBusConnection::sessionBus().unregisterService(kService); }
-
-    QTimer* Timer() { return session->Model().findChild<QTimer*>(QStringLiteral("TMmain")); }
-    void Tick() {
-        time.AdvanceMs(250);
-        session->Model().Tick();
-        Timer()->stop();
-    }
-    void TickUntil(TDateTime moment) {
-        while (time.LocalNow() < moment) {
-            Tick();
-        }
-    }
+    ~Session() { QDBusConnection::sessionBus().unregisterService(kClockService); }
 
     QTemporaryDir dir;
     FakeTimeSource time;
     TSingleInstance instance;
     std::unique_ptr<TClockSession> session;
+    HandTicks ticks;
 };
 
 }  // namespace
@@ -73,20 +46,8 @@ class ClockSessionTest : public QObject {
     Q_OBJECT
 
 private:
-    QDBusConnection client_ =
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"));
+    ClockBusClient client_;
     QTemporaryDir runtime_;
-
-    // Calls the clock while the event loop runs, so that this process can answer itself.
-    QDBusMessage Call(const QString& method, const QVariantList& arguments = {},
-                      const QString& interface = kInterface) {
-        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, interface, method);
-        call.setArguments(arguments);
-        QDBusPendingCallWatcher watcher(client_.asyncCall(call));
-        QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
-        [&] { QVERIFY(finished.wait(10000)); }();
-        return watcher.reply();
-    }
 
 private slots:
     // The instance's lock lives in the runtime folder.
@@ -95,16 +56,17 @@ private slots:
     void requestsReachTheWindowAndTheDisplay() {
         Session s;
         TClockSession& clock = *s.session;
-        QCOMPARE(Call(QStringLiteral("Fold")).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(client_.Call(QStringLiteral("Fold")).type(), QDBusMessage::ReplyMessage);
         QVERIFY(clock.Window().IsFolded());
-        Call(QStringLiteral("Unfold"));
+        client_.Call(QStringLiteral("Unfold"));
         QVERIFY(!clock.Window().IsFolded());
-        Call(QStringLiteral("OpenAudience"));
+        client_.Call(QStringLiteral("OpenAudience"));
         QVERIFY(clock.Audience().IsOpen());
-        Call(QStringLiteral("CloseAudience"));
+        client_.Call(QStringLiteral("CloseAudience"));
         QVERIFY(!clock.Audience().IsOpen());
-        const QString xml = Call(QStringLiteral("Introspect"), {},
-                                 QStringLiteral("org.freedesktop.DBus.Introspectable"))
+        const QString xml = client_
+                                .Call(QStringLiteral("Introspect"), {},
+                                      QStringLiteral("org.freedesktop.DBus.Introspectable"))
                                 .arguments()
                                 .value(0)
                                 .toString();
@@ -119,15 +81,16 @@ private slots:
         QDBusMessage reply;
         QDBusMessage unfold;
         ModalDismisser dismiss(QStringLiteral("OKBtn"), [&](QDialog&) {
-            reply = Call(QStringLiteral("SetLimit"), {0u, 20u});
-            unfold = Call(QStringLiteral("Unfold"));
+            reply = client_.Call(QStringLiteral("SetLimit"), {0u, 20u});
+            unfold = client_.Call(QStringLiteral("Unfold"));
         });
         s.session->Window().findChild<QAction*>(QStringLiteral("MISsetting"))->trigger();
         QCOMPARE(dismiss.Seen(), 1);
         QCOMPARE(reply.errorMessage(), QString::fromLatin1(TClockRequests::kDialogOpen));
         QCOMPARE(unfold.type(), QDBusMessage::ErrorMessage);
         QCOMPARE(s.session->Model().Settings().limith, 1);
-        QCOMPARE(Call(QStringLiteral("SetLimit"), {0u, 20u}).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(client_.Call(QStringLiteral("SetLimit"), {0u, 20u}).type(),
+                 QDBusMessage::ReplyMessage);
     }
 
     void f11AndClosingTheWindowDriveTheDisplay() {
@@ -172,16 +135,15 @@ private slots:
         TClockModel& model = s.session->Model();
         s.session->Audience().Open();
         TAudienceDisplay* display = s.session->Audience().Display();
-        s.TickUntil(At(2013, 3, 1, 10, 50, 2));
-        s.Tick();
-        ChangeRecorder recorder;
-        QVERIFY(client_.connect(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                QStringLiteral("PropertiesChanged"), &recorder,
-                                SLOT(Changed(QString, QVariantMap, QStringList))));
+        s.ticks.TickUntil(At(2013, 3, 1, 10, 50, 2));
+        s.ticks.Tick();
+        ChangeRecorder recorder(client_);
+        QVERIFY(recorder.listening);
         QSignalSpy looks(&model, &TClockModel::styleChanged);
         QSignalSpy cues(&model, &TClockModel::cueGiven);
 
-        QCOMPARE(Call(QStringLiteral("Apply"), {arguments}).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(client_.Call(QStringLiteral("Apply"), {arguments}).type(),
+                 QDBusMessage::ReplyMessage);
         QCOMPARE(model.StateName(), state);
         for (const QList<QVariant>& look : looks) {
             QVERIFY(look.at(0).value<TStatusStyle>() != ssOvertime);
@@ -190,7 +152,7 @@ private slots:
             QVERIFY(cue.at(0).value<TAlertCue>() != TAlertCue::End);
         }
         QVERIFY(!display->IsFlashing());
-        Call(QStringLiteral("Status"));  // every signal sent before this answer has arrived
+        client_.Call(QStringLiteral("Status"));  // every signal sent before this answer has arrived
         QTRY_COMPARE(recorder.changes.size(), 1);
         QCOMPARE(recorder.changes[0].value(QStringLiteral("State"), state).toString(), state);
         QVERIFY(recorder.changes[0].contains(QStringLiteral("EndTime")));
@@ -216,7 +178,7 @@ private slots:
         s.session->Audience().Open();
         QVERIFY(s.session->Audience().IsOpen());
         s.session.reset();
-        const QDBusMessage reply = Call(QStringLiteral("Status"));
+        const QDBusMessage reply = client_.Call(QStringLiteral("Status"));
         QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
     }
 };

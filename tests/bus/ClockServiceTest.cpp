@@ -6,15 +6,13 @@
 
 #include "bus/ClockService.h"
 #include "model/ClockRequests.h"
+#include "tests/support/ClockBusClient.h"
 #include "tests/support/ClockFixture.h"
 
 namespace {
 
 const TDateTime kTen = At(2013, 3, 1, 10, 0, 0);
 const QByteArray kWarned = "[Option]\nlimith=1\nlimitm=0\nwarning=1\nwarnyllw=10\nwarnred=5\n";
-const QString kService = QStringLiteral("org.pavrelo.Pavrelo");
-const QString kPath = QString::fromLatin1(TClockService::kObjectPath);
-const QString kInterface = QString::fromLatin1(TClockService::kInterface);
 
 // Requests carried out on the model as the running program would, with what is the windows'
 // noted instead; or all refused, as while a dialog is open.
@@ -55,21 +53,6 @@ private:
     TClockModel& model_;
 };
 
-// Remembers the properties the clock announced as changed.
-class ChangeRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QVariantMap> changes;
-
-public slots:
-    void Changed(const QString& interface, const QVariantMap& changed, const QStringList&) {
-        if (interface == kInterface) {
-            changes.append(changed);
-        }
-    }
-};
-
 }  // namespace
 
 // The running clock on a session bus of the test's own, called from a second connection as
@@ -83,66 +66,49 @@ private:
         explicit TRunningClock(const QByteArray& settings = kWarned)
             : clock(kTen, settings), requests(*clock.model), service(*clock.model, requests) {
             QDBusConnection bus = QDBusConnection::sessionBus();
-            QVERIFY(bus.registerObject(kPath, &service));
-            QVERIFY(bus.registerService(kService));
+            QVERIFY(bus.registerObject(kClockPath, &service));
+            QVERIFY(bus.registerService(kClockService));
         }
-        ~TRunningClock() { QDBusConnection::sessionBus().unregisterService(kService); }
+        ~TRunningClock() { QDBusConnection::sessionBus().unregisterService(kClockService); }
 
         ClockFixture clock;
         ModelRequests requests;
         TClockService service;
     };
 
-    QDBusConnection client_ =
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"));
-
-    // Calls the clock while the event loop runs, so that this process can answer itself.
-    QDBusMessage Call(const QString& method, const QVariantList& arguments = {},
-                      const QString& interface = kInterface) {
-        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, interface, method);
-        call.setArguments(arguments);
-        QDBusPendingCallWatcher watcher(client_.asyncCall(call));
-        QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
-        [&] { QVERIFY(finished.wait(10000)); }();
-        return watcher.reply();
-    }
-
-    QVariant Property(const QString& name) {
-        const QDBusMessage reply = Call(QStringLiteral("Get"), {kInterface, name},
-                                        QStringLiteral("org.freedesktop.DBus.Properties"));
-        return reply.arguments().value(0).value<QDBusVariant>().variant();
-    }
+    ClockBusClient client_;
 
 private slots:
     void commandsActAsTheUsersWould() {
         TRunningClock clock;
         const TClockModel& form = *clock.clock.model;
-        QCOMPARE(Call(QStringLiteral("SetLimit"), {0u, 30u}).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(client_.Call(QStringLiteral("SetLimit"), {0u, 30u}).type(),
+                 QDBusMessage::ReplyMessage);
         QCOMPARE(form.Settings().limitm, 30);
-        QCOMPARE(Property(QStringLiteral("EndTime")).toString(),
+        QCOMPARE(client_.Property(QStringLiteral("EndTime")).toString(),
                  QStringLiteral("2013-03-01T10:30:00"));
-        Call(QStringLiteral("SetWarnings"), {12u, 4u});
+        client_.Call(QStringLiteral("SetWarnings"), {12u, 4u});
         QVERIFY(form.Settings().warning);
         QCOMPARE(form.Clock().YellowTime(), At(2013, 3, 1, 10, 18));
-        Call(QStringLiteral("SetStart"), {QStringLiteral("9:50")});
+        client_.Call(QStringLiteral("SetStart"), {QStringLiteral("9:50")});
         QCOMPARE(form.Clock().StartTime(), At(2013, 3, 1, 9, 50));
         clock.clock.time.Set(At(2013, 3, 1, 10, 3, 30));
         clock.clock.Tick();
-        Call(QStringLiteral("StartNow"));
+        client_.Call(QStringLiteral("StartNow"));
         QCOMPARE(form.Clock().StartTime(), At(2013, 3, 1, 10, 3));
-        Call(QStringLiteral("ShowRemaining"));
+        client_.Call(QStringLiteral("ShowRemaining"));
         QCOMPARE(form.Caption(), QStringLiteral("残り時間"));
-        Call(QStringLiteral("Apply"), {QStringList{"--elapsed", "--12h"}});
+        client_.Call(QStringLiteral("Apply"), {QStringList{"--elapsed", "--12h"}});
         QCOMPARE(form.Caption(), QStringLiteral("経過時間"));
         QVERIFY(form.Settings().TwelveHour);
 
-        Call(QStringLiteral("Fold"));
+        client_.Call(QStringLiteral("Fold"));
         QVERIFY(clock.requests.folded);
-        Call(QStringLiteral("Unfold"));
+        client_.Call(QStringLiteral("Unfold"));
         QVERIFY(!clock.requests.folded);
-        Call(QStringLiteral("OpenAudience"));
+        client_.Call(QStringLiteral("OpenAudience"));
         QVERIFY(clock.requests.audienceOpen);
-        Call(QStringLiteral("CloseAudience"));
+        client_.Call(QStringLiteral("CloseAudience"));
         QVERIFY(!clock.requests.audienceOpen);
     }
 
@@ -170,7 +136,7 @@ private slots:
         TRunningClock clock;
         const TClockSettings before = clock.clock.model->Settings();
         const TDateTime start = clock.clock.model->Clock().StartTime();
-        const QDBusMessage reply = Call(method, arguments);
+        const QDBusMessage reply = client_.Call(method, arguments);
         QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
         QCOMPARE(reply.errorName(), QString::fromLatin1(TClockService::kRefused));
         QVERIFY2(reply.errorMessage().contains(reason), qPrintable(reply.errorMessage()));
@@ -192,7 +158,7 @@ private slots:
         QFETCH(QVariantList, arguments);
         TRunningClock clock;
         clock.requests.refusing = true;
-        const QDBusMessage reply = Call(method, arguments);
+        const QDBusMessage reply = client_.Call(method, arguments);
         QCOMPARE(reply.errorName(), QString::fromLatin1(TClockService::kRefused));
         QCOMPARE(reply.errorMessage(), QString::fromLatin1(ModelRequests::kRefusal));
         QCOMPARE(clock.clock.model->Settings().limith, 1);
@@ -200,19 +166,17 @@ private slots:
 
     void stateIsAnnouncedWhenItChangesOnly() {
         TRunningClock clock;
-        ChangeRecorder recorder;
-        QVERIFY(client_.connect(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                QStringLiteral("PropertiesChanged"), &recorder,
-                                SLOT(Changed(QString, QVariantMap, QStringList))));
+        ChangeRecorder recorder(client_);
+        QVERIFY(recorder.listening);
         ClockFixture& w = clock.clock;
-        QCOMPARE(Property(QStringLiteral("State")).toString(), QStringLiteral("reset"));
+        QCOMPARE(client_.Property(QStringLiteral("State")).toString(), QStringLiteral("reset"));
         w.Tick();
         QTRY_COMPARE(recorder.changes.size(), 1);
         QCOMPARE(recorder.changes.takeFirst(),
                  (QVariantMap{{QStringLiteral("State"), QStringLiteral("running")}}));
         w.TickUntil(At(2013, 3, 1, 10, 49, 50));
-        QCOMPARE(Property(QStringLiteral("ElapsedSeconds")).toLongLong(), 49 * 60 + 50);
-        QCOMPARE(Property(QStringLiteral("RemainingSeconds")).toLongLong(), 10 * 60 + 10);
+        QCOMPARE(client_.Property(QStringLiteral("ElapsedSeconds")).toLongLong(), 49 * 60 + 50);
+        QCOMPARE(client_.Property(QStringLiteral("RemainingSeconds")).toLongLong(), 10 * 60 + 10);
         QCOMPARE(recorder.changes.size(), 0);
 
         w.TickUntil(At(2013, 3, 1, 10, 50, 1));
@@ -224,13 +188,13 @@ private slots:
         QCOMPARE(recorder.changes[1].value(QStringLiteral("State")).toString(),
                  QStringLiteral("yellow"));
 
-        Call(QStringLiteral("SetLimit"), {2u, 0u});
+        client_.Call(QStringLiteral("SetLimit"), {2u, 0u});
         QTRY_COMPARE(recorder.changes.size(), 3);
         QCOMPARE(recorder.changes[2],
                  (QVariantMap{{QStringLiteral("State"), QStringLiteral("running")},
                               {QStringLiteral("EndTime"), QStringLiteral("2013-03-01T12:00:00")}}));
         w.TickUntil(At(2013, 3, 1, 10, 52, 0));
-        Call(QStringLiteral("Status"));
+        client_.Call(QStringLiteral("Status"));
         QCOMPARE(recorder.changes.size(), 3);
     }
 
@@ -239,14 +203,15 @@ private slots:
         clock.clock.model->Clock().SetShowElapsed(false);
         clock.clock.time.Set(At(2013, 3, 1, 10, 50, 5));
         clock.clock.Tick();
-        const QDBusMessage reply = Call(QStringLiteral("Status"));
+        const QDBusMessage reply = client_.Call(QStringLiteral("Status"));
         QCOMPARE(reply.arguments().value(0).toString(), QStringLiteral("残り時間 00:09:55 yellow"));
     }
 
     void introspectionDescribesTheInterface() {
         TRunningClock clock;
-        const QString xml = Call(QStringLiteral("Introspect"), {},
-                                 QStringLiteral("org.freedesktop.DBus.Introspectable"))
+        const QString xml = client_
+                                .Call(QStringLiteral("Introspect"), {},
+                                      QStringLiteral("org.freedesktop.DBus.Introspectable"))
                                 .arguments()
                                 .value(0)
                                 .toString();

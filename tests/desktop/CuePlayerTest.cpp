@@ -128,6 +128,13 @@ public:
         entered_ = true;
         changed_.notify_all();
         changed_.wait_for(lock, std::chrono::milliseconds(kHangMs), [this] { return released_; });
+        left_ = true;
+    }
+
+    // Whether the worker is still held inside, not let go nor tired of waiting.
+    bool Holding() {
+        const std::lock_guard lock(mutex_);
+        return entered_ && !left_;
     }
 
     bool WaitEntered() {
@@ -147,6 +154,7 @@ private:
     std::condition_variable changed_;
     bool entered_ = false;
     bool released_ = false;
+    bool left_ = false;
 };
 
 }  // namespace
@@ -283,12 +291,9 @@ private slots:
         player->Play(silence_);
         QVERIFY(gate->WaitEntered());
 
-        QElapsedTimer timer;
-        timer.start();
         player.reset();
-        const qint64 took = timer.elapsed();
+        QVERIFY2(gate->Holding(), "the player waited for its worker to leave the library");
         gate->Release();
-        QVERIFY2(took < kPromptMs, qPrintable(QStringLiteral("took %1 ms").arg(took)));
         const std::weak_ptr<int> worker = std::exchange(workerToken_, nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(worker.expired(), kHangMs);
         // A report handed on after all would reach the player that is gone here.

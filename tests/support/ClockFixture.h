@@ -21,39 +21,52 @@ inline QString WithSettings(const QTemporaryDir& dir, const QByteArray& text) {
 
 // The settings store read from the folder, as the program reads it at start.
 inline std::unique_ptr<TSettingsStore> LoadedStore(const QString& appDir) {
-    auto store = std::make_unique<TSettingsStore>(appDir);
-    store->Load();
-    store->Validate();
-    return store;
+    return std::make_unique<TSettingsStore>(TSettingsStore::LoadedFrom(appDir));
 }
 
-// A clock model on a fake wall clock, with its settings file in a fresh folder, planned. Its
-// own timer is stopped: the tests tick it by hand, four times a second, as the design does
-// (the two schedules show the same, as the core's tests show).
+// Ticks a clock model by hand on its fake wall clock, four times a second, as the design does
+// (the two schedules show the same, as the core's tests show), keeping the model's own timer
+// stopped.
+class HandTicks {
+public:
+    HandTicks(FakeTimeSource& time, TClockModel& model) : time_(time), model_(model) {}
+
+    QTimer* Timer() const { return model_.findChild<QTimer*>(QStringLiteral("TMmain")); }
+
+    void Tick() {
+        time_.AdvanceMs(250);
+        model_.Tick();
+        Timer()->stop();
+    }
+
+    void TickUntil(TDateTime moment) {
+        while (time_.LocalNow() < moment) {
+            Tick();
+        }
+    }
+
+private:
+    FakeTimeSource& time_;
+    TClockModel& model_;
+};
+
+// A clock model on a fake wall clock, with its settings file in a fresh folder, planned and
+// ticked by hand.
 template <typename Model = TClockModel>
 class BasicClockFixture {
 public:
     explicit BasicClockFixture(TDateTime launch, const QByteArray& settingsText = {})
         : time(launch),
           store(LoadedStore(WithSettings(dir, settingsText))),
-          model(std::make_unique<Model>(time, *store, kQuarterTickIntervalMs)) {
+          model(std::make_unique<Model>(time, *store, kQuarterTickIntervalMs)),
+          ticks(time, *model) {
         model->Start();
         Timer()->stop();
     }
 
-    QTimer* Timer() const { return model->template findChild<QTimer*>(QStringLiteral("TMmain")); }
-
-    void Tick() {
-        time.AdvanceMs(250);
-        model->Tick();
-        Timer()->stop();
-    }
-
-    void TickUntil(TDateTime moment) {
-        while (time.LocalNow() < moment) {
-            Tick();
-        }
-    }
+    QTimer* Timer() const { return ticks.Timer(); }
+    void Tick() { ticks.Tick(); }
+    void TickUntil(TDateTime moment) { ticks.TickUntil(moment); }
 
     QString SettingsText() const {
         QFile file(dir.filePath(QStringLiteral("Pavrelo.ini")));
@@ -65,6 +78,7 @@ public:
     FakeTimeSource time;
     std::unique_ptr<TSettingsStore> store;
     std::unique_ptr<Model> model;
+    HandTicks ticks;
 };
 
 using ClockFixture = BasicClockFixture<>;
