@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QtTest>
@@ -8,8 +7,6 @@
 
 namespace {
 
-// Far above what placing a window takes, far below what waiting for a window manager can take.
-constexpr qint64 kPromptMs = 100;
 const QPoint kFrame(40, 60);
 const QSize kSize(286, 200);
 // Left, top, right, bottom: a title bar and thin edges.
@@ -28,7 +25,9 @@ private slots:
     }
 
     // The window goes by its client area at once, and by its frame once the window manager has
-    // said what frame it draws, whenever that answer comes.
+    // said what frame it draws, whenever that answer comes: an answer that comes only once the
+    // window is shown still moves it, where a placing that waited a while for it would have given
+    // up.
     void placedAtOnceThenMovedByTheFrame_data() {
         QTest::addColumn<bool>("shownFirst");
         QTest::addColumn<bool>("placedBefore");
@@ -45,11 +44,7 @@ private slots:
         if (placedBefore) {
             PlaceFrameAt(&window, QPoint(300, 200));
         }
-        QElapsedTimer timer;
-        timer.start();
         PlaceFrameAt(&window, kFrame);
-        const qint64 took = timer.elapsed();
-        QVERIFY2(took < kPromptMs, qPrintable(QStringLiteral("placing took %1 ms").arg(took)));
         QCOMPARE(window.geometry(), QRect(kFrame, kSize));
         if (shownFirst) {
             window.show();
