@@ -12,12 +12,26 @@ TDateTime TPeriodClock::StartTimeOf(TDateTime moment) const {
 }
 
 TDateTime TPeriodClock::EndTimeOf(TDateTime start) const {
+    if (ExactLimitRules()) {
+        return TruncateTime(start + *exactLimitSeconds_ * (1.0 / 86400), false);
+    }
     const TDateTime limit = (settings_.limith + settings_.limitm * (1.0 / 60)) * (1.0 / 24);
     return TruncateTime(start + limit, true);
 }
 
+// A warning comes its lead before the end, to the second when the end is.
 TDateTime TPeriodClock::WarnTimeOf(int minutes) const {
-    return TruncateTime(endTime_ - minutes * (1.0 / 60) * (1.0 / 24), true);
+    return TruncateTime(endTime_ - minutes * (1.0 / 60) * (1.0 / 24), !ExactLimitRules());
+}
+
+// The exact limit stands for the settings' limit only while that is still its span in whole
+// minutes, rounded up: any other limit set since has the last word.
+bool TPeriodClock::ExactLimitRules() const {
+    if (!exactLimitSeconds_) {
+        return false;
+    }
+    const int roundedUpMinutes = (*exactLimitSeconds_ + 59) / 60;
+    return settings_.limith * 60 + settings_.limitm == roundedUpMinutes;
 }
 
 void TPeriodClock::Plan() {
@@ -53,12 +67,15 @@ void TPeriodClock::MoveStart(TDateTime start) {
 }
 
 void TPeriodClock::ApplyOptions(const TClockSettings& edited) {
+    exactLimitSeconds_.reset();
     CopyOptions(edited, settings_);
     Replan();
     view_.LayoutPanels();
 }
 
-void TPeriodClock::ApplyOptionsAndStart(const TClockSettings& edited, TDateTime start) {
+void TPeriodClock::ApplyOptionsAndStart(const TClockSettings& edited, TDateTime start,
+                                        std::optional<int> exactLimitSeconds) {
+    exactLimitSeconds_ = exactLimitSeconds;
     CopyOptions(edited, settings_);
     SetStart(start);
     Replan();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/AlertState.h"
@@ -32,8 +33,11 @@ public:
     // Takes the ten options the settings dialog edits, plans anew and lays the panels out.
     void ApplyOptions(const TClockSettings& edited);
     // Takes the ten options and a new start at once, plans anew once and lays the panels out:
-    // the new options never meet the old start, whose plan may already have ended.
-    void ApplyOptionsAndStart(const TClockSettings& edited, TDateTime start);
+    // the new options never meet the old start, whose plan may already have ended. A limit to
+    // the second ends the period that many seconds after the start for as long as the settings'
+    // limit is that span rounded up to whole minutes; without one the settings' limit rules.
+    void ApplyOptionsAndStart(const TClockSettings& edited, TDateTime start,
+                              std::optional<int> exactLimitSeconds = {});
     // Shows elapsed (true) or remaining time.
     void SetShowElapsed(bool showElapsed);
     // Switches between elapsed and remaining time, where the period has a limit to count to.
@@ -63,6 +67,7 @@ private:
     enum class TPhase { Before, Inside, After };
 
     void SetStart(TDateTime start);
+    bool ExactLimitRules() const;
     void PlanWarnings();
     void ApplyLimitToView();
     bool WarningsOn() const;
@@ -92,6 +97,7 @@ private:
     bool noLimit_ = false;
     bool thresholdsValid_ = false;
     TAlertState state_ = asReset;
+    std::optional<int> exactLimitSeconds_;
     int balloonTicks_ = 0;
     TDateTime balloonSecond_ = 0;  // the shown second the balloon count last moved on
 };

@@ -1,6 +1,7 @@
 #include "core/SettingsFile.h"
 
 #include "core/ClockRules.h"
+#include "core/TextFormats.h"
 
 // Debian ships the template bodies behind SI_IMPLEMENTATION and no conversion header.
 #define SI_IMPLEMENTATION
@@ -16,7 +17,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -155,6 +158,85 @@ TSaveResult ReplaceFile(const std::string& path, const std::string& text) {
     return {};
 }
 
+constexpr const char* kProgrammeSection = "Programme";
+
+// Local time as "YYYY-MM-DDTHH:MM:SS".
+std::string IsoText(TDateTime moment) {
+    const TDateTimeParts p = DecodeDateTime(moment);
+    return Format("%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
+                  p.second);
+}
+
+int Digits(std::string_view text, std::size_t from, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+std::optional<TDateTime> ParseIso(const char* text) {
+    constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd";
+    const std::string_view view = text == nullptr ? std::string_view() : std::string_view(text);
+    if (view.size() != kShape.size()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        const bool fits =
+            kShape[i] == 'd' ? view[i] >= '0' && view[i] <= '9' : view[i] == kShape[i];
+        if (!fits) {
+            return std::nullopt;
+        }
+    }
+    const int year = Digits(view, 0, 4);
+    const int month = Digits(view, 5, 2);
+    const int day = Digits(view, 8, 2);
+    const int hour = Digits(view, 11, 2);
+    const int minute = Digits(view, 14, 2);
+    const int second = Digits(view, 17, 2);
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
+        hour > 23 || minute > 59 || second > 59) {
+        return std::nullopt;
+    }
+    return EncodeDateTime({static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                           static_cast<std::uint16_t>(day), static_cast<std::uint16_t>(hour),
+                           static_cast<std::uint16_t>(minute), static_cast<std::uint16_t>(second),
+                           0});
+}
+
+int ReadLead(const CSimpleIniA& ini, const char* key, int fallback) {
+    const int lead = ParseInteger(ini.GetValue(kProgrammeSection, key, nullptr), fallback);
+    return LeadInRange(lead) ? lead : fallback;
+}
+
+// The reader trims a value and ends it at a line break, so such a value would come back as
+// another one, or bring in lines of its own.
+bool ReadsBackAsWritten(std::string_view value) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
+    return value.find_first_of("\r\n") == std::string_view::npos &&
+           (value.empty() || (!isSpace(value.front()) && !isSpace(value.back())));
+}
+
+void SetProgrammeValue(CSimpleIniA& ini, const char* key, const std::string& value) {
+    ini.SetValue(kProgrammeSection, key, value.c_str());
+}
+
+void WriteProgrammeSection(CSimpleIniA& ini, const TProgrammeRecord& record) {
+    SetProgrammeValue(ini, "File", record.file);
+    SetProgrammeValue(ini, "Item", std::to_string(record.item >= 0 ? record.item + 1 : 0));
+    // Times mean something only for an item that has started.
+    if (record.item >= 0) {
+        SetProgrammeValue(ini, "Started", IsoText(record.started));
+        SetProgrammeValue(ini, "PlannedStart", IsoText(record.plannedStart));
+    } else {
+        ini.Delete(kProgrammeSection, "Started");
+        ini.Delete(kProgrammeSection, "PlannedStart");
+    }
+    SetProgrammeValue(ini, "Warning", record.defaults.warning ? "1" : "0");
+    SetProgrammeValue(ini, "WarnYellow", std::to_string(record.defaults.yellow));
+    SetProgrammeValue(ini, "WarnRed", std::to_string(record.defaults.red));
+}
+
 }  // namespace
 
 void LoadSettings(TClockSettings& settings, const std::string& path) {
@@ -219,6 +301,57 @@ TSaveResult SaveSettings(const TClockSettings& settings, const TAudienceSettings
     // A display never shown leaves the file as the clock alone would write it.
     if (!audience.Screen.empty()) {
         ini.SetValue("Audience", "Screen", audience.Screen.c_str());
+    }
+    std::string text;
+    if (ini.Save(text) < 0) {
+        return {false, "cannot format the settings"};
+    }
+    return ReplaceFile(path, text);
+}
+
+TProgrammeRecord LoadProgrammeRecord(const std::string& path) {
+    CSimpleIniA ini;
+    ReadInto(ini, path);
+    TProgrammeRecord record;
+    record.file = ini.GetValue(kProgrammeSection, "File", "");
+    if (record.file.empty()) {
+        return {};
+    }
+    const int item = ParseInteger(ini.GetValue(kProgrammeSection, "Item", nullptr), 0);
+    record.item = item > 0 ? item - 1 : -1;
+    if (record.item >= 0) {
+        const std::optional<TDateTime> started =
+            ParseIso(ini.GetValue(kProgrammeSection, "Started", nullptr));
+        const std::optional<TDateTime> plannedStart =
+            ParseIso(ini.GetValue(kProgrammeSection, "PlannedStart", nullptr));
+        if (!started || !plannedStart) {
+            return {};
+        }
+        record.started = *started;
+        record.plannedStart = *plannedStart;
+    }
+    const TWarningDefaults fallback;
+    record.defaults.warning = ParseInteger(ini.GetValue(kProgrammeSection, "Warning", nullptr),
+                                           fallback.warning ? 1 : 0) != 0;
+    record.defaults.yellow = ReadLead(ini, "WarnYellow", fallback.yellow);
+    record.defaults.red = ReadLead(ini, "WarnRed", fallback.red);
+    return record;
+}
+
+TSaveResult SaveProgrammeRecord(const TProgrammeRecord& record, const std::string& path) {
+    if (!ReadsBackAsWritten(record.file)) {
+        return {false, "the programme's file name cannot be kept in the settings file"};
+    }
+    CSimpleIniA ini;
+    ini.SetSpaces(false);
+    ReadInto(ini, path);
+    if (record.file.empty()) {
+        // Nothing to write where there is no section to remove.
+        if (!ini.Delete(kProgrammeSection, nullptr)) {
+            return {};
+        }
+    } else {
+        WriteProgrammeSection(ini, record);
     }
     std::string text;
     if (ini.Save(text) < 0) {

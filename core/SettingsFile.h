@@ -4,6 +4,7 @@
 
 #include "core/AudienceSettings.h"
 #include "core/ClockSettings.h"
+#include "core/ProgrammeRecord.h"
 #include "core/SoundSettings.h"
 
 inline const std::string kSettingsFileName = "Pavrelo.ini";
@@ -29,3 +30,12 @@ TSaveResult SaveSettings(const TClockSettings& settings, const std::string& path
 // The same, with the audience display's screen once it has one.
 TSaveResult SaveSettings(const TClockSettings& settings, const TAudienceSettings& audience,
                          const std::string& path);
+
+// The running programme's section: which file, which item since when, and the warning settings
+// its items fall back on. A section without a file, or with an item whose times do not read,
+// reads as no programme (an empty file); leads out of range read as the defaults'.
+TProgrammeRecord LoadProgrammeRecord(const std::string& path);
+// Writes the section, keeping every other line of the file, or removes it when the record has
+// no file. A file name that would not read back as it is (a line break, or a space at either
+// end) is refused.
+TSaveResult SaveProgrammeRecord(const TProgrammeRecord& record, const std::string& path);

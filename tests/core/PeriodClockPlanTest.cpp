@@ -154,4 +154,82 @@ TEST(Replan, StartInTheFutureWaits) {
     EXPECT_EQ(clock.EndTime(), At(2013, 3, 1, 11, 29));
 }
 
+struct ExactLimitCase {
+    const char* name;
+    int limith, limitm;
+    int exactSeconds;
+    TDateTime start, end, yellowTime, redTime;
+    const char* remaining;
+    bool thresholdsValid;
+};
+
+class ExactLimitTest : public testing::TestWithParam<ExactLimitCase> {};
+
+TEST_P(ExactLimitTest, EndsToTheSecondWhileTheLimitIsItsRoundedSpan) {
+    const ExactLimitCase& c = GetParam();
+    ClockFixture f(At(2013, 3, 1, 9, 0));
+    TPeriodClock& clock = f.Launch(1, 0, true, 10, 5);
+    f.time.Set(c.start);
+    TClockSettings edited = f.settings;
+    edited.limith = c.limith;
+    edited.limitm = c.limitm;
+    clock.ApplyOptionsAndStart(edited, c.start, c.exactSeconds);
+    EXPECT_EQ(LaunchText(clock.EndTime()), LaunchText(c.end));
+    EXPECT_EQ(LaunchText(clock.YellowTime()), LaunchText(c.yellowTime));
+    EXPECT_EQ(LaunchText(clock.RedTime()), LaunchText(c.redTime));
+    EXPECT_EQ(clock.ThresholdsValid(), c.thresholdsValid);
+    EXPECT_EQ(FormatSpan(clock.Remaining()), c.remaining);
+    EXPECT_EQ(f.view.endClock, clock.EndTime());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExactLimitTest,
+    testing::Values(
+        ExactLimitCase{"SecondsOverWholeMinutes", 0, 26, 1530, At(2013, 3, 1, 10, 0, 10),
+                       At(2013, 3, 1, 10, 25, 40), At(2013, 3, 1, 10, 15, 40),
+                       At(2013, 3, 1, 10, 20, 40), "00:25:30", true},
+        ExactLimitCase{"WholeMinutesFromInsideAMinute", 0, 30, 1800, At(2013, 3, 1, 10, 0, 30),
+                       At(2013, 3, 1, 10, 30, 30), At(2013, 3, 1, 10, 20, 30),
+                       At(2013, 3, 1, 10, 25, 30), "00:30:00", true},
+        ExactLimitCase{"OneSecond", 0, 1, 1, At(2013, 3, 1, 10, 0), At(2013, 3, 1, 10, 0, 1),
+                       At(2013, 3, 1, 9, 50, 1), At(2013, 3, 1, 9, 55, 1), "00:00:01", false},
+        ExactLimitCase{"AcrossMidnight", 2, 1, 7201, At(2013, 3, 1, 23, 0, 59),
+                       At(2013, 3, 2, 1, 1, 0), At(2013, 3, 2, 0, 51, 0), At(2013, 3, 2, 0, 56, 0),
+                       "02:00:01", true},
+        ExactLimitCase{"LimitNotItsRoundedSpan", 0, 25, 1530, At(2013, 3, 1, 10, 0, 10),
+                       At(2013, 3, 1, 10, 25), At(2013, 3, 1, 10, 15), At(2013, 3, 1, 10, 20),
+                       "00:24:50", true}),
+    [](const auto& info) { return info.param.name; });
+
+// The exact end stays with a moved start, and goes as soon as a limit is set any other way.
+TEST(ExactLimit, AnyOtherSettingOfTheLimitDropsIt) {
+    ClockFixture f(At(2013, 3, 1, 10, 0, 10));
+    TPeriodClock& clock = f.Launch(1, 0, true, 10, 5);
+    TClockSettings edited = f.settings;
+    edited.limitm = 26;
+    edited.limith = 0;
+    clock.ApplyOptionsAndStart(edited, At(2013, 3, 1, 10, 0, 10), 1530);
+    ASSERT_EQ(clock.EndTime(), At(2013, 3, 1, 10, 25, 40));
+
+    clock.MoveStart(At(2013, 3, 1, 10, 1, 10));
+    EXPECT_EQ(clock.EndTime(), At(2013, 3, 1, 10, 26, 40));
+    EXPECT_EQ(clock.YellowTime(), At(2013, 3, 1, 10, 16, 40));
+
+    f.settings.limitm = 40;
+    clock.Replan();
+    EXPECT_EQ(clock.EndTime(), At(2013, 3, 1, 10, 41)) << "another limit rules at once";
+    EXPECT_EQ(clock.YellowTime(), At(2013, 3, 1, 10, 31));
+
+    clock.ApplyOptionsAndStart(edited, At(2013, 3, 1, 10, 0, 10), 1530);
+    ASSERT_EQ(clock.EndTime(), At(2013, 3, 1, 10, 25, 40));
+    clock.ApplyOptions(edited);
+    EXPECT_EQ(clock.EndTime(), At(2013, 3, 1, 10, 26)) << "the dialog's OK, even on the same limit";
+
+    clock.ApplyOptionsAndStart(edited, At(2013, 3, 1, 10, 0, 10), 1530);
+    ASSERT_EQ(clock.EndTime(), At(2013, 3, 1, 10, 25, 40));
+    clock.ApplyOptionsAndStart(edited, At(2013, 3, 1, 10, 0, 10));
+    EXPECT_EQ(clock.EndTime(), At(2013, 3, 1, 10, 26));
+    EXPECT_EQ(clock.RedTime(), At(2013, 3, 1, 10, 21));
+}
+
 }  // namespace

@@ -95,6 +95,39 @@ TEST(Tick, EnteringAfterTheRedMomentSkipsYellow) {
     EXPECT_EQ(f.view.style, ssRed);
 }
 
+// An item of 25:30 started at 10:00:10: the warnings and the overtime come to the second.
+TEST(Tick, ExactLimitWarnsAndEndsToTheSecond) {
+    ClockFixture f(Ten(0, 10));
+    f.settings.ShowElapsed = false;
+    TPeriodClock& clock = f.Launch(1, 0, true, 10, 5);
+    TClockSettings edited = f.settings;
+    edited.limith = 0;
+    edited.limitm = 26;
+    clock.ApplyOptionsAndStart(edited, Ten(0, 10), 25 * 60 + 30);
+    EXPECT_EQ(f.view.shownSpan, "00:25:30");
+
+    f.TickUntil(At(2013, 3, 1, 10, 15, 39, 500));
+    EXPECT_EQ(clock.State(), asRunning);
+    EXPECT_EQ(f.view.shownSpan, "00:10:01");
+    f.TickUntil(Ten(15, 40));
+    EXPECT_EQ(clock.State(), asYellowNotice);
+    EXPECT_EQ(f.view.balloon, Balloon(10));
+
+    f.TickUntil(At(2013, 3, 1, 10, 20, 39, 500));
+    EXPECT_EQ(clock.State(), asYellow);
+    f.TickUntil(Ten(20, 40));
+    EXPECT_EQ(clock.State(), asRedNotice);
+    EXPECT_EQ(f.view.balloon, Balloon(5));
+    EXPECT_EQ(f.view.shownSpan, "00:05:00");
+
+    f.TickUntil(At(2013, 3, 1, 10, 25, 40, 500));
+    EXPECT_EQ(clock.State(), asRed);
+    EXPECT_EQ(f.view.shownSpan, "00:00:00");
+    f.TickUntil(Ten(25, 41));
+    EXPECT_EQ(clock.State(), asOvertime);
+    EXPECT_EQ(f.view.shownSpan, "00:00:01");
+}
+
 struct QuietCase {
     const char* name;
     int limith, limitm;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/SettingsFile.h"
+#include "tests/core/FakeTimeSource.h"
 #include "tests/core/TempDir.h"
 
 namespace {
@@ -368,4 +369,177 @@ INSTANTIATE_TEST_SUITE_P(
                                         text += std::string(10 * 1024 * 1024, ';');
                                         WriteText(path, text);
                                     }}),
+    [](const auto& info) { return info.param.name; });
+
+namespace {
+
+const TProgrammeRecord kRunningRecord{"/home/me/日程 2024.csv", 1, At(2024, 5, 10, 9, 11, 0),
+                                      At(2024, 5, 10, 9, 1, 0), TWarningDefaults{true, 12, 3}};
+
+const char* const kRunningSection =
+    "[Programme]\n"
+    "File=/home/me/日程 2024.csv\n"
+    "Item=2\n"
+    "Started=2024-05-10T09:11:00\n"
+    "PlannedStart=2024-05-10T09:01:00\n"
+    "Warning=1\n"
+    "WarnYellow=12\n"
+    "WarnRed=3\n";
+
+TProgrammeRecord LoadedRecord(const std::string& text) {
+    TempDir dir;
+    WriteText(dir.File("Pavrelo.ini"), text);
+    return LoadProgrammeRecord(dir.File("Pavrelo.ini"));
+}
+
+}  // namespace
+
+TEST(ProgrammeSection, WrittenAndReadBack) {
+    TempDir dir;
+    const std::string path = dir.File("Pavrelo.ini");
+    ASSERT_TRUE(SaveProgrammeRecord(kRunningRecord, path).ok);
+    EXPECT_EQ(ReadText(path), kRunningSection);
+    EXPECT_EQ(LoadProgrammeRecord(path), kRunningRecord);
+
+    TProgrammeRecord waiting = kRunningRecord;
+    waiting.item = -1;
+    waiting.started = waiting.plannedStart = 0;
+    ASSERT_TRUE(SaveProgrammeRecord(waiting, path).ok);
+    const std::string text = ReadText(path);
+    EXPECT_NE(text.find("Item=0\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Started"), std::string::npos) << "no times before an item starts\n"
+                                                       << text;
+    EXPECT_EQ(LoadProgrammeRecord(path), waiting);
+}
+
+TEST(ProgrammeSection, KeptBySettingsAndRemovedWithoutAFile) {
+    TempDir dir;
+    const std::string path = dir.File("Pavrelo.ini");
+    WriteText(path, std::string("; mine\n[Sound]\nEnd=bell\n\n") + kRunningSection);
+    TClockSettings settings;
+    settings.limith = 3;
+    ASSERT_TRUE(SaveSettings(settings, path).ok);
+    EXPECT_NE(ReadText(path).find(kRunningSection), std::string::npos) << ReadText(path);
+    EXPECT_EQ(LoadProgrammeRecord(path), kRunningRecord);
+
+    ASSERT_TRUE(SaveProgrammeRecord(TProgrammeRecord{}, path).ok);
+    const std::string text = ReadText(path);
+    EXPECT_EQ(text.find("Programme"), std::string::npos) << text;
+    EXPECT_NE(text.find("; mine\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Sound]\nEnd=bell\n"), std::string::npos) << text;
+    TClockSettings back;
+    LoadSettings(back, path);
+    EXPECT_EQ(back, settings);
+    EXPECT_EQ(LoadProgrammeRecord(path), TProgrammeRecord{});
+
+    const std::string missing = dir.File("none.ini");
+    ASSERT_TRUE(SaveProgrammeRecord(TProgrammeRecord{}, missing).ok);
+    EXPECT_FALSE(std::filesystem::exists(missing)) << "nothing to remove, nothing written";
+}
+
+TEST(ProgrammeSection, SaveReplacesOnlyItsOwnSection) {
+    TempDir dir;
+    const std::string path = dir.File("Pavrelo.ini");
+    WriteText(path, std::string(kFullFile) + "[Programme]\nFile=/old.csv\nItem=5\nNote=mine\n");
+    ASSERT_TRUE(SaveProgrammeRecord(kRunningRecord, path).ok);
+    const std::string text = ReadText(path);
+    EXPECT_EQ(text.rfind(kFullFile, 0), 0U) << text;
+    EXPECT_NE(text.find("File=/home/me/日程 2024.csv\nItem=2\nNote=mine\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(LoadProgrammeRecord(path), kRunningRecord);
+}
+
+struct FileNameCase {
+    const char* name;
+    const char* file;
+};
+
+class UnkeepableFileNameTest : public testing::TestWithParam<FileNameCase> {};
+
+TEST_P(UnkeepableFileNameTest, IsRefusedAndTheFileLeftAlone) {
+    TempDir dir;
+    const std::string path = dir.File("Pavrelo.ini");
+    WriteText(path, kFullFile);
+    TProgrammeRecord record = kRunningRecord;
+    record.file = GetParam().file;
+    const TSaveResult result = SaveProgrammeRecord(record, path);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_EQ(ReadText(path), kFullFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnkeepableFileNameTest,
+                         testing::Values(FileNameCase{"LineBreak",
+                                                      "/tmp/a.csv\n[Option]\nlimith=9"},
+                                         FileNameCase{"CarriageReturn", "/tmp/a\r.csv"},
+                                         FileNameCase{"LeadingSpace", " /tmp/a.csv"},
+                                         FileNameCase{"TrailingTab", "/tmp/a.csv\t"}),
+                         [](const auto& info) { return info.param.name; });
+
+struct RecordTextCase {
+    const char* name;
+    std::string section;
+    TProgrammeRecord want;
+};
+
+class ProgrammeSectionValueTest : public testing::TestWithParam<RecordTextCase> {};
+
+TEST_P(ProgrammeSectionValueTest, ReadsAsRecorded) {
+    EXPECT_EQ(LoadedRecord(kFullFile + GetParam().section), GetParam().want);
+}
+
+const char* const kTimes = "Started=2024-05-10T09:11:00\nPlannedStart=2024-05-10T09:01:00\n";
+
+TProgrammeRecord Running(int item, TWarningDefaults defaults = {}) {
+    return {"/p.csv", item, At(2024, 5, 10, 9, 11), At(2024, 5, 10, 9, 1), defaults};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ProgrammeSectionValueTest,
+    testing::Values(
+        RecordTextCase{"NoSection", "", {}},
+        RecordTextCase{"EmptyFile", "[Programme]\nFile=\nItem=2\n", {}},
+        RecordTextCase{"NoTimes", "[Programme]\nFile=/p.csv\nItem=2\n", {}},
+        RecordTextCase{"SpaceForT",
+                       "[Programme]\nFile=/p.csv\nItem=2\nStarted=2024-05-10 09:11:00\n"
+                       "PlannedStart=2024-05-10T09:01:00\n",
+                       {}},
+        RecordTextCase{"NoSuchDay",
+                       "[Programme]\nFile=/p.csv\nItem=2\nStarted=2023-02-29T09:11:00\n"
+                       "PlannedStart=2023-02-28T09:01:00\n",
+                       {}},
+        RecordTextCase{"HourTwentyFour",
+                       "[Programme]\nFile=/p.csv\nItem=2\nStarted=2024-05-10T09:11:00\n"
+                       "PlannedStart=2024-05-10T24:00:00\n",
+                       {}},
+        RecordTextCase{"NoSeconds",
+                       "[Programme]\nFile=/p.csv\nItem=2\nStarted=2024-05-10T09:11\n"
+                       "PlannedStart=2024-05-10T09:01:00\n",
+                       {}},
+        RecordTextCase{"LeapDay",
+                       "[Programme]\nFile=/p.csv\nItem=1\nStarted=2024-02-29T23:59:59\n"
+                       "PlannedStart=2024-02-29T00:00:00\n",
+                       {"/p.csv", 0, At(2024, 2, 29, 23, 59, 59), At(2024, 2, 29), {}}},
+        RecordTextCase{"ItemPastTheEndIsKeptForTheRun",
+                       std::string("[Programme]\nFile=/p.csv\nItem=99\n") + kTimes, Running(98)},
+        RecordTextCase{"NoneStartedNeedsNoTimes",
+                       "[Programme]\nFile=/p.csv\nItem=0\nStarted=x\n",
+                       {"/p.csv", -1, 0, 0, {}}},
+        RecordTextCase{"UnreadableItemIsNoneStarted",
+                       "[Programme]\nFile=/p.csv\nItem=two\n",
+                       {"/p.csv", -1, 0, 0, {}}},
+        RecordTextCase{"NegativeItemIsNoneStarted",
+                       "[Programme]\nFile=/p.csv\nItem=-3\n",
+                       {"/p.csv", -1, 0, 0, {}}},
+        RecordTextCase{"LeadsOutOfRange",
+                       "[Programme]\nFile=/p.csv\nItem=0\nWarning=1\nWarnYellow=0\nWarnRed=61\n",
+                       {"/p.csv", -1, 0, 0, {true, 10, 5}}},
+        RecordTextCase{"UnreadableLeads",
+                       "[Programme]\nFile=/p.csv\nItem=0\nWarning=yes\nWarnYellow=ten\n"
+                       "WarnRed=3\n",
+                       {"/p.csv", -1, 0, 0, {false, 10, 3}}},
+        RecordTextCase{"KeysIgnoreCase",
+                       "[programme]\nfile=/p.csv\nitem=3\nstarted=2024-05-10T09:11:00\n"
+                       "plannedstart=2024-05-10T09:01:00\nwarnred=2\n",
+                       Running(2, {false, 10, 2})}),
     [](const auto& info) { return info.param.name; });

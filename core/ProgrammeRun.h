@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "core/ProgrammeItem.h"
+#include "core/ProgrammeRecord.h"
+#include "core/TimeSource.h"
+
+// Every item's planned and projected start, and how far the whole programme runs behind or
+// ahead, seen at one moment.
+struct TProgrammeTimes {
+    std::vector<TDateTime> planned;                   // as the programme was meant to run
+    std::vector<std::optional<TDateTime>> projected;  // as it now runs; none for items passed
+    TDateTime plannedEnd = 0;
+    TDateTime projectedEnd = 0;
+    int offsetSeconds = 0;  // above zero behind, below zero ahead
+};
+
+// An item to start and the moment it starts at, to the second.
+struct TItemStartOrder {
+    int index = -1;
+    TDateTime start = 0;
+};
+
+// A programme being run: which item runs and since when, the operator's next, previous and
+// go-to, and the items that begin by themselves (linked or at a fixed time). It decides; the
+// caller starts each item it names on the clock.
+class TProgrammeRun {
+public:
+    explicit TProgrammeRun(const TTimeSource& time);
+
+    // A new programme: none of its items runs yet; the first waits for next unless it has a
+    // fixed start.
+    void Load(TProgramme programme);
+    // A programme as the settings file recorded it; the record's item is clamped to the items.
+    void Restore(TProgramme programme, const TProgrammeRecord& record);
+    // Edited items: the running item stays the one at the same place, as long as there is one.
+    void Edit(TProgramme programme);
+    void Clear();
+
+    bool Loaded() const { return loaded_; }
+    const TProgramme& Programme() const { return programme_; }
+    int Count() const;
+    int Running() const { return running_; }
+    TDateTime RunningStart() const { return runningStart_; }
+    TDateTime PlannedStart() const;
+    // The item that runs after the running one, or the first before any; -1 at the end.
+    int NextIndex() const;
+
+    // The operator's commands: each starts an item now, or says why not.
+    std::optional<TItemStartOrder> Next(std::string& refusal);
+    std::optional<TItemStartOrder> Previous(std::string& refusal);
+    std::optional<TItemStartOrder> GoTo(int index, std::string& refusal);
+    // Called before every tick of the clock: the item that begins by itself by now, if any, the
+    // earliest first; the caller starts it and calls again until none is due.
+    std::optional<TItemStartOrder> Due() const;
+    // Marks an item as started at the moment given; every order above goes through it.
+    void Started(const TItemStartOrder& order);
+
+    TProgrammeTimes Times() const;
+    int OffsetSeconds() const;
+    TProgrammeRecord Record(const std::string& file, const TWarningDefaults& defaults) const;
+
+private:
+    // Moments counted in whole seconds, so that adding durations is exact.
+    using TSeconds = std::int64_t;
+
+    // What depends only on the programme, the first item's planned start and the running item,
+    // worked out whenever one of them changes, so that the clock's question each second costs
+    // the same however long the programme is.
+    struct TRunPlan {
+        std::vector<TSeconds> planned;  // a fixed item's is its fixed moment, resolved
+        TSeconds plannedEnd = 0;
+        std::optional<TSeconds> linkedStart;  // the next item's, when it is linked
+        int fixedIndex = -1;  // the fixed item whose moment comes first after the running start
+        TSeconds fixedStart = 0;
+        TSeconds nextStart = 0;  // the next item's projected start, or the running item's end
+        bool nextWaitsForOperator = false;      // not before now, then
+        TSeconds nextToEnd = 0;                 // the durations from the next item to the last
+        std::optional<TSeconds> endAfterFixed;  // the end, settled by a fixed item after the next
+    };
+
+    TSeconds Now() const;
+    TSeconds Duration(int index) const;
+    bool IsFixed(int index) const;
+    TSeconds ResolveFixed(int index, TSeconds natural) const;
+    TSeconds FirstPlannedStart() const;
+    std::vector<TSeconds> PlannedStarts(TSeconds first) const;
+    void WorkOutPlan();
+    void WorkOutNext(TSeconds runningStart);
+    void WorkOutFirstFixed(TSeconds runningStart);
+    void Reset();
+    std::optional<TItemStartOrder> StartNow(int index) const;
+
+    const TTimeSource& time_;
+    TProgramme programme_;
+    bool loaded_ = false;
+    int running_ = -1;
+    TDateTime runningStart_ = 0;
+    std::optional<TDateTime> plannedStart_;  // fixed once an item has started
+    TRunPlan plan_;                          // while an item runs
+};
