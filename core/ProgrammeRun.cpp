@@ -128,7 +128,7 @@ std::optional<TItemStartOrder> TProgrammeRun::Due() const {
         if (!IsFixed(0)) {
             return std::nullopt;
         }
-        const TSeconds start = ResolveFixed(0, now);
+        const TSeconds start = FirstFixedStart(now);
         return start <= now ? std::optional(TItemStartOrder{0, ToDateTime(start)}) : std::nullopt;
     }
     std::optional<TItemStartOrder> due;
@@ -252,7 +252,16 @@ TProgrammeRun::TSeconds TProgrammeRun::FirstPlannedStart() const {
         return ToSeconds(*plannedStart_);
     }
     const TSeconds now = Now();
-    return Count() > 0 && IsFixed(0) ? ResolveFixed(0, now) : now;
+    return Count() > 0 && IsFixed(0) ? FirstFixedStart(now) : now;
+}
+
+// Before anything has run, a fixed first item is taken at a time it would still be running,
+// started late, or else at its next one: a programme loaded in the evening for the next morning
+// waits for the morning rather than starting, long over, in the morning just past.
+TProgrammeRun::TSeconds TProgrammeRun::FirstFixedStart(TSeconds now) const {
+    const TSeconds nearest = ResolveFixed(0, now);
+    constexpr TSeconds kDay = 24 * 60 * 60;
+    return nearest + Duration(0) <= now ? nearest + kDay : nearest;
 }
 
 std::vector<TProgrammeRun::TSeconds> TProgrammeRun::PlannedStarts(TSeconds first) const {

@@ -88,6 +88,7 @@ private:
     TSeconds Duration(int index) const;
     bool IsFixed(int index) const;
     TSeconds ResolveFixed(int index, TSeconds natural) const;
+    TSeconds FirstFixedStart(TSeconds now) const;
     TSeconds FirstPlannedStart() const;
     std::vector<TSeconds> PlannedStarts(TSeconds first) const;
     void WorkOutPlan();
