@@ -150,7 +150,7 @@ int main(int argc, char* argv[]) {
     }
     if (!instance.TryLock()) {
         QCoreApplication bus(argc, argv);
-        EndAtOnce(RunLaterStart(instance, command, arguments.mid(1)));
+        EndAtOnce(RunLaterStart(instance, command, WithAbsoluteProgramme(arguments.mid(1))));
     }
 
     DrawWithoutSharedMemory();

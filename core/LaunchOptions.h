@@ -6,6 +6,7 @@
 
 #include "core/ClockSettings.h"
 #include "core/DateTime.h"
+#include "core/ProgrammeOptions.h"
 
 class TPeriodClock;
 
@@ -49,6 +50,8 @@ struct TLaunchOptions {
     // For the window: folded into the notification area at start, the audience display open.
     bool folded = false;
     bool audience = false;
+    // A programme to load, and the item to move to.
+    TProgrammeOptions programme;
 
     // True when an option changes the period or how the clock shows it.
     bool ChangesClock() const;

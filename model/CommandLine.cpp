@@ -3,6 +3,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -40,10 +42,23 @@ struct TProgramOptions {
                                 QStringLiteral("Opens the audience display.")};
     QCommandLineOption status{QStringLiteral("status"),
                               QStringLiteral("Prints the running clock's status and ends.")};
+    QCommandLineOption programme{QStringLiteral("programme"),
+                                 QStringLiteral("Loads a programme of periods from a CSV file; "
+                                                "its first item waits for --next unless it "
+                                                "starts at a fixed time."),
+                                 QStringLiteral("FILE")};
+    QCommandLineOption next{QStringLiteral("next"),
+                            QStringLiteral("Starts the programme's next item now.")};
+    QCommandLineOption previous{QStringLiteral("previous"),
+                                QStringLiteral("Starts the programme's previous item now.")};
+    QCommandLineOption item{QStringLiteral("item"),
+                            QStringLiteral("Starts the programme's item N (from 1) now."),
+                            QStringLiteral("N")};
 
     explicit TProgramOptions(QCommandLineParser& parser) {
         parser.addOptions({help, version, limit, warn, start, elapsed, remaining, twelveHour,
-                           twentyFourHour, folded, audience, status});
+                           twentyFourHour, folded, audience, status, programme, next, previous,
+                           item});
     }
 };
 
@@ -82,13 +97,46 @@ QString RepeatedOption(const QCommandLineParser& parser, const QList<QCommandLin
     return {};
 }
 
+// The first of the options given, by its name; empty when none is.
+QString FirstGiven(const QCommandLineParser& parser, const QList<QCommandLineOption>& options) {
+    for (const QCommandLineOption& option : options) {
+        if (parser.isSet(option)) {
+            return QStringLiteral("--") + option.names().constFirst();
+        }
+    }
+    return {};
+}
+
+// A programme's item sets the period's limit, warnings and start itself, so they are not given
+// beside a move in the programme; only one move is taken at a time.
+QString ProgrammeMisuse(const QCommandLineParser& parser, const TProgramOptions& o) {
+    const QList<QCommandLineOption> moves{o.next, o.previous, o.item};
+    int movesGiven = 0;
+    for (const QCommandLineOption& move : moves) {
+        movesGiven += parser.isSet(move) ? 1 : 0;
+    }
+    if (movesGiven > 1) {
+        return QStringLiteral("--next, --previous and --item cannot be given together");
+    }
+    const QString programme = FirstGiven(parser, {o.programme, o.next, o.previous, o.item});
+    const QString period = FirstGiven(parser, {o.limit, o.warn, o.start});
+    if (!programme.isEmpty() && !period.isEmpty()) {
+        return QStringLiteral(
+                   "%1 and %2 cannot be given together: the programme's item sets the "
+                   "period")
+            .arg(programme, period);
+    }
+    return {};
+}
+
 // Arguments the program does not take, a value given twice, options that exclude each other.
 QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
     if (!parser.positionalArguments().isEmpty()) {
         return QStringLiteral("unexpected argument '%1'")
             .arg(parser.positionalArguments().constFirst());
     }
-    const QString repeated = RepeatedOption(parser, {o.limit, o.warn, o.start});
+    const QString repeated =
+        RepeatedOption(parser, {o.limit, o.warn, o.start, o.programme, o.item});
     if (!repeated.isEmpty()) {
         return QStringLiteral("--%1 is given more than once").arg(repeated);
     }
@@ -98,7 +146,7 @@ QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
     if (parser.isSet(o.twelveHour) && parser.isSet(o.twentyFourHour)) {
         return QStringLiteral("--12h and --24h cannot be given together");
     }
-    return {};
+    return ProgrammeMisuse(parser, o);
 }
 
 template <typename T>
@@ -111,6 +159,43 @@ bool ReadValue(const QCommandLineParser& parser, const QCommandLineOption& optio
     into = read.value;
     error = QString::fromStdString(read.error);
     return read.value.has_value();
+}
+
+// An item number from 1, as the command line counts them.
+std::optional<int> ItemNumber(const QString& text) {
+    bool read = false;
+    const int number = text.toInt(&read);
+    if (!read || number < 1) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+bool ReadProgramme(const QCommandLineParser& parser, const TProgramOptions& o,
+                   TProgrammeOptions& programme, QString& error) {
+    if (parser.isSet(o.programme)) {
+        const QString file = parser.value(o.programme);
+        if (file.isEmpty()) {
+            error = QStringLiteral("--programme wants a file");
+            return false;
+        }
+        programme.file = QFileInfo(file).absoluteFilePath().toStdString();
+    }
+    if (parser.isSet(o.next)) {
+        programme.step = TProgrammeOptions::TStep::Next;
+    } else if (parser.isSet(o.previous)) {
+        programme.step = TProgrammeOptions::TStep::Previous;
+    } else if (parser.isSet(o.item)) {
+        const std::optional<int> number = ItemNumber(parser.value(o.item));
+        if (!number) {
+            error = QStringLiteral("--item wants an item number from 1, not '%1'")
+                        .arg(parser.value(o.item));
+            return false;
+        }
+        programme.step = TProgrammeOptions::TStep::Item;
+        programme.item = *number - 1;
+    }
+    return true;
 }
 
 // The options that reach the clock and the window; the reason when a value is refused.
@@ -127,6 +212,9 @@ QString ReadOptions(const QCommandLineParser& parser, const TProgramOptions& o,
     }
     if (parser.isSet(o.twelveHour) || parser.isSet(o.twentyFourHour)) {
         options.twelveHour = parser.isSet(o.twelveHour);
+    }
+    if (!ReadProgramme(parser, o, options.programme, error)) {
+        return error;
     }
     options.folded = parser.isSet(o.folded);
     options.audience = parser.isSet(o.audience);
@@ -177,6 +265,24 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
         return Failure(misuse);
     }
     return ReadCommand(parser, o);
+}
+
+QStringList WithAbsoluteProgramme(const QStringList& arguments) {
+    const QString option = QStringLiteral("--programme");
+    const QString joined = option + QLatin1Char('=');
+    QStringList resolved = arguments;
+    for (qsizetype i = 0; i < resolved.size(); ++i) {
+        if (resolved[i] == QStringLiteral("--")) {
+            break;
+        }
+        if (resolved[i] == option && i + 1 < resolved.size() && !resolved[i + 1].isEmpty()) {
+            ++i;
+            resolved[i] = QFileInfo(resolved[i]).absoluteFilePath();
+        } else if (resolved[i].startsWith(joined) && resolved[i].size() > joined.size()) {
+            resolved[i] = joined + QFileInfo(resolved[i].mid(joined.size())).absoluteFilePath();
+        }
+    }
+    return resolved;
 }
 
 TCommandLine CommandLineFailure(const std::string& reason) {

@@ -1,6 +1,7 @@
 #include "model/CommandLine.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TLaunchOptions)
@@ -41,6 +42,14 @@ QString Describe(const TLaunchOptions& o) {
     }
     if (o.audience) {
         parts << QStringLiteral("audience");
+    }
+    if (o.programme.file) {
+        parts << QStringLiteral("programme ") + QString::fromStdString(*o.programme.file);
+    }
+    if (o.programme.step != TProgrammeOptions::TStep::None) {
+        parts << QStringLiteral("step %1 item %2")
+                     .arg(static_cast<int>(o.programme.step))
+                     .arg(o.programme.item);
     }
     return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
@@ -115,6 +124,35 @@ private slots:
                                            o.audience = true;
                                        })
                                     << true;
+        // A programme's file is taken from where the command was given.
+        QTest::newRow("programme, relative")
+            << Line({"--programme", "day.csv"}) << Options([](TLaunchOptions& o) {
+                   o.programme.file = QDir::currentPath().toStdString() + "/day.csv";
+               })
+            << false;
+        QTest::newRow("programme, absolute, with =")
+            << Line({"--programme=/srv/talks/day.csv"})
+            << Options([](TLaunchOptions& o) { o.programme.file = "/srv/talks/day.csv"; }) << false;
+        QTest::newRow("next") << Line({"--next"}) << Options([](TLaunchOptions& o) {
+            o.programme.step = TProgrammeOptions::TStep::Next;
+        }) << false;
+        QTest::newRow("previous") << Line({"--previous"}) << Options([](TLaunchOptions& o) {
+            o.programme.step = TProgrammeOptions::TStep::Previous;
+        }) << false;
+        QTest::newRow("item counted from one")
+            << Line({"--item", "3"}) << Options([](TLaunchOptions& o) {
+                   o.programme.step = TProgrammeOptions::TStep::Item;
+                   o.programme.item = 2;
+               })
+            << false;
+        QTest::newRow("programme, an item and a view")
+            << Line({"--programme", "/p.csv", "--item=1", "--remaining"})
+            << Options([](TLaunchOptions& o) {
+                   o.programme.file = "/p.csv";
+                   o.programme.step = TProgrammeOptions::TStep::Item;
+                   o.showElapsed = false;
+               })
+            << true;
     }
 
     void runs() {
@@ -171,6 +209,49 @@ private slots:
             << Line({"--status", "--limit", "1:00"}) << "--status takes no other options";
         QTest::newRow("status and a window option")
             << Line({"--folded", "--status"}) << "--status takes no other options";
+        QTest::newRow("status and a move")
+            << Line({"--status", "--next"}) << "--status takes no other options";
+        QTest::newRow("two moves") << Line({"--next", "--item", "2"})
+                                   << "--next, --previous and --item cannot be given together";
+        QTest::newRow("a move and a limit")
+            << Line({"--limit", "0:45", "--next"})
+            << "--next and --limit cannot be given together: the programme's item sets the period";
+        QTest::newRow("a programme and a start")
+            << Line({"--programme", "/p.csv", "--start", "now"})
+            << "--programme and --start cannot be given together: the programme's item sets the "
+               "period";
+        QTest::newRow("item zero")
+            << Line({"--item", "0"}) << "--item wants an item number from 1, not '0'";
+        QTest::newRow("item not a number")
+            << Line({"--item", "two"}) << "--item wants an item number from 1, not 'two'";
+        QTest::newRow("programme without a file")
+            << Line({"--programme="}) << "--programme wants a file";
+        QTest::newRow("programme twice") << Line({"--programme", "/a.csv", "--programme", "/b.csv"})
+                                         << "--programme is given more than once";
+    }
+
+    // A later start hands the running clock its programme's path as it meant it, whatever the
+    // running clock's own directory.
+    void forwardedProgrammePathsAreAbsolute_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("forwarded");
+        const QString here = QDir::currentPath();
+        QTest::newRow("separate") << QStringList{"--programme", "day.csv", "--next"}
+                                  << QStringList{"--programme", here + "/day.csv", "--next"};
+        QTest::newRow("joined") << QStringList{"--programme=../day.csv"}
+                                << QStringList{"--programme=" +
+                                               QDir::cleanPath(here + "/../day.csv")};
+        QTest::newRow("already absolute")
+            << QStringList{"--programme", "/p.csv"} << QStringList{"--programme", "/p.csv"};
+        QTest::newRow("other options untouched")
+            << QStringList{"--limit", "day.csv", "--item", "2"}
+            << QStringList{"--limit", "day.csv", "--item", "2"};
+    }
+
+    void forwardedProgrammePathsAreAbsolute() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, forwarded);
+        QCOMPARE(WithAbsoluteProgramme(arguments), forwarded);
     }
 
     void refuses() {
@@ -215,7 +296,8 @@ private slots:
         const QString help = ParseCommandLine(Line({"--help"})).text;
         for (const char* option :
              {"-h, --help", "-v, --version", "--limit <H:MM>", "--warn <Y,R>", "--start <HH:MM>",
-              "--elapsed", "--remaining", "--12h", "--24h", "--folded", "--audience", "--status"}) {
+              "--elapsed", "--remaining", "--12h", "--24h", "--folded", "--audience", "--status",
+              "--programme <FILE>", "--next", "--previous", "--item <N>"}) {
             QVERIFY2(help.contains(QLatin1String(option)), option);
         }
         QVERIFY2(!help.contains(QStringLiteral("--help-all")), qPrintable(help));
