@@ -48,6 +48,7 @@ void TClockModel::Stop() {
 }
 
 void TClockModel::Tick() {
+    emit aboutToTick();
     clock_->Tick();
     if (!stopped_) {
         ticks_->ScheduleNext();
@@ -56,6 +57,11 @@ void TClockModel::Tick() {
 
 TApplyResult TClockModel::Apply(const TLaunchOptions& options) {
     return ApplyLaunchOptions(*clock_, store_.Record(), options);
+}
+
+void TClockModel::ApplyPeriod(const TClockSettings& edited, TDateTime start,
+                              std::optional<int> exactLimitSeconds) {
+    clock_->ApplyOptionsAndStart(edited, start, exactLimitSeconds);
 }
 
 QString TClockModel::StatusLine() const {

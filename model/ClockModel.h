@@ -62,6 +62,10 @@ public:
     // or nothing when a value is refused. Folding and the audience display are left to the
     // request's handler.
     TApplyResult Apply(const TLaunchOptions& options);
+    // Starts a new period at start with the edited options, as the two dialogs' OKs in one; the
+    // exact limit in seconds where it is not whole minutes.
+    void ApplyPeriod(const TClockSettings& edited, TDateTime start,
+                     std::optional<int> exactLimitSeconds);
 
     TPeriodClock& Clock() { return *clock_; }
     const TPeriodClock& Clock() const { return *clock_; }
@@ -107,6 +111,8 @@ public:
     void UpdateTrayHint(TDateTime span, const std::string& sign) override;
 
 signals:
+    // Each tick, before the clock moves on: what starts by itself at this moment starts now.
+    void aboutToTick();
     void layoutChanged();
     void startChanged();
     void endChanged();
