@@ -2,21 +2,47 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDir>
+#include <climits>
 
 #include "bus/ClockAdaptor.h"
 #include "core/StatusText.h"
 #include "model/ClockModel.h"
 #include "model/ClockRequests.h"
 #include "model/CommandLine.h"
+#include "model/ProgrammeRunner.h"
 
-TClockService::TClockService(const TClockModel& model, TClockRequests& requests, QObject* parent)
-    : QObject(parent),
-      model_(model),
-      requests_(requests),
-      announcedState_(State()),
-      announcedEnd_(EndTime()) {
+namespace {
+
+const QString kOffset = QStringLiteral("OffsetSeconds");
+
+// Whether an offset moved only within the whole minute it was announced in.
+bool SameMinute(const QVariant& announced, int offset) {
+    return announced.toInt() / 60 == offset / 60;
+}
+
+TProgrammeOptions Move(TProgrammeOptions::TStep step, int item = 0) {
+    TProgrammeOptions options;
+    options.step = step;
+    options.item = item;
+    return options;
+}
+
+}  // namespace
+
+TClockService::TClockService(const TClockModel& model, const TProgrammeRunner& programme,
+                             TClockRequests& requests, QObject* parent)
+    : QObject(parent), model_(model), programme_(programme), requests_(requests) {
     new TClockAdaptor(this);
-    connect(&model_, &TClockModel::periodChanged, this, &TClockService::AnnounceChanges);
+    announced_ = Announced();
+    // Another programme or item moves the offset at once; otherwise it only grows with an item
+    // running over.
+    const auto announceAll = [this] { AnnounceChanges(false); };
+    const auto announceByMinute = [this] { AnnounceChanges(true); };
+    connect(&model_, &TClockModel::periodChanged, this, announceByMinute);
+    connect(&programme_, &TProgrammeRunner::programmeChanged, this, announceAll);
+    connect(&programme_, &TProgrammeRunner::runningChanged, this, announceAll);
+    connect(&programme_, &TProgrammeRunner::offsetChanged, this, announceByMinute);
 }
 
 QString TClockService::State() const {
@@ -35,6 +61,26 @@ qlonglong TClockService::RemainingSeconds() const {
 qlonglong TClockService::ElapsedSeconds() const {
     const TPeriodClock& clock = model_.Clock();
     return SpanSeconds(clock.NowTime() - clock.StartTime());
+}
+
+int TClockService::ItemIndex() const {
+    return programme_.RunningIndex();
+}
+
+uint TClockService::ItemCount() const {
+    return static_cast<uint>(programme_.Count());
+}
+
+QString TClockService::ItemTitle() const {
+    return programme_.RunningTitle();
+}
+
+QString TClockService::NextTitle() const {
+    return programme_.NextTitle();
+}
+
+int TClockService::OffsetSeconds() const {
+    return programme_.OffsetSeconds();
 }
 
 void TClockService::Apply(const QStringList& arguments) {
@@ -111,11 +157,43 @@ void TClockService::CloseAudience() {
 }
 
 QString TClockService::Status() const {
-    return model_.StatusLine();
+    const QString item = programme_.StatusText();
+    return item.isEmpty() ? model_.StatusLine() : model_.StatusLine() + QLatin1Char(' ') + item;
+}
+
+void TClockService::LoadProgramme(const QString& file) {
+    // The clock's own directory means nothing to the caller.
+    if (!QDir::isAbsolutePath(file)) {
+        Refuse(QStringLiteral("the programme file wants an absolute path"));
+        return;
+    }
+    TProgrammeOptions options;
+    options.file = QDir::cleanPath(file).toStdString();
+    RequestProgramme(options);
+}
+
+void TClockService::Next() {
+    RequestProgramme(Move(TProgrammeOptions::TStep::Next));
+}
+
+void TClockService::Previous() {
+    RequestProgramme(Move(TProgrammeOptions::TStep::Previous));
+}
+
+void TClockService::GoToItem(uint index) {
+    // Beyond any count, so that the refusal names the range rather than a wrapped number.
+    const int item = index > static_cast<uint>(INT_MAX) ? INT_MAX : static_cast<int>(index);
+    RequestProgramme(Move(TProgrammeOptions::TStep::Item, item));
 }
 
 void TClockService::Request(const TLaunchOptions& options) {
     Answer(requests_.Request(options));
+}
+
+void TClockService::RequestProgramme(const TProgrammeOptions& options) {
+    TLaunchOptions request;
+    request.programme = options;
+    Request(request);
 }
 
 void TClockService::Answer(const TApplyResult& result) {
@@ -132,17 +210,27 @@ void TClockService::Refuse(const QString& reason) {
     }
 }
 
-void TClockService::AnnounceChanges() {
+QVariantMap TClockService::Announced() const {
+    return {{QStringLiteral("State"), State()},
+            {QStringLiteral("EndTime"), EndTime()},
+            {QStringLiteral("ItemIndex"), ItemIndex()},
+            {QStringLiteral("ItemCount"), ItemCount()},
+            {QStringLiteral("ItemTitle"), ItemTitle()},
+            {QStringLiteral("NextTitle"), NextTitle()},
+            {kOffset, OffsetSeconds()}};
+}
+
+void TClockService::AnnounceChanges(bool offsetByMinute) {
     QVariantMap changed;
-    const QString state = State();
-    if (state != announcedState_) {
-        announcedState_ = state;
-        changed.insert(QStringLiteral("State"), state);
-    }
-    const QString end = EndTime();
-    if (end != announcedEnd_) {
-        announcedEnd_ = end;
-        changed.insert(QStringLiteral("EndTime"), end);
+    const QVariantMap now = Announced();
+    for (auto value = now.cbegin(); value != now.cend(); ++value) {
+        const QVariant& before = announced_.value(value.key());
+        if (before == value.value() ||
+            (offsetByMinute && value.key() == kOffset && SameMinute(before, value->toInt()))) {
+            continue;
+        }
+        announced_.insert(value.key(), value.value());
+        changed.insert(value.key(), value.value());
     }
     if (changed.isEmpty()) {
         return;

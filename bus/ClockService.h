@@ -4,11 +4,14 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include "core/LaunchOptions.h"
+#include "core/ProgrammeOptions.h"
 
 class TClockModel;
 class TClockRequests;
+class TProgrammeRunner;
 
 // The clock's own interface on the session bus, behind the adaptor generated from its
 // description: commands that act as the user's would, and the state for other programs, read
@@ -19,6 +22,11 @@ class TClockService : public QObject, protected QDBusContext {
     Q_PROPERTY(QString EndTime READ EndTime)
     Q_PROPERTY(qlonglong RemainingSeconds READ RemainingSeconds)
     Q_PROPERTY(qlonglong ElapsedSeconds READ ElapsedSeconds)
+    Q_PROPERTY(int ItemIndex READ ItemIndex)
+    Q_PROPERTY(uint ItemCount READ ItemCount)
+    Q_PROPERTY(QString ItemTitle READ ItemTitle)
+    Q_PROPERTY(QString NextTitle READ NextTitle)
+    Q_PROPERTY(int OffsetSeconds READ OffsetSeconds)
 
 public:
     static constexpr const char* kInterface = "org.pavrelo.Pavrelo.Clock";
@@ -26,13 +34,19 @@ public:
     static constexpr const char* kRefused = "org.pavrelo.Pavrelo.Clock.Refused";
     static constexpr const char* kObjectPath = "/org/pavrelo/Pavrelo";
 
-    // The model and the requests outlive the service.
-    TClockService(const TClockModel& model, TClockRequests& requests, QObject* parent = nullptr);
+    // The model, the programme and the requests outlive the service.
+    TClockService(const TClockModel& model, const TProgrammeRunner& programme,
+                  TClockRequests& requests, QObject* parent = nullptr);
 
     QString State() const;
     QString EndTime() const;
     qlonglong RemainingSeconds() const;
     qlonglong ElapsedSeconds() const;
+    int ItemIndex() const;
+    uint ItemCount() const;
+    QString ItemTitle() const;
+    QString NextTitle() const;
+    int OffsetSeconds() const;
 
 public slots:
     void Apply(const QStringList& arguments);
@@ -47,16 +61,25 @@ public slots:
     void OpenAudience();
     void CloseAudience();
     QString Status() const;
+    void LoadProgramme(const QString& file);
+    void Next();
+    void Previous();
+    void GoToItem(uint index);
 
 private:
     // Applies the options, answering the caller with an error when they are refused.
     void Request(const TLaunchOptions& options);
     void Answer(const TApplyResult& result);
     void Refuse(const QString& reason);
-    void AnnounceChanges();
+    void RequestProgramme(const TProgrammeOptions& options);
+    // Every property other programs are told of, as it now stands.
+    QVariantMap Announced() const;
+    // Sends what changed since last told; the offset, unless asked for at once, only once it
+    // moved to another whole minute.
+    void AnnounceChanges(bool offsetByMinute);
 
     const TClockModel& model_;
+    const TProgrammeRunner& programme_;
     TClockRequests& requests_;
-    QString announcedState_;
-    QString announcedEnd_;
+    QVariantMap announced_;
 };

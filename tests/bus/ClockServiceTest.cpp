@@ -6,6 +6,7 @@
 
 #include "bus/ClockService.h"
 #include "model/ClockRequests.h"
+#include "model/ProgrammeRunner.h"
 #include "tests/support/ClockBusClient.h"
 #include "tests/support/ClockFixture.h"
 
@@ -18,11 +19,18 @@ const QByteArray kWarned = "[Option]\nlimith=1\nlimitm=0\nwarning=1\nwarnyllw=10
 // noted instead; or all refused, as while a dialog is open.
 class ModelRequests : public TClockRequests {
 public:
-    explicit ModelRequests(TClockModel& model) : model_(model) {}
+    ModelRequests(TClockModel& model, TProgrammeRunner& programme)
+        : model_(model), programme_(programme) {}
 
     TApplyResult Request(const TLaunchOptions& options) override {
         if (refusing) {
             return {false, kRefusal};
+        }
+        if (options.programme.Asked()) {
+            const TApplyResult moved = programme_.Request(options.programme);
+            if (!moved.ok) {
+                return moved;
+            }
         }
         TApplyResult result = model_.Apply(options);
         folded = folded || (result.ok && options.folded);
@@ -51,7 +59,10 @@ public:
 
 private:
     TClockModel& model_;
+    TProgrammeRunner& programme_;
 };
+
+const QByteArray kThreeTalks = "title,duration\nA,0:20\nB,0:20\nC,0:20\n";
 
 }  // namespace
 
@@ -64,14 +75,26 @@ private:
     // The clock's service exported on the test's bus, as the running program exports it.
     struct TRunningClock {
         explicit TRunningClock(const QByteArray& settings = kWarned)
-            : clock(kTen, settings), requests(*clock.model), service(*clock.model, requests) {
+            : clock(kTen, settings),
+              programme(*clock.model, *clock.store),
+              requests(*clock.model, programme),
+              service(*clock.model, programme, requests) {
             QDBusConnection bus = QDBusConnection::sessionBus();
             QVERIFY(bus.registerObject(kClockPath, &service));
             QVERIFY(bus.registerService(kClockService));
         }
         ~TRunningClock() { QDBusConnection::sessionBus().unregisterService(kClockService); }
 
+        QString Write(const QByteArray& text) const {
+            const QString path = clock.dir.filePath(QStringLiteral("programme.csv"));
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(text);
+            return path;
+        }
+
         ClockFixture clock;
+        TProgrammeRunner programme;
         ModelRequests requests;
         TClockService service;
     };
@@ -196,6 +219,86 @@ private slots:
         w.TickUntil(At(2013, 3, 1, 10, 52, 0));
         client_.Call(QStringLiteral("Status"));
         QCOMPARE(recorder.changes.size(), 3);
+    }
+
+    void programmeIsRunFromOutside() {
+        TRunningClock clock;
+        const TClockModel& model = *clock.clock.model;
+        QCOMPARE(client_.Property(QStringLiteral("ItemIndex")).toInt(), -1);
+        QCOMPARE(client_.Call(QStringLiteral("LoadProgramme"), {clock.Write(kThreeTalks)}).type(),
+                 QDBusMessage::ReplyMessage);
+        QCOMPARE(client_.Property(QStringLiteral("ItemCount")).toUInt(), 3u);
+        QCOMPARE(client_.Property(QStringLiteral("NextTitle")).toString(), QStringLiteral("A"));
+        QCOMPARE(client_.Property(QStringLiteral("ItemIndex")).toInt(), -1);
+
+        clock.clock.Tick();
+        client_.Call(QStringLiteral("Next"));
+        QCOMPARE(client_.Property(QStringLiteral("ItemIndex")).toInt(), 0);
+        QCOMPARE(client_.Property(QStringLiteral("ItemTitle")).toString(), QStringLiteral("A"));
+        QCOMPARE(model.Settings().limitm, 20);
+        client_.Call(QStringLiteral("GoToItem"), {2u});
+        QCOMPARE(client_.Property(QStringLiteral("NextTitle")).toString(), QString());
+        client_.Call(QStringLiteral("Previous"));
+        QCOMPARE(client_.Property(QStringLiteral("ItemTitle")).toString(), QStringLiteral("B"));
+        client_.Call(QStringLiteral("Apply"), {QStringList{"--item", "1"}});
+        QCOMPARE(client_.Property(QStringLiteral("ItemIndex")).toInt(), 0);
+        QCOMPARE(client_.Call(QStringLiteral("Status")).arguments().value(0).toString(),
+                 QStringLiteral("経過時間 00:00:00 1/3 A"));
+    }
+
+    void programmeRefusals_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("relative file")
+            << "LoadProgramme" << QVariantList{"talks.csv"} << "absolute path";
+        QTest::newRow("no such item") << "GoToItem" << QVariantList{3u} << "from 1 to 3";
+        QTest::newRow("a huge item") << "GoToItem" << QVariantList{4294967295u} << "from 1 to 3";
+        QTest::newRow("previous before any item")
+            << "Previous" << QVariantList{} << "no item is running";
+        QTest::newRow("a move with a limit")
+            << "Apply" << QVariantList{QStringList{"--next", "--limit", "0:30"}}
+            << "cannot be given together";
+    }
+
+    void programmeRefusals() {
+        QFETCH(QString, method);
+        QFETCH(QVariantList, arguments);
+        QFETCH(QString, reason);
+        TRunningClock clock;
+        QVERIFY(clock.programme.LoadFile(clock.Write(kThreeTalks)).ok);
+        const QDBusMessage reply = client_.Call(method, arguments);
+        QCOMPARE(reply.errorName(), QString::fromLatin1(TClockService::kRefused));
+        QVERIFY2(reply.errorMessage().contains(reason), qPrintable(reply.errorMessage()));
+        QCOMPARE(clock.programme.RunningIndex(), -1);
+        QCOMPARE(clock.programme.Count(), 3);
+    }
+
+    // An item that runs over moves the offset each second; other programs hear of it once a
+    // minute, and of a new item at once.
+    void programmeChangesAreAnnouncedNotEachSecond() {
+        TRunningClock clock;
+        ClockFixture& w = clock.clock;
+        QVERIFY(clock.programme.LoadFile(clock.Write(kThreeTalks)).ok);
+        w.Tick();
+        ChangeRecorder recorder(client_);
+        QVERIFY(recorder.listening);
+        client_.Call(QStringLiteral("Next"));
+        QTRY_VERIFY(!recorder.changes.isEmpty());
+        QCOMPARE(recorder.changes.constLast().value(QStringLiteral("ItemIndex")).toInt(), 0);
+        QCOMPARE(recorder.changes.constLast().value(QStringLiteral("NextTitle")).toString(),
+                 QStringLiteral("B"));
+        recorder.changes.clear();
+
+        w.TickUntil(At(2013, 3, 1, 10, 22, 30));
+        QCOMPARE(client_.Property(QStringLiteral("OffsetSeconds")).toInt(), 150);
+        QList<int> offsets;
+        for (const QVariantMap& changed : recorder.changes) {
+            if (changed.contains(QStringLiteral("OffsetSeconds"))) {
+                offsets.append(changed.value(QStringLiteral("OffsetSeconds")).toInt());
+            }
+        }
+        QCOMPARE(offsets, (QList<int>{60, 120}));
     }
 
     void statusLineFollowsTheModel() {
