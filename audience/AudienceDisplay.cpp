@@ -17,6 +17,8 @@ namespace {
 // Shares of the screen the span may take, and the sizes of the other texts beside it.
 constexpr qreal kSpanWidthShare = 0.92;
 constexpr qreal kSpanHeightShare = 0.5;
+// With a programme's lines above and below, the span leaves them room.
+constexpr qreal kSpanHeightShareWithProgramme = 0.38;
 constexpr qreal kCaptionShare = 0.2;
 constexpr qreal kLineShare = 0.16;
 constexpr qreal kLineWidthShare = 0.92;
@@ -53,13 +55,19 @@ TAudienceDisplay::TAudienceDisplay(int pointerRestMs, int flashStepMs)
     setAutoFillBackground(true);
     setMouseTracking(true);
 
+    itemTitle_ = new QLabel(this);
+    itemTitle_->setObjectName(QStringLiteral("itemTitle"));
+    nextItem_ = new QLabel(this);
+    nextItem_->setObjectName(QStringLiteral("nextItem"));
     caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("caption"));
     span_ = new TClockLabel(this);
     span_->setObjectName(QStringLiteral("span"));
-    for (QLabel* centred : {caption_, static_cast<QLabel*>(span_)}) {
+    for (QLabel* centred : {itemTitle_, caption_, static_cast<QLabel*>(span_), nextItem_}) {
         centred->setAlignment(Qt::AlignCenter);
     }
+    itemTitle_->hide();
+    nextItem_->hide();
     lines_ = new QHBoxLayout;
     endLine_ = new QWidget(this);
     auto* endLayout = new QHBoxLayout(endLine_);
@@ -77,8 +85,10 @@ TAudienceDisplay::TAudienceDisplay(int pointerRestMs, int flashStepMs)
 
     auto* page = new QVBoxLayout(this);
     page->addStretch(1);
+    page->addWidget(itemTitle_);
     page->addWidget(caption_);
     page->addWidget(span_);
+    page->addWidget(nextItem_);
     page->addStretch(1);
     page->addLayout(lines_);
 
@@ -124,6 +134,43 @@ void TAudienceDisplay::ShowCurrent(const QString& halfDay, const QString& clock)
     TClockLabel::ShowText(currentHalfDay_, halfDay);
     currentHalfDay_->setVisible(!halfDay.isEmpty());
     TClockLabel::ShowText(currentClock_, clock);
+}
+
+void TAudienceDisplay::ShowProgramme(const QString& title, const QString& next,
+                                     const QString& offset) {
+    QStringList beneath;
+    if (!next.isEmpty()) {
+        beneath.append(QStringLiteral("次: ") + next);
+    }
+    if (!offset.isEmpty()) {
+        beneath.append(offset);
+    }
+    const QString nextText = beneath.join(QStringLiteral("　"));
+    if (title == itemTitleText_ && nextText == nextItemText_) {
+        return;
+    }
+    const bool shownBefore = !itemTitleText_.isEmpty() || !nextItemText_.isEmpty();
+    itemTitleText_ = title;
+    nextItemText_ = nextText;
+    itemTitle_->setVisible(!title.isEmpty());
+    nextItem_->setVisible(!nextText.isEmpty());
+    if (shownBefore != (!title.isEmpty() || !nextText.isEmpty())) {
+        FitFonts();
+    } else {
+        ElideProgrammeLines();
+    }
+}
+
+// A title longer than the screen is cut with an ellipsis rather than pushing the span aside.
+void TAudienceDisplay::ShowElided(QLabel* label, const QString& text) {
+    const int room = qRound(width() * kLineWidthShare);
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, room));
+    label->setToolTip(text);
+}
+
+void TAudienceDisplay::ElideProgrammeLines() {
+    ShowElided(itemTitle_, itemTitleText_);
+    ShowElided(nextItem_, nextItemText_);
 }
 
 void TAudienceDisplay::ApplyLook(const TStatusLook& look) {
@@ -178,8 +225,10 @@ void TAudienceDisplay::FitFonts() {
     if (sample.isEmpty()) {
         sample = QStringLiteral("00:00:00");
     }
+    const bool programme = !itemTitleText_.isEmpty() || !nextItemText_.isEmpty();
+    const qreal heightShare = programme ? kSpanHeightShareWithProgramme : kSpanHeightShare;
     const qreal spanPixels = std::min(PixelsForWidth(sample, width() * kSpanWidthShare),
-                                      PixelsForHeight(height() * kSpanHeightShare));
+                                      PixelsForHeight(height() * heightShare));
     const qreal linePixels =
         std::min(spanPixels * kLineShare, PixelsForWidth(kWidestLines, width() * kLineWidthShare));
     const int margin = qRound(linePixels / 2);
@@ -187,13 +236,18 @@ void TAudienceDisplay::FitFonts() {
     lines_->setSpacing(margin / 2);
     endLine_->layout()->setSpacing(margin / 2);
     span_->setFont(DesignedFont(GothicFamily, std::max(1, qFloor(spanPixels))));
-    caption_->setFont(DesignedFont(GothicFamily, std::max(1, qFloor(spanPixels * kCaptionShare))));
+    const QFont captionFont =
+        DesignedFont(GothicFamily, std::max(1, qFloor(spanPixels * kCaptionShare)));
+    for (QLabel* captionSized : {caption_, itemTitle_, nextItem_}) {
+        captionSized->setFont(captionFont);
+    }
     const QFont lineFont = DesignedFont(GothicFamily, std::max(1, qFloor(linePixels)));
     for (QLabel* label : findChildren<QLabel*>()) {
-        if (label != span_ && label != caption_) {
+        if (label != span_ && label != caption_ && label != itemTitle_ && label != nextItem_) {
             label->setFont(lineFont);
         }
     }
+    ElideProgrammeLines();
 }
 
 void TAudienceDisplay::keyPressEvent(QKeyEvent* event) {

@@ -30,6 +30,10 @@ public:
     // the period has no end.
     void ShowEnd(const QString& halfDay, const QString& clock, bool shown);
     void ShowCurrent(const QString& halfDay, const QString& clock);
+    // While a programme runs: its running item's title above the caption, and beneath the span
+    // the next item's title ("次: …") and the offset when the programme is not on time. All
+    // empty: no programme, and neither line is shown.
+    void ShowProgramme(const QString& title, const QString& next, const QString& offset);
     void ApplyLook(const TStatusLook& look);
     // Inverts the looks three times over about two seconds, then shows the look applied last.
     void Flash();
@@ -53,6 +57,13 @@ private:
     void PaintLook(bool inverted);
     void FlashStep();
 
+    void ShowElided(QLabel* label, const QString& text);
+    void ElideProgrammeLines();
+
+    QLabel* itemTitle_ = nullptr;
+    QLabel* nextItem_ = nullptr;
+    QString itemTitleText_;
+    QString nextItemText_;
     QLabel* caption_ = nullptr;
     TClockLabel* span_ = nullptr;
     QHBoxLayout* lines_ = nullptr;

@@ -8,6 +8,7 @@
 #include "desktop/AudienceScreen.h"
 #include "desktop/ScreenSaverInhibitor.h"
 #include "model/ClockModel.h"
+#include "model/ProgrammeRunner.h"
 #include "widgets/StatusLook.h"
 
 namespace {
@@ -57,6 +58,14 @@ TAudiencePresence::~TAudiencePresence() {
     const QPointer<TAudienceDisplay> display = display_;
     Close();
     delete display;
+}
+
+void TAudiencePresence::Follow(const TProgrammeRunner& programme) {
+    programme_ = &programme;
+    for (auto changed : {&TProgrammeRunner::programmeChanged, &TProgrammeRunner::runningChanged,
+                         &TProgrammeRunner::offsetChanged}) {
+        connect(programme_, changed, this, &TAudiencePresence::ShowProgramme);
+    }
 }
 
 void TAudiencePresence::Toggle() {
@@ -113,6 +122,7 @@ void TAudiencePresence::ShowAll() {
     ShowEnd();
     ShowCurrent();
     ShowLook();
+    ShowProgramme();
 }
 
 void TAudiencePresence::ShowEnd() {
@@ -133,6 +143,19 @@ void TAudiencePresence::ShowLook() {
     if (display_) {
         display_->ApplyLook(LookOf(model_.Style()));
     }
+}
+
+// The offset is said only while the programme is not on time, and only once an item runs.
+void TAudiencePresence::ShowProgramme() {
+    if (!display_ || programme_ == nullptr) {
+        return;
+    }
+    if (programme_->RunningIndex() < 0) {
+        display_->ShowProgramme({}, {}, {});
+        return;
+    }
+    const QString offset = programme_->OffsetSeconds() == 0 ? QString() : programme_->OffsetText();
+    display_->ShowProgramme(programme_->RunningTitle(), programme_->NextTitle(), offset);
 }
 
 // The end moment flashes the display, where it is up and the settings let it.

@@ -10,6 +10,7 @@
 
 class QWidget;
 class TClockModel;
+class TProgrammeRunner;
 class TScreenSaverInhibitor;
 
 // The audience display as the program sees it: opened and closed on request, showing what the
@@ -24,6 +25,10 @@ public:
                       int flashStepMs = TAudienceDisplay::kFlashStepMs, QObject* parent = nullptr);
     ~TAudiencePresence() override;
 
+    // Shows the programme's running and next items while it runs; the runner outlives the
+    // presence.
+    void Follow(const TProgrammeRunner& programme);
+
     void Toggle();
     void Open();
     void Close();
@@ -35,6 +40,7 @@ private:
     void ShowEnd();
     void ShowCurrent();
     void ShowLook();
+    void ShowProgramme();
     void MarkCue(TAlertCue cue);
     void Closed();
 
@@ -44,4 +50,5 @@ private:
     int flashStepMs_;
     TScreenSaverInhibitor* inhibitor_;
     QPointer<TAudienceDisplay> display_;
+    const TProgrammeRunner* programme_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "audience/AudiencePresence.h"
 #include "desktop/AudienceScreen.h"
 #include "model/ClockModel.h"
+#include "model/ProgrammeRunner.h"
 #include "tests/support/ClockFixture.h"
 #include "widgets/ClockLabel.h"
 
@@ -154,19 +155,38 @@ private slots:
     void spanFillsTheScreenWithoutLeavingIt_data() {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("span");
-        QTest::newRow("640x480") << QSize(640, 480) << "00:12:34";
-        QTest::newRow("4:3") << QSize(1024, 768) << "00:12:34";
-        QTest::newRow("16:9") << QSize(1920, 1080) << "00:12:34";
-        QTest::newRow("21:9") << QSize(2560, 1080) << "00:12:34";
-        QTest::newRow("4K") << QSize(3840, 2160) << "00:12:34";
-        QTest::newRow("portrait") << QSize(768, 1024) << "00:12:34";
+        QTest::addColumn<QString>("item");  // a programme's running item; empty: none
+        QTest::newRow("640x480") << QSize(640, 480) << "00:12:34"
+                                 << "";
+        QTest::newRow("4:3") << QSize(1024, 768) << "00:12:34"
+                             << "";
+        QTest::newRow("16:9") << QSize(1920, 1080) << "00:12:34"
+                              << "";
+        QTest::newRow("21:9") << QSize(2560, 1080) << "00:12:34"
+                              << "";
+        QTest::newRow("4K") << QSize(3840, 2160) << "00:12:34"
+                            << "";
+        QTest::newRow("portrait") << QSize(768, 1024) << "00:12:34"
+                                  << "";
+        QTest::newRow("programme, 4:3") << QSize(1024, 768) << "00:12:34"
+                                        << "基調講演";
+        QTest::newRow("programme, 16:9") << QSize(1920, 1080) << "00:12:34"
+                                         << "基調講演";
+        QTest::newRow("programme, portrait") << QSize(768, 1024) << "00:12:34"
+                                             << "基調講演";
+        QTest::newRow("programme, a long title")
+            << QSize(1024, 768) << "00:12:34" << QString(QStringLiteral("時計の話、").repeated(20));
     }
 
     void spanFillsTheScreenWithoutLeavingIt() {
         QFETCH(QSize, size);
         QFETCH(QString, span);
+        QFETCH(QString, item);
         TAudienceDisplay display;
         display.ShowSpan(span);
+        if (!item.isEmpty()) {
+            display.ShowProgramme(item, QStringLiteral("質疑応答"), QStringLiteral("3:20 遅れ"));
+        }
         display.ShowEnd(QStringLiteral("午後"), QStringLiteral("11:30"), true);
         display.ShowCurrent(QStringLiteral("午後"), QStringLiteral("10:12:34"));
         display.resize(size);
@@ -177,8 +197,17 @@ private slots:
         const int textWidth = metrics.horizontalAdvance(span);
         QVERIFY2(textWidth <= size.width(), qPrintable(QString::number(textWidth)));
         QVERIFY(metrics.height() <= size.height() / 2);
-        QVERIFY2(textWidth >= size.width() * 0.85 || metrics.height() >= size.height() * 0.45,
+        const qreal tallest = item.isEmpty() ? 0.45 : 0.34;
+        QVERIFY2(textWidth >= size.width() * 0.85 || metrics.height() >= size.height() * tallest,
                  "the span takes the room it has");
+        if (!item.isEmpty()) {
+            const auto* title = display.findChild<QLabel*>(QStringLiteral("itemTitle"));
+            QVERIFY(title->isVisible());
+            QVERIFY(title->fontMetrics().horizontalAdvance(title->text()) <= size.width());
+            display.grab().save(QStringLiteral("audience-programme-%1x%2.png")
+                                    .arg(size.width())
+                                    .arg(size.height()));
+        }
         for (const QLabel* label : display.findChildren<QLabel*>()) {
             const QRect shown =
                 label->geometry().translated(label->parentWidget()->mapTo(&display, QPoint()));
@@ -228,6 +257,38 @@ private slots:
         f.clock.model->Clock().SetShowElapsed(false);
         QCOMPARE(TextOf(display, "caption"), QStringLiteral("残り時間"));
         QCOMPARE(TextOf(display, "span"), QStringLiteral("00:09:55"));
+    }
+
+    // While a programme runs the room sees the item and the one after it, and the offset once
+    // the programme is not on time; before and after, the display is as it always was.
+    void programmeLinesFollowTheRunningItem() {
+        AudienceFixture f(kWarned);
+        TProgrammeRunner programme(*f.clock.model, *f.clock.store);
+        f.audience.Follow(programme);
+        f.audience.Open();
+        TAudienceDisplay* display = f.audience.Display();
+        const auto* title = display->findChild<QLabel*>(QStringLiteral("itemTitle"));
+        const auto* next = display->findChild<QLabel*>(QStringLiteral("nextItem"));
+        const QString path = f.clock.dir.filePath(QStringLiteral("day.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("title,duration\n基調講演,0:20\n質疑応答,0:10\n");
+        file.close();
+        QVERIFY(programme.LoadFile(path).ok);
+        QVERIFY(!title->isVisibleTo(display) && !next->isVisibleTo(display));
+
+        f.clock.Tick();
+        QVERIFY(programme.Next().ok);
+        QCOMPARE(title->text(), QStringLiteral("基調講演"));
+        QCOMPARE(next->text(), QStringLiteral("次: 質疑応答"));
+        f.clock.TickUntil(At(2013, 3, 1, 10, 23, 20));
+        QCOMPARE(next->text(), QStringLiteral("次: 質疑応答　3:20 遅れ"));
+        QVERIFY(programme.Next().ok);
+        QCOMPARE(next->text(), QStringLiteral("3:20 遅れ"));
+        QVERIFY(title->isVisibleTo(display) && next->isVisibleTo(display));
+
+        programme.Unload();
+        QVERIFY(!title->isVisibleTo(display) && !next->isVisibleTo(display));
     }
 };
 
