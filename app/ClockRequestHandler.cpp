@@ -2,6 +2,7 @@
 
 #include "audience/AudiencePresence.h"
 #include "model/ClockModel.h"
+#include "model/ProgrammeRunner.h"
 #include "window/DialogLauncher.h"
 #include "window/MainUnit.h"
 
@@ -13,13 +14,21 @@ TApplyResult Refusal() {
 
 }  // namespace
 
-TClockRequestHandler::TClockRequestHandler(TClockModel& model, TMainForm& window,
-                                           TAudiencePresence& audience)
-    : model_(model), window_(window), audience_(audience) {}
+TClockRequestHandler::TClockRequestHandler(TClockModel& model, TProgrammeRunner& programme,
+                                           TMainForm& window, TAudiencePresence& audience)
+    : model_(model), programme_(programme), window_(window), audience_(audience) {}
 
 TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
     if (TDialogLauncher::DialogOpen()) {
         return Refusal();
+    }
+    // The command line never gives a programme's move beside a change of the period, so the
+    // item's start is not planned over again by the options that follow.
+    if (options.programme.Asked()) {
+        const TApplyResult moved = programme_.Request(options.programme);
+        if (!moved.ok) {
+            return moved;
+        }
     }
     TApplyResult result = model_.Apply(options);
     if (!result.ok) {

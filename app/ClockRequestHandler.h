@@ -5,14 +5,16 @@
 class TAudiencePresence;
 class TClockModel;
 class TMainForm;
+class TProgrammeRunner;
 
 // Carries out what other programs ask of the running clock: the clock's changes through the
-// model, folding through the main window, the display through its presence; nothing while a
-// dialog of the clock is open.
+// model, the programme's through its runner, folding through the main window, the display through
+// its presence; nothing while a dialog of the clock is open.
 class TClockRequestHandler : public TClockRequests {
 public:
     // Each outlives the handler.
-    TClockRequestHandler(TClockModel& model, TMainForm& window, TAudiencePresence& audience);
+    TClockRequestHandler(TClockModel& model, TProgrammeRunner& programme, TMainForm& window,
+                         TAudiencePresence& audience);
 
     TApplyResult Request(const TLaunchOptions& options) override;
     TApplyResult Unfold() override;
@@ -20,6 +22,7 @@ public:
 
 private:
     TClockModel& model_;
+    TProgrammeRunner& programme_;
     TMainForm& window_;
     TAudiencePresence& audience_;
 };

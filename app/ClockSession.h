@@ -10,7 +10,9 @@
 #include "core/TimeSource.h"
 #include "model/ClockModel.h"
 #include "model/CueSounds.h"
+#include "model/ProgrammeRunner.h"
 #include "model/SettingsStore.h"
+#include "programme/ProgrammePresence.h"
 #include "window/MainUnit.h"
 
 // The running clock's parts, built in an order where each outlives whatever refers to it: the
@@ -25,6 +27,7 @@ public:
                   int flashStepMs = TAudienceDisplay::kFlashStepMs);
 
     TClockModel& Model() { return model_; }
+    TProgrammeRunner& Programme() { return programme_; }
     TMainForm& Window() { return window_; }
     TAudiencePresence& Audience() { return audience_; }
     TClockRequests& Requests() { return requests_; }
@@ -36,9 +39,11 @@ public:
 private:
     TSettingsStore store_;
     TClockModel model_;
+    TProgrammeRunner programme_;
     TCueSounds cues_;
     TMainForm window_;
     TAudiencePresence audience_;
+    TProgrammePresence programmeWindow_;
     TClockRequestHandler requests_;
     std::unique_ptr<TClockService> service_;
 };
