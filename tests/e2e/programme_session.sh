@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Runs the built program in a real X session with a session bus and runs a programme of periods
+# from the outside: loaded and moved on by later starts, read by --status and on the bus, F9
+# opening its window, and a clock killed in the middle coming back on the same item with the
+# same start and offset. Usage: programme_session.sh PROGRAM
+set -euo pipefail
+source "$(dirname "$0")/clock_session.sh"
+
+# ---- the session: X, a window manager and a session bus
+source "$(dirname "$0")/../../scripts/xvfb-display.sh"
+start_xvfb "$work"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+exec 3>"$work/bus"
+dbus-daemon --session --nofork --nopidfile --print-address=3 >"$work/dbus.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do
+    [[ -s "$work/bus" ]] && break
+    sleep 0.1
+done
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
+[[ -n "$DBUS_SESSION_BUS_ADDRESS" ]] || fail "no session bus"
+sleep 1
+
+# A later start of the program, as a person or a control surface gives it.
+later() { (cd "$work" && "$work/app/pavrelo" "$@"); }
+
+# Hands options to the running clock; a later start ends with -1 once they were taken, 2 when
+# they were refused. Prints the exit code.
+forward() {
+    local status=0
+    later "$@" 2>"$work/refused.txt" || status=$?
+    echo "$status"
+}
+
+property() {
+    dbus-send --session --print-reply=literal --dest=org.pavrelo.Pavrelo /org/pavrelo/Pavrelo \
+        org.freedesktop.DBus.Properties.Get string:org.pavrelo.Pavrelo.Clock "string:$1" |
+        awk '{print $NF}'
+}
+
+# Waits until the clock's bus name is there, as a later start would look for it.
+await_bus() {
+    for _ in $(seq 100); do
+        later --status >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "the clock never answered on the bus"
+}
+
+# ---- load and move on from the outside; a relative path is the caller's
+printf '%s\n' 'タイトル,時間,開始,メモ' '開会,0:05,,挨拶' '基調講演,0:30,,' '質疑応答,0:10,linked,' \
+    >"$work/day.csv"
+start_clock "[Option]\nlimith=1\nlimitm=0\n" "2026-12-15 10:00:00"
+await_bus
+[[ $(forward --programme day.csv) == 255 ]] || fail "--programme refused: $(cat "$work/refused.txt")"
+[[ $(property ItemCount) == 3 && $(property ItemIndex) == -1 ]] || fail "programme not loaded"
+[[ $(forward --next) == 255 && $(forward --next) == 255 ]] || fail "--next refused"
+status=$(later --status)
+[[ "$status" == *" 2/3 基調講演" ]] || fail "status '$status'"
+grep -q '^Item=2$' "$work/app/Pavrelo.ini" || fail "the running item is not recorded"
+pass "a later start loads and moves on the programme; --status says '$status'"
+
+[[ $(forward --item 4) == 2 ]] || fail "--item 4 taken"
+grep -q 'from 1 to 3' "$work/refused.txt" || fail "refusal: $(cat "$work/refused.txt")"
+[[ $(property ItemIndex) == 1 ]] || fail "a refused move moved"
+pass "a move to an item the programme lacks is refused and changes nothing"
+
+# ---- F9 opens the programme window and closes it; the main window stays as it is
+main_size=$(client_size "$window")
+press "$window" F9
+for _ in $(seq 50); do
+    programme_window=$(xdotool search --name '^進行表' 2>/dev/null | head -n1) && break
+    sleep 0.1
+done
+[[ -n "${programme_window:-}" ]] || fail "no programme window after F9"
+import -window "$programme_window" "$work/programme-window.png"
+xdotool windowactivate --sync "$programme_window" key --clearmodifiers F9
+for _ in $(seq 50); do
+    xwininfo -id "$programme_window" 2>/dev/null | grep -q IsViewable || break
+    sleep 0.1
+done
+xwininfo -id "$programme_window" 2>/dev/null | grep -q IsViewable && fail "F9 leaves it open"
+[[ $(client_size "$window") == "$main_size" ]] || fail "the main window changed"
+pass "F9 opens the programme window and closes it"
+
+# ---- killed in the middle, the clock comes back on the same item, start and offset
+end=$(property EndTime)
+offset=$(property OffsetSeconds)
+kill -KILL "$clock"
+wait "$clock" 2>/dev/null || true
+start_clock - "2026-12-15 10:02:00"
+await_bus
+[[ $(property ItemIndex) == 1 ]] || fail "back on item $(property ItemIndex)"
+[[ $(property EndTime) == "$end" ]] || fail "end $(property EndTime), was $end"
+[[ $(property OffsetSeconds) == "$offset" ]] || fail "offset $(property OffsetSeconds), was $offset"
+[[ $(later --status) == *" 2/3 基調講演" ]] || fail "status after the restart"
+stop_clock
+grep -q '^limitm=30$' "$work/app/Pavrelo.ini" || fail "the settings are not the item's"
+pass "killed and started again, the clock is on the same item, ending $end, offset $offset"
+echo "4 passed, 0 failed"
