@@ -1,6 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "core/PeriodClock.h"
+#include "core/ProgrammeCsv.h"
+#include "core/ProgrammeRun.h"
 #include "core/TextFormats.h"
 
 namespace {
@@ -69,5 +73,40 @@ void BM_TrayHintText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TrayHintText);
+
+// A programme of a thousand items as a spreadsheet saves it, with Japanese titles, quoted notes,
+// leads and linked starts.
+std::string ThousandItems() {
+    std::string csv = "タイトル,時間,開始,黄,赤,メモ\n";
+    for (int i = 0; i < 1000; ++i) {
+        const std::string start = i % 10 == 9 ? "linked" : "";
+        csv += "講演 " + std::to_string(i) + ",0:" + std::to_string(10 + i % 40) + ":30," + start +
+               "," + (i % 3 == 0 ? "5,2" : ",") + ",\"メモ, " + std::to_string(i) + "\"\n";
+    }
+    return csv;
+}
+
+void BM_ReadProgramme1000(benchmark::State& state) {
+    const std::string csv = ThousandItems();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ParseProgrammeCsv(csv));
+    }
+}
+BENCHMARK(BM_ReadProgramme1000)->Unit(benchmark::kMillisecond);
+
+// What the clock asks of a running programme every second: whether an item is due, and the
+// offset.
+void BM_ProgrammeSecond(benchmark::State& state) {
+    SteppingTime time;
+    TProgrammeRun run(time);
+    run.Load(ParseProgrammeCsv(ThousandItems()).programme);
+    std::string refusal;
+    run.Started(*run.Next(refusal));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(run.Due());
+        benchmark::DoNotOptimize(run.OffsetSeconds());
+    }
+}
+BENCHMARK(BM_ProgrammeSecond);
 
 }  // namespace

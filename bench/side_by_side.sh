@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs the clock and a minimal Qt clock side by side in Xvfb and reports what each costs.
-# Usage: bench/side_by_side.sh [seconds]   (run by hand; needs the bench preset built)
+# Usage: bench/side_by_side.sh [seconds [clock options...]]   (run by hand; needs the bench
+# preset built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+clock_options=("${@:2}")
 source bench/bench-session.sh
 
 clock_ticks=$(getconf CLK_TCK)
@@ -25,7 +27,7 @@ start() {
     echo "$pid $(((end - begin) / 1000000))"
 }
 
-read -r clock clock_start < <(start Pavrelo "$work/app/pavrelo")
+read -r clock clock_start < <(start Pavrelo "$work/app/pavrelo" "${clock_options[@]}")
 pids+=("$clock")
 read -r base base_start < <(start Baseline build/bench/bench/pavrelo_baseline)
 pids+=("$base")

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the settings file reader for a bounded time. Usage: scripts/fuzz.sh [seconds]
+# Fuzzes the settings file reader and the programme file reader, each for a bounded time.
+# Usage: scripts/fuzz.sh [seconds each]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
@@ -8,7 +9,14 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-cp tests/core/fuzz/corpus/* "$corpus/"
-build/fuzz/tests/core/fuzz/settings_file_fuzz -max_total_time="$seconds" -max_len=4096 \
-    -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
-echo "fuzzing: 1 passed, 0 failed"
+# Each target starts from its own seeds, in a scratch copy the fuzzer may add to.
+fuzz() {
+    local target=$1 seeds=$2
+    rm -rf "${corpus:?}"/*
+    cp "$seeds"/* "$corpus/"
+    "build/fuzz/tests/core/fuzz/$target" -max_total_time="$seconds" -max_len=4096 \
+        -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
+}
+fuzz settings_file_fuzz tests/core/fuzz/corpus
+fuzz programme_csv_fuzz tests/core/fuzz/programme-corpus
+echo "fuzzing: 2 passed, 0 failed"
