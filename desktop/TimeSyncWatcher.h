@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class QDBusMessage;
+class QDBusPendingCallWatcher;
+
+// Whether the computer's clock is synchronised to a time server, as systemd's time and date
+// service tells it on the system bus. A room times itself by this clock, so it should be told
+// when the clock may be off. The service is asked without waiting for it; where there is no
+// system bus or no such service, the answer is unknown.
+class TTimeSyncWatcher : public QObject {
+    Q_OBJECT
+
+public:
+    enum class TSync { Unknown, Yes, No };
+    Q_ENUM(TSync)
+
+    explicit TTimeSyncWatcher(QObject* parent = nullptr);
+
+    TSync Sync() const { return sync_; }
+    // Asks the service once and listens for its changes from then on; later calls do nothing.
+    void Start();
+
+    // The word the clock's bus interface gives for a state.
+    static QString Name(TSync sync);
+
+signals:
+    void syncChanged(TTimeSyncWatcher::TSync sync);
+
+private slots:
+    void PropertiesChanged(const QString& interface, const QVariantMap& changed,
+                           const QStringList& invalidated, const QDBusMessage& message);
+
+private:
+    void Read();
+    void Answered(QDBusPendingCallWatcher* watcher);
+    void OwnerChanged(const QString& owner);
+    void Set(TSync sync);
+
+    TSync sync_ = TSync::Unknown;
+    bool started_ = false;
+    // The unique name of the service's present owner, empty while it is not known; only its
+    // announcements are taken.
+    QString owner_;
+    // The read whose answer is awaited; an earlier one's answer would be older.
+    QDBusPendingCallWatcher* reading_ = nullptr;
+};
