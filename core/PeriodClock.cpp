@@ -4,6 +4,22 @@
 
 #include "core/TextFormats.h"
 
+namespace {
+
+constexpr double kSecondsPerDay = 86'400;
+
+// The moment that many seconds later, encoded again from its parts as every moment the clock
+// compares is.
+TDateTime Later(TDateTime moment, int seconds) {
+    return seconds == 0 ? moment : TruncateTime(moment + seconds / kSecondsPerDay, false);
+}
+
+int WholeSeconds(TDateTime span) {
+    return static_cast<int>(RoundToMilliseconds(span) / 1000);
+}
+
+}  // namespace
+
 TPeriodClock::TPeriodClock(const TTimeSource& time, TClockSettings& settings, TPeriodView& view)
     : time_(time), settings_(settings), view_(view), launchTime_(CurrentTime(time)) {}
 
@@ -12,6 +28,10 @@ TDateTime TPeriodClock::StartTimeOf(TDateTime moment) const {
 }
 
 TDateTime TPeriodClock::EndTimeOf(TDateTime start) const {
+    return Later(PlannedEndOf(start), stoppedSeconds_);
+}
+
+TDateTime TPeriodClock::PlannedEndOf(TDateTime start) const {
     if (ExactLimitRules()) {
         return TruncateTime(start + *exactLimitSeconds_ * (1.0 / 86400), false);
     }
@@ -19,9 +39,12 @@ TDateTime TPeriodClock::EndTimeOf(TDateTime start) const {
     return TruncateTime(start + limit, true);
 }
 
-// A warning comes its lead before the end, to the second when the end is.
+// A warning comes its lead before the planned end, to the second when the end is, and the
+// stops move it on as far as the end.
 TDateTime TPeriodClock::WarnTimeOf(int minutes) const {
-    return TruncateTime(endTime_ - minutes * (1.0 / 60) * (1.0 / 24), !ExactLimitRules());
+    const TDateTime plannedEnd = Later(endTime_, -stoppedSeconds_);
+    return Later(TruncateTime(plannedEnd - minutes * (1.0 / 60) * (1.0 / 24), !ExactLimitRules()),
+                 stoppedSeconds_);
 }
 
 // The exact limit stands for the settings' limit only while that is still its span in whole
@@ -35,6 +58,7 @@ bool TPeriodClock::ExactLimitRules() const {
 }
 
 void TPeriodClock::Plan() {
+    ClearStops();
     view_.LayoutPanels();
     nowTime_ = CurrentTime(time_);
     startTime_ = StartTimeOf(nowTime_);
@@ -58,6 +82,10 @@ void TPeriodClock::Replan() {
     view_.ResetIcons();
     state_ = asReset;
     view_.WithdrawBalloon();
+    // A stopped clock takes the new plan as it stands at the stop, and stays there.
+    if (Stopped()) {
+        Advance(*stopBegan_);
+    }
     Tick();
 }
 
@@ -82,7 +110,9 @@ void TPeriodClock::ApplyOptionsAndStart(const TClockSettings& edited, TDateTime 
     view_.LayoutPanels();
 }
 
+// A new start is a new period, with none of the old one's stops.
 void TPeriodClock::SetStart(TDateTime start) {
+    ClearStops();
     startTime_ = start;
     view_.ShowStartClock(startTime_);
 }
@@ -107,6 +137,65 @@ void TPeriodClock::SetTwelveHour(bool twelveHour) {
     view_.ShowCurrentClock(nowTime_);
 }
 
+bool TPeriodClock::Stop(std::string& refusal) {
+    if (Stopped()) {
+        refusal = "the clock is already stopped";
+        return false;
+    }
+    if (CurrentTime(time_) < startTime_) {
+        refusal = "the period has not started";
+        return false;
+    }
+    // The period as it stands at the stop's second is what stays shown.
+    Tick();
+    stopBegan_ = nowTime_;
+    return true;
+}
+
+bool TPeriodClock::Resume(std::string& refusal) {
+    if (!Stopped()) {
+        refusal = "the clock is not stopped";
+        return false;
+    }
+    const int length = RunningStopSeconds();
+    stopBegan_.reset();
+    stoppedSeconds_ += length;
+    endTime_ = Later(endTime_, length);
+    yellowTime_ = Later(yellowTime_, length);
+    redTime_ = Later(redTime_, length);
+    view_.ShowEndClock(endTime_);
+    Tick();
+    return true;
+}
+
+// A stop can only have begun once the period started: one recorded before is dropped.
+void TPeriodClock::RestoreStops(TDateTime stoppedBefore, std::optional<TDateTime> stopBegan) {
+    stoppedSeconds_ = std::max(0, WholeSeconds(stoppedBefore));
+    stopBegan_.reset();
+    if (stopBegan && *stopBegan >= startTime_) {
+        stopBegan_ = TruncateTime(*stopBegan, false);
+    }
+    Replan();
+}
+
+TDateTime TPeriodClock::StoppedTotal() const {
+    return (stoppedSeconds_ + RunningStopSeconds()) / kSecondsPerDay;
+}
+
+TDateTime TPeriodClock::StoppedBefore() const {
+    return stoppedSeconds_ / kSecondsPerDay;
+}
+
+// Up to the current second; a wall clock set back before the stop counts none.
+int TPeriodClock::RunningStopSeconds() const {
+    return Stopped() ? std::max(0, WholeSeconds(CurrentTime(time_) - *stopBegan_)) : 0;
+}
+
+void TPeriodClock::ClearStops() {
+    stopBegan_.reset();
+    stoppedSeconds_ = 0;
+}
+
 std::string TPeriodClock::LaunchText() const {
     return ::LaunchText(launchTime_);
 }
@@ -114,8 +203,11 @@ std::string TPeriodClock::LaunchText() const {
 void TPeriodClock::PlanWarnings() {
     yellowTime_ = WarnTimeOf(settings_.warnyllw);
     redTime_ = WarnTimeOf(settings_.warnred);
-    thresholdsValid_ = startTime_ <= redTime_ && redTime_ < endTime_ && startTime_ <= yellowTime_ &&
-                       yellowTime_ < endTime_;
+    // Judged against the start moved on as far as the warnings: a stop never brings a lead
+    // that did not fit the period into it.
+    const TDateTime start = Later(startTime_, stoppedSeconds_);
+    thresholdsValid_ =
+        start <= redTime_ && redTime_ < endTime_ && start <= yellowTime_ && yellowTime_ < endTime_;
 }
 
 void TPeriodClock::ApplyLimitToView() {
@@ -134,7 +226,10 @@ TDateTime TPeriodClock::ShownSpan() const {
 void TPeriodClock::Tick() {
     nowTime_ = CurrentTime(time_);
     view_.ShowCurrentClock(nowTime_);
-    Advance(PhaseOf(nowTime_));
+    // A stopped clock keeps the span and the state it had when it stopped.
+    if (!Stopped()) {
+        Advance(nowTime_);
+    }
     const TDateTime shown = ShownSpan();
     view_.ShowSpan(shown);
     view_.UpdateTrayHint(shown, HintSign());
@@ -151,7 +246,9 @@ TPeriodClock::TPhase TPeriodClock::PhaseOf(TDateTime t) const {
     return t <= endTime_ ? TPhase::Inside : TPhase::After;
 }
 
-void TPeriodClock::Advance(TPhase phase) {
+void TPeriodClock::Advance(TDateTime moment) {
+    seenAt_ = moment;
+    const TPhase phase = PhaseOf(moment);
     if (state_ == asOvertime) {
         SpansOver();
         return;
@@ -190,7 +287,7 @@ void TPeriodClock::Advance(TPhase phase) {
             break;
         case asYellowNotice:
             SpansInside();
-            if (WarningsOn() && redTime_ <= nowTime_) {
+            if (WarningsOn() && redTime_ <= seenAt_) {
                 view_.WithdrawBalloon();
                 Notice(ssRed, asRedNotice);
             } else {
@@ -199,7 +296,7 @@ void TPeriodClock::Advance(TPhase phase) {
             break;
         case asYellow:
             SpansInside();
-            if (WarningsOn() && redTime_ <= nowTime_) {
+            if (WarningsOn() && redTime_ <= seenAt_) {
                 Notice(ssRed, asRedNotice);
             }
             break;
@@ -227,9 +324,9 @@ void TPeriodClock::CheckWarnings() {
     if (!WarningsOn()) {
         return;
     }
-    if (redTime_ <= nowTime_) {
+    if (redTime_ <= seenAt_) {
         Notice(ssRed, asRedNotice);
-    } else if (yellowTime_ <= nowTime_) {
+    } else if (yellowTime_ <= seenAt_) {
         Notice(ssYellow, asYellowNotice);
     }
 }
@@ -239,16 +336,16 @@ void TPeriodClock::Notice(TStatusStyle style, TAlertState state) {
     view_.ApplyStyle(style);
     view_.ShowWarningBalloon(BalloonText(remaining_));
     balloonTicks_ = 0;
-    balloonSecond_ = nowTime_;
+    balloonSecond_ = seenAt_;
 }
 
 // Counts the seconds the shown clock moves on while a balloon is up, not the ticks: the count
 // is the same on any tick schedule.
 void TPeriodClock::CountDown(TAlertState next) {
-    if (nowTime_ == balloonSecond_) {
+    if (seenAt_ == balloonSecond_) {
         return;
     }
-    balloonSecond_ = nowTime_;
+    balloonSecond_ = seenAt_;
     if (balloonTicks_ < kBalloonSeconds && ++balloonTicks_ == kBalloonSeconds) {
         state_ = next;
         view_.WithdrawBalloon();
@@ -262,19 +359,19 @@ void TPeriodClock::GoOver() {
 }
 
 void TPeriodClock::SpansWaiting() {
-    elapsed_ = startTime_ - nowTime_;
-    remaining_ = endTime_ - nowTime_;
+    elapsed_ = startTime_ - seenAt_;
+    remaining_ = endTime_ - seenAt_;
 }
 
 void TPeriodClock::SpansInside() {
-    elapsed_ = nowTime_ - startTime_;
-    remaining_ = endTime_ - nowTime_;
+    elapsed_ = seenAt_ - startTime_ - StoppedBefore();
+    remaining_ = endTime_ - seenAt_;
 }
 
 void TPeriodClock::SpansOver() {
     // The wall clock may have been set back after the end; a span is never shown negative.
-    elapsed_ = std::max(0.0, nowTime_ - startTime_);
-    remaining_ = std::max(0.0, nowTime_ - endTime_);
+    elapsed_ = std::max(0.0, seenAt_ - startTime_ - StoppedBefore());
+    remaining_ = std::max(0.0, seenAt_ - endTime_);
 }
 
 const char* TPeriodClock::HintSign() const {

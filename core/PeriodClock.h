@@ -21,6 +21,7 @@ public:
     TPeriodClock(const TTimeSource& time, TClockSettings& settings, TPeriodView& view);
 
     TDateTime StartTimeOf(TDateTime moment) const;
+    // The end of a period from the start, moved on by the stops that have ended.
     TDateTime EndTimeOf(TDateTime start) const;
     TDateTime WarnTimeOf(int minutes) const;
 
@@ -44,6 +45,23 @@ public:
     void ToggleShownSpan();
     void SetTwelveHour(bool twelveHour);
 
+    // Stops the clock at the current second, as for a fire alarm: the span and the alert state
+    // stay as they were then, and only the current time moves on. Refused while stopped and
+    // before the period has started, saying why.
+    bool Stop(std::string& refusal);
+    // Runs the stopped clock again, the end and both warnings moved on by the stop's length.
+    bool Resume(std::string& refusal);
+    // Takes up the stops recorded before a restart: the time stopped by the stops that ended,
+    // and when the running one began, if the clock was stopped. Ticks once.
+    void RestoreStops(TDateTime stoppedBefore, std::optional<TDateTime> stopBegan);
+    bool Stopped() const { return stopBegan_.has_value(); }
+    // When the running stop began; meaningful while stopped.
+    TDateTime StoppedSince() const { return stopBegan_.value_or(0); }
+    // The time stopped in the period so far, the running stop up to now included.
+    TDateTime StoppedTotal() const;
+    // The time stopped by the stops that have ended.
+    TDateTime StoppedBefore() const;
+
     // The span the display shows: elapsed or remaining, as the view flag says.
     TDateTime ShownSpan() const;
     // When the program was started, as the settings dialog shows it.
@@ -66,13 +84,16 @@ public:
 private:
     enum class TPhase { Before, Inside, After };
 
+    TDateTime PlannedEndOf(TDateTime start) const;
+    int RunningStopSeconds() const;
+    void ClearStops();
     void SetStart(TDateTime start);
     bool ExactLimitRules() const;
     void PlanWarnings();
     void ApplyLimitToView();
     bool WarningsOn() const;
     TPhase PhaseOf(TDateTime t) const;
-    void Advance(TPhase phase);
+    void Advance(TDateTime moment);
     void EnterPeriod();
     void CheckWarnings();
     void Notice(TStatusStyle style, TAlertState state);
@@ -100,4 +121,8 @@ private:
     std::optional<int> exactLimitSeconds_;
     int balloonTicks_ = 0;
     TDateTime balloonSecond_ = 0;  // the shown second the balloon count last moved on
+    // The moment the period is seen at: the last tick's, or the stop's while stopped.
+    TDateTime seenAt_ = 0;
+    std::optional<TDateTime> stopBegan_;
+    int stoppedSeconds_ = 0;  // by the stops that have ended
 };

@@ -63,6 +63,7 @@ void TProgrammeRun::Reset() {
     runningStart_ = 0;
     plannedStart_.reset();
     plan_ = {};
+    runningDelay_ = 0;
 }
 
 int TProgrammeRun::Count() const {
@@ -120,7 +121,7 @@ std::optional<TItemStartOrder> TProgrammeRun::StartNow(int index) const {
 }
 
 std::optional<TItemStartOrder> TProgrammeRun::Due() const {
-    if (Count() == 0) {
+    if (held_ || Count() == 0) {
         return std::nullopt;
     }
     const TSeconds now = Now();
@@ -136,9 +137,9 @@ std::optional<TItemStartOrder> TProgrammeRun::Due() const {
         due = TItemStartOrder{plan_.fixedIndex, ToDateTime(plan_.fixedStart)};
     }
     // A fixed item at the very moment the next one would follow on leaves that one no time.
-    if (plan_.linkedStart && *plan_.linkedStart <= now &&
-        (!due || *plan_.linkedStart < plan_.fixedStart)) {
-        due = TItemStartOrder{running_ + 1, ToDateTime(*plan_.linkedStart)};
+    const TSeconds linkedStart = RunningEnd();
+    if (plan_.nextLinked && linkedStart <= now && (!due || linkedStart < plan_.fixedStart)) {
+        due = TItemStartOrder{running_ + 1, ToDateTime(linkedStart)};
     }
     return due;
 }
@@ -156,7 +157,17 @@ void TProgrammeRun::Started(const TItemStartOrder& order) {
     }
     running_ = order.index;
     runningStart_ = order.start;
+    runningDelay_ = 0;
+    held_ = false;
     WorkOutPlan();
+}
+
+void TProgrammeRun::SetRunningDelay(int seconds) {
+    runningDelay_ = std::max(0, seconds);
+}
+
+void TProgrammeRun::Hold(bool held) {
+    held_ = held;
 }
 
 TProgrammeTimes TProgrammeRun::Times() const {
@@ -174,7 +185,7 @@ TProgrammeTimes TProgrammeRun::Times() const {
     }
     const TSeconds now = Now();
     for (int i = first; i < Count(); ++i) {
-        const TSeconds natural = i == 0 ? planned[0] : *projected[i - 1] + Duration(i - 1);
+        const TSeconds natural = i == 0 ? planned[0] : *projected[i - 1] + RunLength(i - 1);
         const bool waitsForOperator =
             i == first && (running_ < 0 || programme_.items[i].start == TItemStart::AfterNext);
         if (IsFixed(i)) {
@@ -184,7 +195,7 @@ TProgrammeTimes TProgrammeRun::Times() const {
         }
     }
     const TSeconds plannedEnd = planned.back() + Duration(Count() - 1);
-    const TSeconds projectedEnd = *projected.back() + Duration(Count() - 1);
+    const TSeconds projectedEnd = *projected.back() + RunLength(Count() - 1);
     times.planned.reserve(planned.size());
     times.projected.reserve(planned.size());
     for (int i = 0; i < Count(); ++i) {
@@ -205,9 +216,7 @@ int TProgrammeRun::OffsetSeconds() const {
     if (running_ < 0) {
         return 0;
     }
-    const TSeconds nextStart =
-        plan_.nextWaitsForOperator ? std::max(plan_.nextStart, Now()) : plan_.nextStart;
-    const TSeconds projectedEnd = plan_.endAfterFixed.value_or(nextStart + plan_.nextToEnd);
+    const TSeconds projectedEnd = plan_.endAfterFixed.value_or(NextStart() + plan_.nextToEnd);
     return static_cast<int>(projectedEnd - plan_.plannedEnd);
 }
 
@@ -230,6 +239,22 @@ TProgrammeRun::TSeconds TProgrammeRun::Now() const {
 
 TProgrammeRun::TSeconds TProgrammeRun::Duration(int index) const {
     return programme_.items[index].durationSeconds;
+}
+
+TProgrammeRun::TSeconds TProgrammeRun::RunLength(int index) const {
+    return Duration(index) + (index == running_ ? runningDelay_ : 0);
+}
+
+TProgrammeRun::TSeconds TProgrammeRun::RunningEnd() const {
+    return plan_.runningEnd + runningDelay_;
+}
+
+TProgrammeRun::TSeconds TProgrammeRun::NextStart() const {
+    const int next = running_ + 1;
+    if (next < Count() && IsFixed(next)) {
+        return plan_.planned[next];
+    }
+    return plan_.nextWaitsForOperator ? std::max(RunningEnd(), Now()) : RunningEnd();
 }
 
 bool TProgrammeRun::IsFixed(int index) const {
@@ -279,25 +304,19 @@ void TProgrammeRun::WorkOutPlan() {
     plan_.planned = PlannedStarts(ToSeconds(*plannedStart_));
     plan_.plannedEnd = plan_.planned.back() + Duration(Count() - 1);
     const TSeconds runningStart = ToSeconds(runningStart_);
-    WorkOutNext(runningStart);
+    plan_.runningEnd = runningStart + Duration(running_);
+    WorkOutNext();
     WorkOutFirstFixed(runningStart);
 }
 
-void TProgrammeRun::WorkOutNext(TSeconds runningStart) {
-    const TSeconds runningEnd = runningStart + Duration(running_);
+void TProgrammeRun::WorkOutNext() {
     const int next = running_ + 1;
-    plan_.nextStart = runningEnd;
     if (next == Count()) {
         return;
     }
     const TItemStart rule = programme_.items[next].start;
-    if (rule == TItemStart::Fixed) {
-        plan_.nextStart = plan_.planned[next];
-    }
     plan_.nextWaitsForOperator = rule == TItemStart::AfterNext;
-    if (rule == TItemStart::Linked) {
-        plan_.linkedStart = runningEnd;
-    }
+    plan_.nextLinked = rule == TItemStart::Linked;
     // From the last item back, the first fixed one met settles the end.
     for (int i = Count() - 1; i >= next; --i) {
         plan_.nextToEnd += Duration(i);

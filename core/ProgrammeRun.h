@@ -58,8 +58,16 @@ public:
     // Called before every tick of the clock: the item that begins by itself by now, if any, the
     // earliest first; the caller starts it and calls again until none is due.
     std::optional<TItemStartOrder> Due() const;
-    // Marks an item as started at the moment given; every order above goes through it.
+    // Marks an item as started at the moment given; every order above goes through it. The item
+    // starts on a running clock, with no time stopped and no hold.
     void Started(const TItemStartOrder& order);
+    // The time the running item's clock has been stopped so far: its end, and what follows on
+    // from it, comes that much later.
+    void SetRunningDelay(int seconds);
+    int RunningDelay() const { return runningDelay_; }
+    // While the clock is stopped nothing begins by itself, linked or at a fixed time.
+    void Hold(bool held);
+    bool Held() const { return held_; }
 
     TProgrammeTimes Times() const;
     int OffsetSeconds() const;
@@ -75,10 +83,10 @@ private:
     struct TRunPlan {
         std::vector<TSeconds> planned;  // a fixed item's is its fixed moment, resolved
         TSeconds plannedEnd = 0;
-        std::optional<TSeconds> linkedStart;  // the next item's, when it is linked
-        int fixedIndex = -1;  // the fixed item whose moment comes first after the running start
+        TSeconds runningEnd = 0;  // without the time the running item was stopped
+        bool nextLinked = false;  // the next item starts at the running item's end
+        int fixedIndex = -1;      // the fixed item whose moment comes first after the running start
         TSeconds fixedStart = 0;
-        TSeconds nextStart = 0;  // the next item's projected start, or the running item's end
         bool nextWaitsForOperator = false;      // not before now, then
         TSeconds nextToEnd = 0;                 // the durations from the next item to the last
         std::optional<TSeconds> endAfterFixed;  // the end, settled by a fixed item after the next
@@ -86,13 +94,19 @@ private:
 
     TSeconds Now() const;
     TSeconds Duration(int index) const;
+    // The item's end after its start: its duration, and for the running one its delay.
+    TSeconds RunLength(int index) const;
+    TSeconds RunningEnd() const;
+    // The next item's projected start, not before now when it waits; the running item's end
+    // for the last.
+    TSeconds NextStart() const;
     bool IsFixed(int index) const;
     TSeconds ResolveFixed(int index, TSeconds natural) const;
     TSeconds FirstFixedStart(TSeconds now) const;
     TSeconds FirstPlannedStart() const;
     std::vector<TSeconds> PlannedStarts(TSeconds first) const;
     void WorkOutPlan();
-    void WorkOutNext(TSeconds runningStart);
+    void WorkOutNext();
     void WorkOutFirstFixed(TSeconds runningStart);
     void Reset();
     std::optional<TItemStartOrder> StartNow(int index) const;
@@ -104,4 +118,6 @@ private:
     TDateTime runningStart_ = 0;
     std::optional<TDateTime> plannedStart_;  // fixed once an item has started
     TRunPlan plan_;                          // while an item runs
+    int runningDelay_ = 0;
+    bool held_ = false;
 };

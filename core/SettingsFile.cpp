@@ -1,6 +1,7 @@
 #include "core/SettingsFile.h"
 
 #include "core/ClockRules.h"
+#include "core/LaunchOptions.h"
 #include "core/TextFormats.h"
 
 // Debian ships the template bodies behind SI_IMPLEMENTATION and no conversion header.
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -20,6 +22,8 @@
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -237,6 +241,37 @@ void WriteProgrammeSection(CSimpleIniA& ini, const TProgrammeRecord& record) {
     SetProgrammeValue(ini, "WarnRed", std::to_string(record.defaults.red));
 }
 
+constexpr const char* kExamSection = "Exam";
+
+// The name of the first detail that would not read back as it is; none when all would.
+const char* UnkeepableDetail(const TExamRecord& record) {
+    const std::pair<const char*, const std::string*> details[] = {
+        {"centre", &record.centre}, {"subject", &record.subject}, {"paper", &record.paper}};
+    for (const auto& [name, value] : details) {
+        if (!ReadsBackAsWritten(*value)) {
+            return name;
+        }
+    }
+    return nullptr;
+}
+
+void SetExamValue(CSimpleIniA& ini, const char* key, const std::string& value) {
+    ini.SetValue(kExamSection, key, value.c_str());
+}
+
+void WriteExamSection(CSimpleIniA& ini, const TExamRecord& record) {
+    SetExamValue(ini, "Centre", record.centre);
+    SetExamValue(ini, "Subject", record.subject);
+    SetExamValue(ini, "Paper", record.paper);
+    SetExamValue(ini, "Allowances", FormatAllowances(record.allowances));
+    if (record.stopBegan) {
+        SetExamValue(ini, "StopBegan", IsoText(*record.stopBegan));
+    } else {
+        ini.Delete(kExamSection, "StopBegan");
+    }
+    SetExamValue(ini, "Stopped", std::to_string(record.stoppedSeconds));
+}
+
 }  // namespace
 
 void LoadSettings(TClockSettings& settings, const std::string& path) {
@@ -352,6 +387,44 @@ TSaveResult SaveProgrammeRecord(const TProgrammeRecord& record, const std::strin
         }
     } else {
         WriteProgrammeSection(ini, record);
+    }
+    std::string text;
+    if (ini.Save(text) < 0) {
+        return {false, "cannot format the settings"};
+    }
+    return ReplaceFile(path, text);
+}
+
+TExamRecord LoadExamRecord(const std::string& path) {
+    CSimpleIniA ini;
+    ReadInto(ini, path);
+    TExamRecord record;
+    record.centre = ini.GetValue(kExamSection, "Centre", "");
+    record.subject = ini.GetValue(kExamSection, "Subject", "");
+    record.paper = ini.GetValue(kExamSection, "Paper", "");
+    record.allowances = ParseAllowances(ini.GetValue(kExamSection, "Allowances", ""))
+                            .value.value_or(std::vector<TAllowance>{});
+    record.stopBegan = ParseIso(ini.GetValue(kExamSection, "StopBegan", nullptr));
+    record.stoppedSeconds =
+        std::max(0, ParseInteger(ini.GetValue(kExamSection, "Stopped", nullptr), 0));
+    return record;
+}
+
+TSaveResult SaveExamRecord(const TExamRecord& record, const std::string& path) {
+    if (const char* detail = UnkeepableDetail(record)) {
+        return {false,
+                std::string("the exam's ") + detail + " cannot be kept in the settings file"};
+    }
+    CSimpleIniA ini;
+    ini.SetSpaces(false);
+    ReadInto(ini, path);
+    if (record.Empty()) {
+        // Nothing to write where there is no section to remove.
+        if (!ini.Delete(kExamSection, nullptr)) {
+            return {};
+        }
+    } else {
+        WriteExamSection(ini, record);
     }
     std::string text;
     if (ini.Save(text) < 0) {

@@ -4,6 +4,7 @@
 
 #include "core/AudienceSettings.h"
 #include "core/ClockSettings.h"
+#include "core/ExamRecord.h"
 #include "core/ProgrammeRecord.h"
 #include "core/SoundSettings.h"
 
@@ -39,3 +40,12 @@ TProgrammeRecord LoadProgrammeRecord(const std::string& path);
 // no file. A file name that would not read back as it is (a line break, or a space at either
 // end) is refused.
 TSaveResult SaveProgrammeRecord(const TProgrammeRecord& record, const std::string& path);
+
+// The examination's section: its details, the allowances and the clock's stops. Unusable values
+// read as their defaults: unreadable allowances as none, an unreadable stop's beginning as not
+// stopped, a negative time stopped as none.
+TExamRecord LoadExamRecord(const std::string& path);
+// Writes the section, keeping every other line of the file, or removes it for an empty record.
+// A detail that would not read back as it is (a line break, or a space at either end) is
+// refused.
+TSaveResult SaveExamRecord(const TExamRecord& record, const std::string& path);

@@ -598,4 +598,157 @@ TEST(ProgrammeRun, EmptyProgrammeHasNoTimes) {
     EXPECT_FALSE(f.run.Due().has_value());
 }
 
+struct DelayCase {
+    const char* name;
+    std::vector<TProgrammeItem> items;
+    TStarts starts;
+    int delay;
+    TDateTime now;
+    std::vector<std::optional<TDateTime>> projected;
+    int offsetSeconds;
+    std::optional<std::pair<int, TDateTime>> due;
+};
+
+class RunningDelayTest : public testing::TestWithParam<DelayCase> {};
+
+// The running item's clock stopped for a while: its end, and all that follows on from it, comes
+// that much later; a fixed time stays where it is.
+TEST_P(RunningDelayTest, MovesTheRunningItemsEndOn) {
+    const DelayCase& c = GetParam();
+    RunFixture f(Items(c.items), c.starts);
+    f.time.Set(c.now);
+    f.run.SetRunningDelay(c.delay);
+    const TProgrammeTimes times = f.run.Times();
+    EXPECT_EQ(Texts(times.projected), Texts(c.projected));
+    EXPECT_EQ(times.offsetSeconds, c.offsetSeconds);
+    EXPECT_EQ(f.run.OffsetSeconds(), c.offsetSeconds);
+    const std::optional<TItemStartOrder> due = f.run.Due();
+    ASSERT_EQ(due.has_value(), c.due.has_value());
+    if (due) {
+        EXPECT_EQ(due->index, c.due->first);
+        EXPECT_EQ(Text(due->start), Text(c.due->second));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunningDelayTest,
+                         testing::Values(DelayCase{"NextProjectedLater",
+                                                   kThreeTalks,
+                                                   {{0, Day(9, 0)}},
+                                                   300,
+                                                   Day(9, 5),
+                                                   {Day(9, 0), Day(9, 15), Day(9, 35)},
+                                                   300,
+                                                   {}},
+                                         DelayCase{"NextWaitingPastTheMovedEnd",
+                                                   kThreeTalks,
+                                                   {{0, Day(9, 0)}},
+                                                   300,
+                                                   Day(9, 20),
+                                                   {Day(9, 0), Day(9, 20), Day(9, 40)},
+                                                   600,
+                                                   {}},
+                                         DelayCase{"LinkedBeforeTheMovedEnd",
+                                                   kLinkedPair,
+                                                   {{0, Day(9, 0)}},
+                                                   300,
+                                                   Day(9, 34, 59),
+                                                   {Day(9, 0), Day(9, 35), Day(10, 5)},
+                                                   300,
+                                                   {}},
+                                         DelayCase{"LinkedAtTheMovedEnd",
+                                                   kLinkedPair,
+                                                   {{0, Day(9, 0)}},
+                                                   300,
+                                                   Day(9, 35),
+                                                   {Day(9, 0), Day(9, 35), Day(10, 5)},
+                                                   300,
+                                                   {{1, Day(9, 35)}}},
+                                         DelayCase{"FixedNextKeepsItsTime",
+                                                   {AfterNext(30), FixedAt(10, 0, 30)},
+                                                   {{0, Day(9, 0)}},
+                                                   3600,
+                                                   Day(10, 0),
+                                                   {Day(9, 0), Day(10, 0)},
+                                                   0,
+                                                   {{1, Day(10, 0)}}},
+                                         DelayCase{"FixedLaterAbsorbsIt",
+                                                   {AfterNext(60), Linked(30), FixedAt(10, 45, 30)},
+                                                   {{0, Day(9, 0)}},
+                                                   600,
+                                                   Day(10, 10),
+                                                   {Day(9, 0), Day(10, 10), Day(10, 45)},
+                                                   0,
+                                                   {{1, Day(10, 10)}}},
+                                         DelayCase{"LinkedMovedPastAFixed",
+                                                   {AfterNext(30), Linked(30), FixedAt(9, 40, 30)},
+                                                   {{0, Day(9, 0)}},
+                                                   900,
+                                                   Day(9, 40),
+                                                   {Day(9, 0), Day(9, 45), Day(9, 40)},
+                                                   0,
+                                                   {{2, Day(9, 40)}}},
+                                         DelayCase{"LastItemEndsLater",
+                                                   kThreeTalks,
+                                                   {{2, Day(9, 30)}},
+                                                   90,
+                                                   Day(9, 35),
+                                                   {kNone, kNone, Day(9, 30)},
+                                                   90,
+                                                   {}}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(ProgrammeRun, HeldNothingBeginsByItself) {
+    struct HoldCase {
+        std::vector<TProgrammeItem> items;
+        TStarts starts;
+        TDateTime now;
+    };
+    const std::vector<HoldCase> cases{
+        {kLinkedPair, {{0, Day(9, 0)}}, Day(9, 30)},
+        {{AfterNext(30), FixedAt(10, 0, 30)}, {{0, Day(9, 0)}}, Day(10, 0)},
+        {{FixedAt(9, 0, 30)}, {}, Day(9, 0)},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        RunFixture f(Items(cases[i].items), cases[i].starts);
+        f.time.Set(cases[i].now);
+        ASSERT_TRUE(f.run.Due().has_value()) << i;
+        f.run.Hold(true);
+        EXPECT_TRUE(f.run.Held());
+        EXPECT_FALSE(f.run.Due().has_value()) << i;
+        f.run.Hold(false);
+        EXPECT_TRUE(f.run.Due().has_value()) << i;
+    }
+}
+
+// The delay and the hold are the running item's clock's: an edit keeps them, an item started
+// anew runs on a clock started anew, and a programme loaded or restored starts with none.
+TEST(ProgrammeRun, DelayAndHoldGoWithTheRunningItem) {
+    RunFixture f(Items(kLinkedPair), {{0, Day(9, 0)}});
+    f.run.SetRunningDelay(120);
+    f.run.Hold(true);
+    f.run.Edit(Items({AfterNext(30), Linked(20), AfterNext(30)}));
+    EXPECT_EQ(f.run.RunningDelay(), 120);
+    f.time.Set(Day(9, 32));
+    EXPECT_FALSE(f.run.Due().has_value()) << "still held";
+    f.run.Hold(false);
+    const std::optional<TItemStartOrder> due = f.run.Due();
+    ASSERT_TRUE(due.has_value());
+    EXPECT_EQ(Text(due->start), Text(Day(9, 32)));
+
+    f.run.Hold(true);
+    f.run.Started(*due);
+    EXPECT_EQ(f.run.RunningDelay(), 0);
+    EXPECT_FALSE(f.run.Held());
+    EXPECT_EQ(f.run.OffsetSeconds(), 120);
+
+    f.run.SetRunningDelay(-5);
+    EXPECT_EQ(f.run.RunningDelay(), 0) << "no negative delay";
+    f.run.SetRunningDelay(60);
+    f.run.Load(Items(kLinkedPair));
+    EXPECT_EQ(f.run.RunningDelay(), 0);
+    f.run.SetRunningDelay(60);
+    f.run.Restore(Items(kLinkedPair), f.run.Record("/p.csv", {}));
+    EXPECT_EQ(f.run.RunningDelay(), 0);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -542,4 +543,188 @@ INSTANTIATE_TEST_SUITE_P(
                        "[programme]\nfile=/p.csv\nitem=3\nstarted=2024-05-10T09:11:00\n"
                        "plannedstart=2024-05-10T09:01:00\nwarnred=2\n",
                        Running(2, {false, 10, 2})}),
+    [](const auto& info) { return info.param.name; });
+
+namespace {
+
+const TExamRecord kStoppedExam{"東京第一会場",
+                               "数学",
+                               "第2回 (120分)",
+                               {{TAllowance::TKind::Percent, 25},
+                                {TAllowance::TKind::Percent, 50},
+                                {TAllowance::TKind::Minutes, 15}},
+                               At(2024, 5, 10, 9, 40, 5),
+                               125};
+
+const char* const kStoppedExamSection =
+    "[Exam]\n"
+    "Centre=東京第一会場\n"
+    "Subject=数学\n"
+    "Paper=第2回 (120分)\n"
+    "Allowances=25%,50%,+15\n"
+    "StopBegan=2024-05-10T09:40:05\n"
+    "Stopped=125\n";
+
+ino_t FileId(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+TExamRecord LoadedExam(const std::string& text) {
+    TempDir dir;
+    WriteText(dir.File("Pavrelo.ini"), text);
+    return LoadExamRecord(dir.File("Pavrelo.ini"));
+}
+
+}  // namespace
+
+TEST(ExamSection, WrittenAndReadBack) {
+    TempDir dir;
+    const std::string path = dir.File("Pavrelo.ini");
+    ASSERT_TRUE(SaveExamRecord(kStoppedExam, path).ok);
+    EXPECT_EQ(ReadText(path), kStoppedExamSection);
+    EXPECT_EQ(LoadExamRecord(path), kStoppedExam);
+
+    TExamRecord running = kStoppedExam;
+    running.stopBegan.reset();
+    running.stoppedSeconds = 3600;
+    ASSERT_TRUE(SaveExamRecord(running, path).ok);
+    const std::string text = ReadText(path);
+    EXPECT_EQ(text.find("StopBegan"), std::string::npos) << "absent while running\n" << text;
+    EXPECT_NE(text.find("Stopped=3600\n"), std::string::npos) << text;
+    EXPECT_EQ(LoadExamRecord(path), running);
+
+    const TExamRecord onlyStops{{}, {}, {}, {}, At(2024, 5, 10, 23, 59, 59), 0};
+    ASSERT_TRUE(SaveExamRecord(onlyStops, path).ok);
+    EXPECT_EQ(LoadExamRecord(path), onlyStops);
+}
+
+// Each save writes its own entries and keeps the rest: the exam's section outlives the
+// clock's and the programme's saves, and theirs outlive the exam's.
+TEST(ExamSection, KeptByTheOtherSavesAndKeepingThem) {
+    TempDir dir;
+    const std::string path = dir.File("Pavrelo.ini");
+    WriteText(path, std::string("; mine\n[Sound]\nEnd=bell\n\n") + kStoppedExamSection);
+    TClockSettings settings;
+    settings.limith = 3;
+    ASSERT_TRUE(SaveSettings(settings, path).ok);
+    ASSERT_TRUE(SaveProgrammeRecord(kRunningRecord, path).ok);
+    EXPECT_EQ(LoadExamRecord(path), kStoppedExam);
+    EXPECT_NE(ReadText(path).find(kStoppedExamSection), std::string::npos) << ReadText(path);
+
+    TExamRecord edited = kStoppedExam;
+    edited.paper = "第3回";
+    ASSERT_TRUE(SaveExamRecord(edited, path).ok);
+    EXPECT_EQ(LoadExamRecord(path), edited);
+    EXPECT_EQ(LoadProgrammeRecord(path), kRunningRecord);
+    TClockSettings back;
+    LoadSettings(back, path);
+    EXPECT_EQ(back, settings);
+    const std::string text = ReadText(path);
+    EXPECT_NE(text.find("; mine\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Sound]\nEnd=bell\n"), std::string::npos) << text;
+}
+
+TEST(ExamSection, AnEmptyRecordRemovesItOrWritesNothing) {
+    TempDir dir;
+    const std::string path = dir.File("Pavrelo.ini");
+    WriteText(path, std::string(kFullFile) + kStoppedExamSection + kRunningSection);
+    ASSERT_TRUE(SaveExamRecord(TExamRecord{}, path).ok);
+    const std::string text = ReadText(path);
+    EXPECT_EQ(text.find("Exam"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Centre"), std::string::npos) << text;
+    EXPECT_EQ(LoadProgrammeRecord(path), kRunningRecord);
+    EXPECT_EQ(LoadExamRecord(path), TExamRecord{});
+
+    // A save replaces the file with a new one; without a section the old file stays.
+    WriteText(path, kFullFile);
+    const ino_t before = FileId(path);
+    ASSERT_TRUE(SaveExamRecord(TExamRecord{}, path).ok);
+    EXPECT_EQ(FileId(path), before);
+    EXPECT_EQ(ReadText(path), kFullFile);
+
+    const std::string missing = dir.File("none.ini");
+    ASSERT_TRUE(SaveExamRecord(TExamRecord{}, missing).ok);
+    EXPECT_FALSE(std::filesystem::exists(missing)) << "nothing to remove, nothing written";
+}
+
+struct UnkeepableDetailCase {
+    const char* name;
+    std::string TExamRecord::*detail;
+    const char* value;
+    const char* error;
+};
+
+class UnkeepableExamDetailTest : public testing::TestWithParam<UnkeepableDetailCase> {};
+
+TEST_P(UnkeepableExamDetailTest, IsRefusedAndTheFileLeftAlone) {
+    const UnkeepableDetailCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.File("Pavrelo.ini");
+    WriteText(path, kFullFile);
+    TExamRecord record = kStoppedExam;
+    record.*c.detail = c.value;
+    const TSaveResult result = SaveExamRecord(record, path);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(ReadText(path), kFullFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Details, UnkeepableExamDetailTest,
+    testing::Values(UnkeepableDetailCase{"CentreLineBreak", &TExamRecord::centre,
+                                         "会場\n[Option]\nlimith=9",
+                                         "the exam's centre cannot be kept in the settings file"},
+                    UnkeepableDetailCase{"SubjectCarriageReturn", &TExamRecord::subject, "数\r学",
+                                         "the exam's subject cannot be kept in the settings file"},
+                    UnkeepableDetailCase{"SubjectLeadingSpace", &TExamRecord::subject, " 数学",
+                                         "the exam's subject cannot be kept in the settings file"},
+                    UnkeepableDetailCase{"PaperTrailingTab", &TExamRecord::paper, "第1回\t",
+                                         "the exam's paper cannot be kept in the settings file"}),
+    [](const auto& info) { return info.param.name; });
+
+struct ExamTextCase {
+    const char* name;
+    std::string section;
+    TExamRecord want;
+};
+
+class ExamSectionValueTest : public testing::TestWithParam<ExamTextCase> {};
+
+TEST_P(ExamSectionValueTest, ReadsAsRecorded) {
+    EXPECT_EQ(LoadedExam(kFullFile + GetParam().section), GetParam().want);
+}
+
+TExamRecord Stops(std::optional<TDateTime> stopBegan, int stoppedSeconds) {
+    return {"A", {}, {}, {}, stopBegan, stoppedSeconds};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ExamSectionValueTest,
+    testing::Values(
+        ExamTextCase{"NoSection", "", {}}, ExamTextCase{"Full", kStoppedExamSection, kStoppedExam},
+        ExamTextCase{"UnreadableAllowancesAreNone",
+                     "[Exam]\nCentre=A\nAllowances=25%,x\nStopped=3\n", Stops(std::nullopt, 3)},
+        ExamTextCase{"AllowancesTwiceAreNone", "[Exam]\nCentre=A\nAllowances=+5,+5\n",
+                     Stops(std::nullopt, 0)},
+        ExamTextCase{
+            "AllowancesWithSpaces", "[Exam]\nAllowances= 10% , +5\n",
+            TExamRecord{{},
+                        {},
+                        {},
+                        {{TAllowance::TKind::Percent, 10}, {TAllowance::TKind::Minutes, 5}},
+                        {},
+                        0}},
+        ExamTextCase{"UnreadableStopBeganIsNotStopped",
+                     "[Exam]\nCentre=A\nStopBegan=2024-05-10 09:40:05\nStopped=60\n",
+                     Stops(std::nullopt, 60)},
+        ExamTextCase{"NoSuchDayIsNotStopped", "[Exam]\nCentre=A\nStopBegan=2023-02-29T09:40:05\n",
+                     Stops(std::nullopt, 0)},
+        ExamTextCase{"NegativeStoppedIsNone", "[Exam]\nCentre=A\nStopped=-30\n",
+                     Stops(std::nullopt, 0)},
+        ExamTextCase{"UnreadableStoppedIsNone", "[Exam]\nCentre=A\nStopped=1m\n",
+                     Stops(std::nullopt, 0)},
+        ExamTextCase{"KeysIgnoreCase",
+                     "[exam]\ncentre=A\nstopbegan=2024-02-29T23:59:59\nstopped=7\n",
+                     Stops(At(2024, 2, 29, 23, 59, 59), 7)}),
     [](const auto& info) { return info.param.name; });

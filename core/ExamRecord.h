@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Allowance.h"
+#include "core/DateTime.h"
+
+// The examination's details and the clock's stops, as the settings file's own section keeps
+// them.
+struct TExamRecord {
+    std::string centre;
+    std::string subject;
+    std::string paper;
+    std::vector<TAllowance> allowances;
+    // When the running stop began; none while the clock runs.
+    std::optional<TDateTime> stopBegan;
+    // The time stopped so far in the period, not counting the running stop.
+    int stoppedSeconds = 0;
+
+    // Whether a detail or an allowance is set: the room's display then shows the exam layout.
+    bool HasDetails() const {
+        return !centre.empty() || !subject.empty() || !paper.empty() || !allowances.empty();
+    }
+    // Whether there is anything to keep at all.
+    bool Empty() const { return !HasDetails() && !stopBegan && stoppedSeconds == 0; }
+
+    bool operator==(const TExamRecord&) const = default;
+};
