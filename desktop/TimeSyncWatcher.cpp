@@ -8,6 +8,7 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <utility>
 
 namespace {
@@ -31,7 +32,17 @@ TTimeSyncWatcher::TSync SyncFrom(const QVariant& value) {
 
 }  // namespace
 
-TTimeSyncWatcher::TTimeSyncWatcher(QObject* parent) : QObject(parent) {}
+TTimeSyncWatcher::TTimeSyncWatcher(QObject* parent) : QObject(parent), rereads_(new QTimer(this)) {
+    connect(rereads_, &QTimer::timeout, this, &TTimeSyncWatcher::Read);
+}
+
+void TTimeSyncWatcher::ReadEvery(int intervalMs) {
+    if (intervalMs <= 0) {
+        rereads_->stop();
+        return;
+    }
+    rereads_->start(intervalMs);
+}
 
 void TTimeSyncWatcher::Start() {
     if (std::exchange(started_, true)) {
@@ -108,16 +119,17 @@ void TTimeSyncWatcher::PropertiesChanged(const QString&, const QVariantMap& chan
     }
 }
 
-// A read still awaited was meant for the owner that left, so its answer is dropped.
+// A read still awaited was meant for the owner that left, so its answer is dropped; the last
+// answer stands.
 void TTimeSyncWatcher::OwnerChanged(const QString& owner) {
     owner_ = owner;
     if (!owner.isEmpty()) {
         Read();
         return;
     }
+    // The service quits when it has been idle a while: the clock is no less synchronised.
     qCDebug(lcTimeSync) << kService << "has gone";
     delete std::exchange(reading_, nullptr);
-    Set(TSync::Unknown);
 }
 
 void TTimeSyncWatcher::Set(TSync sync) {

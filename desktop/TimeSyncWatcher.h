@@ -7,11 +7,14 @@
 
 class QDBusMessage;
 class QDBusPendingCallWatcher;
+class QTimer;
 
 // Whether the computer's clock is synchronised to a time server, as systemd's time and date
 // service tells it on the system bus. A room times itself by this clock, so it should be told
 // when the clock may be off. The service is asked without waiting for it; where there is no
-// system bus or no such service, the answer is unknown.
+// system bus or no such service, the answer is unknown. The service quits when idle and does not
+// announce this property's changes, so its leaving keeps the last answer, and it can be asked
+// again on an interval.
 class TTimeSyncWatcher : public QObject {
     Q_OBJECT
 
@@ -24,6 +27,9 @@ public:
     TSync Sync() const { return sync_; }
     // Asks the service once and listens for its changes from then on; later calls do nothing.
     void Start();
+
+    // Asks again every so many milliseconds once started; 0: only as the service announces.
+    void ReadEvery(int intervalMs);
 
     // The word the clock's bus interface gives for a state.
     static QString Name(TSync sync);
@@ -48,4 +54,5 @@ private:
     QString owner_;
     // The read whose answer is awaited; an earlier one's answer would be older.
     QDBusPendingCallWatcher* reading_ = nullptr;
+    QTimer* rereads_;
 };

@@ -49,6 +49,9 @@ public:
         return synchronised_;
     }
 
+    // Changes the value without a word, as systemd's service does.
+    void Change(bool synchronised) { synchronised_ = synchronised; }
+
     void Announce(bool synchronised, TAnnounce how, const QString& interface = kInterface) {
         synchronised_ = synchronised;
         QDBusMessage signal =

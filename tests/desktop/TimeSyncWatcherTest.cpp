@@ -168,8 +168,8 @@ private slots:
         QCOMPARE(fake.reads + other.reads, 1);
     }
 
-    // The service comes after the start, goes, and comes back from another connection, whose
-    // announcements are then the ones taken.
+    // The service comes after the start, goes (as it does when idle, keeping the last answer),
+    // and comes back from another connection, whose announcements are then the ones taken.
     void followsTheServiceAwayAndBack() {
         FakeTimeDate first(true);
         TTimeSyncWatcher watcher;
@@ -181,8 +181,6 @@ private slots:
         QVERIFY(first.Register());
         QTRY_COMPARE(watcher.Sync(), TSync::Yes);
         first.Unregister();
-        QTRY_COMPARE(watcher.Sync(), TSync::Unknown);
-
         FakeTimeDate second(false);
         QVERIFY(second.Register());
         QTRY_COMPARE(watcher.Sync(), TSync::No);
@@ -192,8 +190,26 @@ private slots:
         first.Announce(false, TAnnounce::Value);
         QVERIFY(first.RoundTrip());
         QCOMPARE(watcher.Sync(), TSync::Yes);
-        QCOMPARE(Changes(changed),
-                 (QList<TSync>{TSync::Yes, TSync::Unknown, TSync::No, TSync::Yes}));
+        QCOMPARE(Changes(changed), (QList<TSync>{TSync::Yes, TSync::No, TSync::Yes}));
+    }
+
+    // The service does not announce this property, so an interval's reads see it change.
+    void readsAgainOnAnInterval() {
+        FakeTimeDate service(true);
+        QVERIFY(service.Register());
+        TTimeSyncWatcher watcher;
+        watcher.Start();
+        QTRY_COMPARE(watcher.Sync(), TSync::Yes);
+        service.Change(false);
+        watcher.ReadEvery(10);
+        QTRY_COMPARE(watcher.Sync(), TSync::No);
+        watcher.ReadEvery(0);
+        QVERIFY(service.RoundTrip());
+        const int reads = service.reads;
+        service.Change(true);
+        QVERIFY(service.RoundTrip());
+        QCOMPARE(service.reads, reads);
+        QCOMPARE(watcher.Sync(), TSync::No);
     }
 };
 
