@@ -18,6 +18,9 @@ struct TExamRecord {
     std::optional<TDateTime> stopBegan;
     // The time stopped so far in the period, not counting the running stop.
     int stoppedSeconds = 0;
+    // The start of the period the stops belong to, kept with them: a clock started again takes
+    // that period up again rather than a new one.
+    std::optional<TDateTime> periodStart;
 
     // Whether a detail or an allowance is set: the room's display then shows the exam layout.
     bool HasDetails() const {

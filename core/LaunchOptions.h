@@ -6,6 +6,7 @@
 
 #include "core/ClockSettings.h"
 #include "core/DateTime.h"
+#include "core/ExamOptions.h"
 #include "core/ProgrammeOptions.h"
 
 class TPeriodClock;
@@ -52,6 +53,8 @@ struct TLaunchOptions {
     bool audience = false;
     // A programme to load, and the item to move to.
     TProgrammeOptions programme;
+    // The examination's details, allowances and stops.
+    TExamOptions exam;
 
     // True when an option changes the period or how the clock shows it.
     bool ChangesClock() const;

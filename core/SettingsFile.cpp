@@ -270,6 +270,11 @@ void WriteExamSection(CSimpleIniA& ini, const TExamRecord& record) {
         ini.Delete(kExamSection, "StopBegan");
     }
     SetExamValue(ini, "Stopped", std::to_string(record.stoppedSeconds));
+    if (record.periodStart) {
+        SetExamValue(ini, "Start", IsoText(*record.periodStart));
+    } else {
+        ini.Delete(kExamSection, "Start");
+    }
 }
 
 }  // namespace
@@ -407,6 +412,7 @@ TExamRecord LoadExamRecord(const std::string& path) {
     record.stopBegan = ParseIso(ini.GetValue(kExamSection, "StopBegan", nullptr));
     record.stoppedSeconds =
         std::max(0, ParseInteger(ini.GetValue(kExamSection, "Stopped", nullptr), 0));
+    record.periodStart = ParseIso(ini.GetValue(kExamSection, "Start", nullptr));
     return record;
 }
 

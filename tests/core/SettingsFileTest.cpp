@@ -554,7 +554,8 @@ const TExamRecord kStoppedExam{"東京第一会場",
                                 {TAllowance::TKind::Percent, 50},
                                 {TAllowance::TKind::Minutes, 15}},
                                At(2024, 5, 10, 9, 40, 5),
-                               125};
+                               125,
+                               At(2024, 5, 10, 9, 0)};
 
 const char* const kStoppedExamSection =
     "[Exam]\n"
@@ -563,7 +564,8 @@ const char* const kStoppedExamSection =
     "Paper=第2回 (120分)\n"
     "Allowances=25%,50%,+15\n"
     "StopBegan=2024-05-10T09:40:05\n"
-    "Stopped=125\n";
+    "Stopped=125\n"
+    "Start=2024-05-10T09:00:00\n";
 
 ino_t FileId(const std::string& path) {
     struct stat info {};
@@ -594,7 +596,7 @@ TEST(ExamSection, WrittenAndReadBack) {
     EXPECT_NE(text.find("Stopped=3600\n"), std::string::npos) << text;
     EXPECT_EQ(LoadExamRecord(path), running);
 
-    const TExamRecord onlyStops{{}, {}, {}, {}, At(2024, 5, 10, 23, 59, 59), 0};
+    const TExamRecord onlyStops{{}, {}, {}, {}, At(2024, 5, 10, 23, 59, 59), 0, std::nullopt};
     ASSERT_TRUE(SaveExamRecord(onlyStops, path).ok);
     EXPECT_EQ(LoadExamRecord(path), onlyStops);
 }
@@ -696,7 +698,7 @@ TEST_P(ExamSectionValueTest, ReadsAsRecorded) {
 }
 
 TExamRecord Stops(std::optional<TDateTime> stopBegan, int stoppedSeconds) {
-    return {"A", {}, {}, {}, stopBegan, stoppedSeconds};
+    return {"A", {}, {}, {}, stopBegan, stoppedSeconds, std::nullopt};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -714,7 +716,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {},
                         {{TAllowance::TKind::Percent, 10}, {TAllowance::TKind::Minutes, 5}},
                         {},
-                        0}},
+                        0,
+                        std::nullopt}},
         ExamTextCase{"UnreadableStopBeganIsNotStopped",
                      "[Exam]\nCentre=A\nStopBegan=2024-05-10 09:40:05\nStopped=60\n",
                      Stops(std::nullopt, 60)},
