@@ -43,14 +43,14 @@ void TClockModel::Start() {
 }
 
 void TClockModel::Stop() {
-    stopped_ = true;
+    ended_ = true;
     ticks_->stop();
 }
 
 void TClockModel::Tick() {
     emit aboutToTick();
     clock_->Tick();
-    if (!stopped_) {
+    if (!ended_) {
         ticks_->ScheduleNext();
     }
 }
@@ -62,6 +62,28 @@ TApplyResult TClockModel::Apply(const TLaunchOptions& options) {
 void TClockModel::ApplyPeriod(const TClockSettings& edited, TDateTime start,
                               std::optional<int> exactLimitSeconds) {
     clock_->ApplyOptionsAndStart(edited, start, exactLimitSeconds);
+}
+
+TApplyResult TClockModel::StopClock() {
+    std::string refusal;
+    if (!clock_->Stop(refusal)) {
+        return {false, refusal};
+    }
+    // Shows the stop at once: the hint says so, and the span stands from this second.
+    clock_->Tick();
+    return {};
+}
+
+TApplyResult TClockModel::ResumeClock() {
+    std::string refusal;
+    if (!clock_->Resume(refusal)) {
+        return {false, refusal};
+    }
+    return {};
+}
+
+void TClockModel::RestoreStops(TDateTime stoppedBefore, std::optional<TDateTime> stopBegan) {
+    clock_->RestoreStops(stoppedBefore, stopBegan);
 }
 
 QString TClockModel::StatusLine() const {
@@ -196,10 +218,22 @@ void TClockModel::WithdrawBalloon() {
 
 // The last call of every tick: the moment to tell what the tick changed of the period.
 void TClockModel::UpdateTrayHint(TDateTime span, const std::string& sign) {
-    if (Update(hint_, QString::fromStdString(TrayHintText(caption_.toStdString(), span, sign)))) {
+    QString hint = QString::fromStdString(TrayHintText(caption_.toStdString(), span, sign));
+    if (clock_->Stopped()) {
+        hint += QStringLiteral("\n中断中");
+    }
+    if (Update(hint_, hint)) {
         emit hintChanged();
     }
     NotePeriod();
+    NoteStopped();
+}
+
+// Every tick passes here, so a stop, a resume and a new period that ends a stop are all told.
+void TClockModel::NoteStopped() {
+    if (Update(stopped_, std::optional(clock_->Stopped()))) {
+        emit stoppedChanged();
+    }
 }
 
 // The texts are made only when the state or the end has moved, not every second.

@@ -66,6 +66,13 @@ public:
     // exact limit in seconds where it is not whole minutes.
     void ApplyPeriod(const TClockSettings& edited, TDateTime start,
                      std::optional<int> exactLimitSeconds);
+    // Stops the period's clock now, or lets it run on with every moment ahead moved on by the
+    // time it stood; or says why not.
+    TApplyResult StopClock();
+    TApplyResult ResumeClock();
+    // The stops a run before this one recorded.
+    void RestoreStops(TDateTime stoppedBefore, std::optional<TDateTime> stopBegan);
+    bool Stopped() const { return stopped_ == true; }
 
     TPeriodClock& Clock() { return *clock_; }
     const TPeriodClock& Clock() const { return *clock_; }
@@ -128,6 +135,8 @@ signals:
     void hintChanged();
     // The alert state or the planned end, as other programs see them.
     void periodChanged();
+    // The clock stopped or runs again.
+    void stoppedChanged();
 
 private:
     TShownClock Shown(TDateTime moment, bool withSeconds) const;
@@ -137,12 +146,13 @@ private:
     void SetIcon(int icon);
     void SetBalloon(const QString& text);
     void NotePeriod();
+    void NoteStopped();
 
     const TTimeSource& time_;
     TSettingsStore& store_;
     std::unique_ptr<TPeriodClock> clock_;
     TTickTimer* ticks_;
-    bool stopped_ = false;
+    bool ended_ = false;
 
     TPanelLayout layout_;
     TShownClock start_;
@@ -161,6 +171,7 @@ private:
     QString hint_;
     std::optional<TAlertState> notedState_;
     std::optional<TDateTime> notedEnd_;
+    std::optional<bool> stopped_;
     QString stateName_;
     QString endIso_;
 };

@@ -54,11 +54,31 @@ struct TProgramOptions {
     QCommandLineOption item{QStringLiteral("item"),
                             QStringLiteral("Starts the programme's item N (from 1) now."),
                             QStringLiteral("N")};
+    QCommandLineOption allowances{
+        QStringLiteral("allowances"),
+        QStringLiteral("Extra-time finishes: shares of the limit or minutes, such as 25%,50%,+15; "
+                       "empty for none."),
+        QStringLiteral("LIST")};
+    QCommandLineOption stop{QStringLiteral("stop"),
+                            QStringLiteral("Stops the clock: the span stands, and the end and "
+                                           "every finish move on by the time stopped.")};
+    QCommandLineOption resume{QStringLiteral("resume"),
+                              QStringLiteral("Lets a stopped clock run on.")};
+    QCommandLineOption subject{QStringLiteral("subject"),
+                               QStringLiteral("The examination's subject, shown to the room."),
+                               QStringLiteral("TEXT")};
+    QCommandLineOption paper{QStringLiteral("paper"),
+                             QStringLiteral("The examination's paper, shown to the room."),
+                             QStringLiteral("TEXT")};
+    QCommandLineOption centre{QStringLiteral("centre"),
+                              QStringLiteral("The centre number, shown to the room."),
+                              QStringLiteral("TEXT")};
 
     explicit TProgramOptions(QCommandLineParser& parser) {
-        parser.addOptions({help, version, limit, warn, start, elapsed, remaining, twelveHour,
-                           twentyFourHour, folded, audience, status, programme, next, previous,
-                           item});
+        parser.addOptions({help,      version,    limit,          warn,   start,      elapsed,
+                           remaining, twelveHour, twentyFourHour, folded, audience,   status,
+                           programme, next,       previous,       item,   allowances, stop,
+                           resume,    subject,    paper,          centre});
     }
 };
 
@@ -135,8 +155,8 @@ QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
         return QStringLiteral("unexpected argument '%1'")
             .arg(parser.positionalArguments().constFirst());
     }
-    const QString repeated =
-        RepeatedOption(parser, {o.limit, o.warn, o.start, o.programme, o.item});
+    const QString repeated = RepeatedOption(parser, {o.limit, o.warn, o.start, o.programme, o.item,
+                                                     o.allowances, o.subject, o.paper, o.centre});
     if (!repeated.isEmpty()) {
         return QStringLiteral("--%1 is given more than once").arg(repeated);
     }
@@ -145,6 +165,13 @@ QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
     }
     if (parser.isSet(o.twelveHour) && parser.isSet(o.twentyFourHour)) {
         return QStringLiteral("--12h and --24h cannot be given together");
+    }
+    if (parser.isSet(o.stop) && parser.isSet(o.resume)) {
+        return QStringLiteral("--stop and --resume cannot be given together");
+    }
+    // Whether a stop may be taken depends on the start: a new one is given on its own.
+    if (parser.isSet(o.stop) && parser.isSet(o.start)) {
+        return QStringLiteral("--stop and --start cannot be given together");
     }
     return ProgrammeMisuse(parser, o);
 }
@@ -198,6 +225,27 @@ bool ReadProgramme(const QCommandLineParser& parser, const TProgramOptions& o,
     return true;
 }
 
+std::optional<std::string> TextOption(const QCommandLineParser& parser,
+                                      const QCommandLineOption& option) {
+    if (!parser.isSet(option)) {
+        return std::nullopt;
+    }
+    return parser.value(option).toStdString();
+}
+
+bool ReadExam(const QCommandLineParser& parser, const TProgramOptions& o, TExamOptions& exam,
+              QString& error) {
+    if (!ReadValue(parser, o.allowances, ParseAllowances, exam.allowances, error)) {
+        return false;
+    }
+    exam.centre = TextOption(parser, o.centre);
+    exam.subject = TextOption(parser, o.subject);
+    exam.paper = TextOption(parser, o.paper);
+    exam.stop = parser.isSet(o.stop);
+    exam.resume = parser.isSet(o.resume);
+    return true;
+}
+
 // The options that reach the clock and the window; the reason when a value is refused.
 QString ReadOptions(const QCommandLineParser& parser, const TProgramOptions& o,
                     TLaunchOptions& options) {
@@ -213,7 +261,8 @@ QString ReadOptions(const QCommandLineParser& parser, const TProgramOptions& o,
     if (parser.isSet(o.twelveHour) || parser.isSet(o.twentyFourHour)) {
         options.twelveHour = parser.isSet(o.twelveHour);
     }
-    if (!ReadProgramme(parser, o, options.programme, error)) {
+    if (!ReadProgramme(parser, o, options.programme, error) ||
+        !ReadExam(parser, o, options.exam, error)) {
         return error;
     }
     options.folded = parser.isSet(o.folded);

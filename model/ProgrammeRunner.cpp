@@ -1,6 +1,7 @@
 #include "model/ProgrammeRunner.h"
 
 #include <QLoggingCategory>
+#include <cmath>
 
 #include "core/ProgrammeCsv.h"
 #include "core/ProgrammeText.h"
@@ -210,6 +211,10 @@ void TProgrammeRunner::BeforeTick() {
     if (!run_.Loaded()) {
         return;
     }
+    // A stopped clock holds the programme; the time it stood moves the running item's end on.
+    const TPeriodClock& clock = model_.Clock();
+    run_.Hold(clock.Stopped());
+    run_.SetRunningDelay(static_cast<int>(std::lround(clock.StoppedBefore() * 86400)));
     bool moved = false;
     while (const std::optional<TItemStartOrder> due = run_.Due()) {
         run_.Started(*due);

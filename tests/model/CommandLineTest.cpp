@@ -51,6 +51,17 @@ QString Describe(const TLaunchOptions& o) {
                      .arg(static_cast<int>(o.programme.step))
                      .arg(o.programme.item);
     }
+    if (o.exam.Asked()) {
+        parts << QStringLiteral("exam %1 %2 %3 %4 stop %5 resume %6")
+                     .arg(o.exam.allowances
+                              ? QString::fromStdString(FormatAllowances(*o.exam.allowances))
+                              : QStringLiteral("-"),
+                          QString::fromStdString(o.exam.centre.value_or("-")),
+                          QString::fromStdString(o.exam.subject.value_or("-")),
+                          QString::fromStdString(o.exam.paper.value_or("-")))
+                     .arg(o.exam.stop)
+                     .arg(o.exam.resume);
+    }
     return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
@@ -155,6 +166,38 @@ private slots:
             << true;
     }
 
+    void runsExam_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<TLaunchOptions>("expected");
+        QTest::newRow("allowances")
+            << Line({"--allowances", "25%, +15"}) << Options([](TLaunchOptions& o) {
+                   o.exam.allowances = {
+                       {{TAllowance::TKind::Percent, 25}, {TAllowance::TKind::Minutes, 15}}};
+               });
+        QTest::newRow("no allowances")
+            << Line({"--allowances="})
+            << Options([](TLaunchOptions& o) { o.exam.allowances = std::vector<TAllowance>{}; });
+        QTest::newRow("details, and a stop")
+            << Line({"--subject", "数学", "--paper", "第1部", "--centre", "12345", "--stop"})
+            << Options([](TLaunchOptions& o) {
+                   o.exam.subject = "数学";
+                   o.exam.paper = "第1部";
+                   o.exam.centre = "12345";
+                   o.exam.stop = true;
+               });
+        QTest::newRow("resume") << Line({"--resume"})
+                                << Options([](TLaunchOptions& o) { o.exam.resume = true; });
+    }
+
+    void runsExam() {
+        QFETCH(QStringList, arguments);
+        QFETCH(TLaunchOptions, expected);
+        const TCommandLine line = ParseCommandLine(arguments);
+        QCOMPARE(line.action, TAction::Run);
+        QVERIFY2(line.options == expected,
+                 qPrintable(Describe(line.options) + QStringLiteral(" != ") + Describe(expected)));
+    }
+
     void runs() {
         QFETCH(QStringList, arguments);
         QFETCH(TLaunchOptions, expected);
@@ -226,6 +269,14 @@ private slots:
             << Line({"--item", "two"}) << "--item wants an item number from 1, not 'two'";
         QTest::newRow("programme without a file")
             << Line({"--programme="}) << "--programme wants a file";
+        QTest::newRow("stop and resume")
+            << Line({"--stop", "--resume"}) << "--stop and --resume cannot be given together";
+        QTest::newRow("stop and a start")
+            << Line({"--start", "now", "--stop"}) << "--stop and --start cannot be given together";
+        QTest::newRow("a bad allowance")
+            << Line({"--allowances", "25%,lots"}) << "--allowances wants 25% or +15, not 'lots'";
+        QTest::newRow("subject twice")
+            << Line({"--subject", "a", "--subject", "b"}) << "--subject is given more than once";
         QTest::newRow("programme twice") << Line({"--programme", "/a.csv", "--programme", "/b.csv"})
                                          << "--programme is given more than once";
     }
@@ -294,10 +345,28 @@ private slots:
 
     void helpNamesEveryOption() {
         const QString help = ParseCommandLine(Line({"--help"})).text;
-        for (const char* option :
-             {"-h, --help", "-v, --version", "--limit <H:MM>", "--warn <Y,R>", "--start <HH:MM>",
-              "--elapsed", "--remaining", "--12h", "--24h", "--folded", "--audience", "--status",
-              "--programme <FILE>", "--next", "--previous", "--item <N>"}) {
+        for (const char* option : {"-h, --help",
+                                   "-v, --version",
+                                   "--limit <H:MM>",
+                                   "--warn <Y,R>",
+                                   "--start <HH:MM>",
+                                   "--elapsed",
+                                   "--remaining",
+                                   "--12h",
+                                   "--24h",
+                                   "--folded",
+                                   "--audience",
+                                   "--status",
+                                   "--programme <FILE>",
+                                   "--next",
+                                   "--previous",
+                                   "--item <N>",
+                                   "--allowances <LIST>",
+                                   "--stop",
+                                   "--resume",
+                                   "--subject <TEXT>",
+                                   "--paper <TEXT>",
+                                   "--centre <TEXT>"}) {
             QVERIFY2(help.contains(QLatin1String(option)), option);
         }
         QVERIFY2(!help.contains(QStringLiteral("--help-all")), qPrintable(help));

@@ -1,0 +1,221 @@
+#include "model/ExamBoard.h"
+
+#include <QLoggingCategory>
+#include <cmath>
+
+#include "core/ClockRules.h"
+#include "core/SettingsFile.h"
+#include "core/StatusText.h"
+#include "core/TextFormats.h"
+#include "model/ClockModel.h"
+#include "model/SettingsStore.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcExam, "pavrelo.exam")
+
+constexpr TDateTime kSecond = 1.0 / 86400;
+
+int WholeSeconds(TDateTime span) {
+    return static_cast<int>(std::lround(span / kSecond));
+}
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// A detail as the file keeps it: one line, without spaces at either end.
+std::string Detail(const QString& text) {
+    return text.simplified().toStdString();
+}
+
+}  // namespace
+
+TExamBoard::TExamBoard(TClockModel& model, TSettingsStore& store, QObject* parent)
+    : QObject(parent), model_(model), store_(store) {
+    for (auto moved : {&TClockModel::startChanged, &TClockModel::endChanged,
+                       &TClockModel::viewModeChanged, &TClockModel::layoutChanged}) {
+        connect(&model_, moved, this, &TExamBoard::finishesChanged);
+    }
+    // A new period ends the stops of the one before.
+    connect(&model_, &TClockModel::stoppedChanged, this, &TExamBoard::NoteStops);
+    connect(&model_, &TClockModel::startChanged, this, &TExamBoard::NoteStops);
+}
+
+void TExamBoard::Restore() {
+    record_ = LoadExamRecord(store_.Path().toStdString());
+    if (record_.Empty()) {
+        return;
+    }
+    if (record_.stopBegan || record_.stoppedSeconds > 0) {
+        TakeUpStoppedPeriod();
+    }
+    NoteStops();
+    emit detailsChanged();
+    emit finishesChanged();
+}
+
+QString TExamBoard::Centre() const {
+    return Text(record_.centre);
+}
+
+QString TExamBoard::Subject() const {
+    return Text(record_.subject);
+}
+
+QString TExamBoard::Paper() const {
+    return Text(record_.paper);
+}
+
+QList<TExamBoard::TFinish> TExamBoard::Finishes() const {
+    const TPeriodClock& clock = model_.Clock();
+    QList<TFinish> finishes;
+    if (clock.NoLimit()) {
+        return finishes;
+    }
+    const TDateTime stopped = clock.StoppedBefore();
+    const TDateTime limit = clock.EndTime() - clock.StartTime() - stopped;
+    const bool twelveHour = model_.Settings().TwelveHour;
+    for (const TAllowance& allowance : record_.allowances) {
+        const TDateTime finish = AllowanceFinish(allowance, clock.StartTime(), limit, stopped);
+        const TClockText shown = FormatClock(finish, twelveHour, false);
+        const QString clockText =
+            twelveHour ? Text(shown.halfDay + " " + shown.clock) : Text(shown.clock);
+        finishes.append({Text(FormatAllowance(allowance)), Text(AllowanceLabel(allowance)),
+                         clockText, Text(IsoText(finish))});
+    }
+    return finishes;
+}
+
+bool TExamBoard::Stopped() const {
+    return model_.Clock().Stopped();
+}
+
+int TExamBoard::StoppedSeconds() const {
+    return WholeSeconds(model_.Clock().StoppedTotal());
+}
+
+QString TExamBoard::SyncName() const {
+    switch (sync_) {
+        case TSync::Yes:
+            return QStringLiteral("yes");
+        case TSync::No:
+            return QStringLiteral("no");
+        case TSync::Unknown:
+            break;
+    }
+    return QStringLiteral("unknown");
+}
+
+TApplyResult TExamBoard::SetDetails(const QString& centre, const QString& subject,
+                                    const QString& paper) {
+    TExamRecord changed = record_;
+    changed.centre = Detail(centre);
+    changed.subject = Detail(subject);
+    changed.paper = Detail(paper);
+    if (changed == record_) {
+        return {};
+    }
+    record_ = changed;
+    SaveRecord();
+    emit detailsChanged();
+    return {};
+}
+
+TApplyResult TExamBoard::SetAllowances(const std::vector<TAllowance>& allowances) {
+    if (allowances.size() > static_cast<std::size_t>(kMaxAllowances)) {
+        return {false, "at most " + std::to_string(kMaxAllowances) + " allowances"};
+    }
+    if (allowances == record_.allowances) {
+        return {};
+    }
+    record_.allowances = allowances;
+    SaveRecord();
+    emit detailsChanged();
+    emit finishesChanged();
+    return {};
+}
+
+TApplyResult TExamBoard::Stop() {
+    return model_.StopClock();
+}
+
+TApplyResult TExamBoard::Resume() {
+    return model_.ResumeClock();
+}
+
+TApplyResult TExamBoard::Request(const TExamOptions& options) {
+    if (options.stop && !Stopped() && model_.Clock().NowTime() < model_.Clock().StartTime()) {
+        return {false, "--stop: the period has not started"};
+    }
+    if (options.allowances) {
+        const TApplyResult set = SetAllowances(*options.allowances);
+        if (!set.ok) {
+            return set;
+        }
+    }
+    if (options.centre || options.subject || options.paper) {
+        SetDetails(options.centre ? Text(*options.centre) : Centre(),
+                   options.subject ? Text(*options.subject) : Subject(),
+                   options.paper ? Text(*options.paper) : Paper());
+    }
+    // Asking a stopped clock to stop, or a running one to resume, is no fault from outside: the
+    // clock is as asked.
+    if (options.stop && !Stopped()) {
+        return Stop();
+    }
+    if (options.resume && Stopped()) {
+        return Resume();
+    }
+    return {};
+}
+
+void TExamBoard::SetSync(TSync sync) {
+    if (sync == sync_) {
+        return;
+    }
+    sync_ = sync;
+    emit syncChanged();
+}
+
+// The stops belong to the period they were made in: a clock started again without a programme
+// to bring its item back has begun a new one, and goes back to the stopped one where the clock's
+// start-time rules allow it.
+void TExamBoard::TakeUpStoppedPeriod() {
+    // Moving the start ends the stops of the period the clock had, and the record with them.
+    const TExamRecord recorded = record_;
+    TPeriodClock& clock = model_.Clock();
+    if (recorded.periodStart && *recorded.periodStart != clock.StartTime()) {
+        if (!StartWithinDayOf(clock.LaunchTime(), *recorded.periodStart)) {
+            qCWarning(lcExam)
+                << "the stopped period is more than a day away; its stops are dropped";
+            return;
+        }
+        clock.MoveStart(*recorded.periodStart);
+    }
+    model_.RestoreStops(recorded.stoppedSeconds * kSecond, recorded.stopBegan);
+}
+
+// The clock's stops are the record's: written as they change, whoever changed them.
+void TExamBoard::NoteStops() {
+    const TPeriodClock& clock = model_.Clock();
+    TExamRecord changed = record_;
+    changed.stopBegan = clock.Stopped() ? std::optional(clock.StoppedSince()) : std::nullopt;
+    changed.stoppedSeconds = WholeSeconds(clock.StoppedBefore());
+    const bool stops = changed.stopBegan || changed.stoppedSeconds > 0;
+    changed.periodStart = stops ? std::optional(clock.StartTime()) : std::nullopt;
+    if (changed == record_) {
+        return;
+    }
+    record_ = changed;
+    SaveRecord();
+    emit stoppedChanged();
+    emit finishesChanged();
+}
+
+void TExamBoard::SaveRecord() {
+    const TSaveResult saved = SaveExamRecord(record_, store_.Path().toStdString());
+    if (!saved.ok) {
+        qCWarning(lcExam) << "the examination's details cannot be recorded:" << saved.error.c_str();
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "core/ExamOptions.h"
+#include "core/ExamRecord.h"
+#include "core/LaunchOptions.h"
+
+class TClockModel;
+class TSettingsStore;
+
+// The examination board: the paper's details, the candidates' extra-time finishes, stopping and
+// resuming the clock, and whether the computer's clock can be trusted. Kept in the settings
+// file's own section whenever it changes; without details, allowances or a stop it changes
+// nothing.
+class TExamBoard : public QObject {
+    Q_OBJECT
+
+public:
+    // Whether the system says its clock is synchronised.
+    enum class TSync { Unknown, Yes, No };
+
+    // A candidate's finish with an allowance.
+    struct TFinish {
+        QString allowance;  // as written: "25%", "+15"
+        QString label;      // as the room sees it: "25%延長"
+        QString clock;      // "HH:MM" (or with its half-day word on the 12-hour clock)
+        QString iso;        // local ISO 8601 date and time
+
+        bool operator==(const TFinish&) const = default;
+    };
+
+    // The model and the store outlive the board.
+    TExamBoard(TClockModel& model, TSettingsStore& store, QObject* parent = nullptr);
+
+    // Takes up the details, allowances and stop the settings file records; call once the
+    // programme, if any, has restored its item.
+    void Restore();
+
+    const TExamRecord& Record() const { return record_; }
+    QString Centre() const;
+    QString Subject() const;
+    QString Paper() const;
+    // Whether the room's display shows the exam layout.
+    bool HasDetails() const { return record_.HasDetails(); }
+    QList<TFinish> Finishes() const;
+    bool Stopped() const;
+    // The time stopped in this period so far, the running stop included.
+    int StoppedSeconds() const;
+    TSync Sync() const { return sync_; }
+    // "yes", "no", "unknown".
+    QString SyncName() const;
+
+    TApplyResult SetDetails(const QString& centre, const QString& subject, const QString& paper);
+    TApplyResult SetAllowances(const std::vector<TAllowance>& allowances);
+    TApplyResult Stop();
+    TApplyResult Resume();
+    // A command line's or the bus's request, all checked before anything changes.
+    TApplyResult Request(const TExamOptions& options);
+    void SetSync(TSync sync);
+
+signals:
+    // The centre, subject, paper or allowances.
+    void detailsChanged();
+    // A finish moved: the period's end, an allowance, a stop.
+    void finishesChanged();
+    void stoppedChanged();
+    void syncChanged();
+
+private:
+    void NoteStops();
+    void TakeUpStoppedPeriod();
+    void SaveRecord();
+
+    TClockModel& model_;
+    TSettingsStore& store_;
+    TExamRecord record_;
+    TSync sync_ = TSync::Unknown;
+};
