@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDir>
 #include <climits>
 
@@ -10,6 +11,7 @@
 #include "model/ClockModel.h"
 #include "model/ClockRequests.h"
 #include "model/CommandLine.h"
+#include "model/ExamBoard.h"
 #include "model/ProgrammeRunner.h"
 
 namespace {
@@ -31,10 +33,13 @@ TProgrammeOptions Move(TProgrammeOptions::TStep step, int item = 0) {
 }  // namespace
 
 TClockService::TClockService(const TClockModel& model, const TProgrammeRunner& programme,
-                             TClockRequests& requests, QObject* parent)
-    : QObject(parent), model_(model), programme_(programme), requests_(requests) {
+                             const TExamBoard& exam, TClockRequests& requests, QObject* parent)
+    : QObject(parent), model_(model), programme_(programme), exam_(exam), requests_(requests) {
+    qDBusRegisterMetaType<TNamedMoment>();
+    qDBusRegisterMetaType<TNamedMoments>();
     new TClockAdaptor(this);
     announced_ = Announced();
+    announcedFinishes_ = Finishes();
     // Another programme or item moves the offset at once; otherwise it only grows with an item
     // running over.
     const auto announceAll = [this] { AnnounceChanges(false); };
@@ -43,6 +48,10 @@ TClockService::TClockService(const TClockModel& model, const TProgrammeRunner& p
     connect(&programme_, &TProgrammeRunner::programmeChanged, this, announceAll);
     connect(&programme_, &TProgrammeRunner::runningChanged, this, announceAll);
     connect(&programme_, &TProgrammeRunner::offsetChanged, this, announceByMinute);
+    for (auto changed :
+         {&TExamBoard::finishesChanged, &TExamBoard::stoppedChanged, &TExamBoard::syncChanged}) {
+        connect(&exam_, changed, this, announceByMinute);
+    }
 }
 
 QString TClockService::State() const {
@@ -81,6 +90,26 @@ QString TClockService::NextTitle() const {
 
 int TClockService::OffsetSeconds() const {
     return programme_.OffsetSeconds();
+}
+
+bool TClockService::Stopped() const {
+    return exam_.Stopped();
+}
+
+uint TClockService::StoppedSeconds() const {
+    return static_cast<uint>(exam_.StoppedSeconds());
+}
+
+TNamedMoments TClockService::Finishes() const {
+    TNamedMoments finishes;
+    for (const TExamBoard::TFinish& finish : exam_.Finishes()) {
+        finishes.append({finish.allowance, finish.iso});
+    }
+    return finishes;
+}
+
+QString TClockService::ClockSynchronized() const {
+    return exam_.SyncName();
 }
 
 void TClockService::Apply(const QStringList& arguments) {
@@ -190,6 +219,45 @@ void TClockService::Request(const TLaunchOptions& options) {
     Answer(requests_.Request(options));
 }
 
+void TClockService::Stop() {
+    TExamOptions options;
+    options.stop = true;
+    RequestExam(options);
+}
+
+void TClockService::Resume() {
+    TExamOptions options;
+    options.resume = true;
+    RequestExam(options);
+}
+
+void TClockService::SetAllowances(const QStringList& allowances) {
+    const TOptionValue<std::vector<TAllowance>> read =
+        ParseAllowances(allowances.join(QLatin1Char(',')).toStdString());
+    if (!read.value) {
+        Refuse(QString::fromStdString(read.error));
+        return;
+    }
+    TExamOptions options;
+    options.allowances = read.value;
+    RequestExam(options);
+}
+
+void TClockService::SetExamDetails(const QString& centre, const QString& subject,
+                                   const QString& paper) {
+    TExamOptions options;
+    options.centre = centre.toStdString();
+    options.subject = subject.toStdString();
+    options.paper = paper.toStdString();
+    RequestExam(options);
+}
+
+void TClockService::RequestExam(const TExamOptions& options) {
+    TLaunchOptions request;
+    request.exam = options;
+    Request(request);
+}
+
 void TClockService::RequestProgramme(const TProgrammeOptions& options) {
     TLaunchOptions request;
     request.programme = options;
@@ -217,7 +285,9 @@ QVariantMap TClockService::Announced() const {
             {QStringLiteral("ItemCount"), ItemCount()},
             {QStringLiteral("ItemTitle"), ItemTitle()},
             {QStringLiteral("NextTitle"), NextTitle()},
-            {kOffset, OffsetSeconds()}};
+            {kOffset, OffsetSeconds()},
+            {QStringLiteral("Stopped"), Stopped()},
+            {QStringLiteral("ClockSynchronized"), ClockSynchronized()}};
 }
 
 void TClockService::AnnounceChanges(bool offsetByMinute) {
@@ -231,6 +301,15 @@ void TClockService::AnnounceChanges(bool offsetByMinute) {
         }
         announced_.insert(value.key(), value.value());
         changed.insert(value.key(), value.value());
+    }
+    // The time stood grows by itself while the clock stands: told with the stop and the resume.
+    if (changed.contains(QStringLiteral("Stopped"))) {
+        changed.insert(QStringLiteral("StoppedSeconds"), StoppedSeconds());
+    }
+    const TNamedMoments finishes = Finishes();
+    if (finishes != announcedFinishes_) {
+        announcedFinishes_ = finishes;
+        changed.insert(QStringLiteral("Finishes"), QVariant::fromValue(finishes));
     }
     if (changed.isEmpty()) {
         return;

@@ -6,11 +6,14 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "bus/NamedMoment.h"
+#include "core/ExamOptions.h"
 #include "core/LaunchOptions.h"
 #include "core/ProgrammeOptions.h"
 
 class TClockModel;
 class TClockRequests;
+class TExamBoard;
 class TProgrammeRunner;
 
 // The clock's own interface on the session bus, behind the adaptor generated from its
@@ -27,6 +30,10 @@ class TClockService : public QObject, protected QDBusContext {
     Q_PROPERTY(QString ItemTitle READ ItemTitle)
     Q_PROPERTY(QString NextTitle READ NextTitle)
     Q_PROPERTY(int OffsetSeconds READ OffsetSeconds)
+    Q_PROPERTY(bool Stopped READ Stopped)
+    Q_PROPERTY(uint StoppedSeconds READ StoppedSeconds)
+    Q_PROPERTY(TNamedMoments Finishes READ Finishes)
+    Q_PROPERTY(QString ClockSynchronized READ ClockSynchronized)
 
 public:
     static constexpr const char* kInterface = "org.pavrelo.Pavrelo.Clock";
@@ -34,9 +41,9 @@ public:
     static constexpr const char* kRefused = "org.pavrelo.Pavrelo.Clock.Refused";
     static constexpr const char* kObjectPath = "/org/pavrelo/Pavrelo";
 
-    // The model, the programme and the requests outlive the service.
+    // The model, the programme, the examination board and the requests outlive the service.
     TClockService(const TClockModel& model, const TProgrammeRunner& programme,
-                  TClockRequests& requests, QObject* parent = nullptr);
+                  const TExamBoard& exam, TClockRequests& requests, QObject* parent = nullptr);
 
     QString State() const;
     QString EndTime() const;
@@ -47,6 +54,10 @@ public:
     QString ItemTitle() const;
     QString NextTitle() const;
     int OffsetSeconds() const;
+    bool Stopped() const;
+    uint StoppedSeconds() const;
+    TNamedMoments Finishes() const;
+    QString ClockSynchronized() const;
 
 public slots:
     void Apply(const QStringList& arguments);
@@ -65,6 +76,10 @@ public slots:
     void Next();
     void Previous();
     void GoToItem(uint index);
+    void Stop();
+    void Resume();
+    void SetAllowances(const QStringList& allowances);
+    void SetExamDetails(const QString& centre, const QString& subject, const QString& paper);
 
 private:
     // Applies the options, answering the caller with an error when they are refused.
@@ -72,6 +87,7 @@ private:
     void Answer(const TApplyResult& result);
     void Refuse(const QString& reason);
     void RequestProgramme(const TProgrammeOptions& options);
+    void RequestExam(const TExamOptions& options);
     // Every property other programs are told of, as it now stands.
     QVariantMap Announced() const;
     // Sends what changed since last told; the offset, unless asked for at once, only once it
@@ -80,6 +96,8 @@ private:
 
     const TClockModel& model_;
     const TProgrammeRunner& programme_;
+    const TExamBoard& exam_;
     TClockRequests& requests_;
     QVariantMap announced_;
+    TNamedMoments announcedFinishes_;
 };

@@ -6,6 +6,7 @@
 
 #include "bus/ClockService.h"
 #include "model/ClockRequests.h"
+#include "model/ExamBoard.h"
 #include "model/ProgrammeRunner.h"
 #include "tests/support/ClockBusClient.h"
 #include "tests/support/ClockFixture.h"
@@ -19,8 +20,8 @@ const QByteArray kWarned = "[Option]\nlimith=1\nlimitm=0\nwarning=1\nwarnyllw=10
 // noted instead; or all refused, as while a dialog is open.
 class ModelRequests : public TClockRequests {
 public:
-    ModelRequests(TClockModel& model, TProgrammeRunner& programme)
-        : model_(model), programme_(programme) {}
+    ModelRequests(TClockModel& model, TProgrammeRunner& programme, TExamBoard& exam)
+        : model_(model), programme_(programme), exam_(exam) {}
 
     TApplyResult Request(const TLaunchOptions& options) override {
         if (refusing) {
@@ -33,6 +34,9 @@ public:
             }
         }
         TApplyResult result = model_.Apply(options);
+        if (result.ok && options.exam.Asked()) {
+            result = exam_.Request(options.exam);
+        }
         folded = folded || (result.ok && options.folded);
         audienceOpen = audienceOpen || (result.ok && options.audience);
         return result;
@@ -60,7 +64,17 @@ public:
 private:
     TClockModel& model_;
     TProgrammeRunner& programme_;
+    TExamBoard& exam_;
 };
+
+// Every change announced, the later value of a property over the earlier.
+QVariantMap Merged(const QList<QVariantMap>& changes) {
+    QVariantMap merged;
+    for (const QVariantMap& changed : changes) {
+        merged.insert(changed);
+    }
+    return merged;
+}
 
 const QByteArray kThreeTalks = "title,duration\nA,0:20\nB,0:20\nC,0:20\n";
 
@@ -77,8 +91,9 @@ private:
         explicit TRunningClock(const QByteArray& settings = kWarned)
             : clock(kTen, settings),
               programme(*clock.model, *clock.store),
-              requests(*clock.model, programme),
-              service(*clock.model, programme, requests) {
+              exam(*clock.model, *clock.store),
+              requests(*clock.model, programme, exam),
+              service(*clock.model, programme, exam, requests) {
             QDBusConnection bus = QDBusConnection::sessionBus();
             QVERIFY(bus.registerObject(kClockPath, &service));
             QVERIFY(bus.registerService(kClockService));
@@ -95,6 +110,7 @@ private:
 
         ClockFixture clock;
         TProgrammeRunner programme;
+        TExamBoard exam;
         ModelRequests requests;
         TClockService service;
     };
@@ -284,9 +300,9 @@ private slots:
         ChangeRecorder recorder(client_);
         QVERIFY(recorder.listening);
         client_.Call(QStringLiteral("Next"));
-        QTRY_VERIFY(!recorder.changes.isEmpty());
-        QCOMPARE(recorder.changes.constLast().value(QStringLiteral("ItemIndex")).toInt(), 0);
-        QCOMPARE(recorder.changes.constLast().value(QStringLiteral("NextTitle")).toString(),
+        QTRY_VERIFY(Merged(recorder.changes).contains(QStringLiteral("NextTitle")));
+        QCOMPARE(Merged(recorder.changes).value(QStringLiteral("ItemIndex")).toInt(), 0);
+        QCOMPARE(Merged(recorder.changes).value(QStringLiteral("NextTitle")).toString(),
                  QStringLiteral("B"));
         recorder.changes.clear();
 
@@ -299,6 +315,84 @@ private slots:
             }
         }
         QCOMPARE(offsets, (QList<int>{60, 120}));
+    }
+
+    // The examination from outside: details, allowances with their finishes, a stop and a
+    // resume, each announced once; the clock's trust as the system tells it.
+    void examIsRunFromOutside() {
+        TRunningClock clock;
+        clock.clock.Tick();
+        ChangeRecorder recorder(client_);
+        QVERIFY(recorder.listening);
+        QCOMPARE(client_.Property(QStringLiteral("ClockSynchronized")).toString(),
+                 QStringLiteral("unknown"));
+        client_.Call(QStringLiteral("SetExamDetails"), {"12345", "数学", "第1部"});
+        QCOMPARE(clock.exam.Subject(), QStringLiteral("数学"));
+        client_.Call(QStringLiteral("SetAllowances"), {QStringList{"25%", "+15"}});
+        QTRY_VERIFY(!recorder.changes.isEmpty());
+        const QDBusArgument finishes =
+            client_.Property(QStringLiteral("Finishes")).value<QDBusArgument>();
+        TNamedMoments read;
+        finishes >> read;
+        QCOMPARE(read,
+                 (TNamedMoments{{"25%", "2013-03-01T11:15:00"}, {"+15", "2013-03-01T11:15:00"}}));
+
+        clock.clock.TickUntil(At(2013, 3, 1, 10, 20, 0, 100));
+        recorder.changes.clear();
+        QCOMPARE(client_.Call(QStringLiteral("Stop")).type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE(recorder.changes.size(), 1);
+        QCOMPARE(recorder.changes[0].value(QStringLiteral("Stopped")).toBool(), true);
+        QCOMPARE(recorder.changes[0].value(QStringLiteral("StoppedSeconds")).toUInt(), 0u);
+        clock.clock.TickUntil(At(2013, 3, 1, 10, 25, 0, 100));
+        QCOMPARE(client_.Property(QStringLiteral("StoppedSeconds")).toUInt(), 300u);
+        QCOMPARE(recorder.changes.size(), 1);
+        client_.Call(QStringLiteral("Resume"));
+        // The resume tells the new end and finishes, and that the clock runs after 300 s.
+        QVariantMap resumed;
+        QTRY_VERIFY((resumed = Merged(recorder.changes.mid(1))).contains("StoppedSeconds"));
+        QCOMPARE(resumed.value(QStringLiteral("Stopped")).toBool(), false);
+        QCOMPARE(resumed.value(QStringLiteral("StoppedSeconds")).toUInt(), 300u);
+        QCOMPARE(resumed.value(QStringLiteral("EndTime")).toString(),
+                 QStringLiteral("2013-03-01T11:05:00"));
+        QVERIFY(resumed.contains(QStringLiteral("Finishes")));
+
+        recorder.changes.clear();
+        clock.exam.SetSync(TExamBoard::TSync::No);
+        QCOMPARE(client_.Property(QStringLiteral("ClockSynchronized")).toString(),
+                 QStringLiteral("no"));
+        QTRY_COMPARE(recorder.changes.size(), 1);
+        QCOMPARE(recorder.changes[0],
+                 (QVariantMap{{QStringLiteral("ClockSynchronized"), QStringLiteral("no")}}));
+    }
+
+    void examRefusals_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("resume a running clock")
+            << "Apply" << QVariantList{QStringList{"--resume", "--stop"}}
+            << "cannot be given together";
+        QTest::newRow("a bad allowance")
+            << "SetAllowances" << QVariantList{QStringList{"25%", "lots"}} << "lots";
+        QTest::newRow("stop before the start") << "Stop" << QVariantList{} << "not started";
+        QTest::newRow("a stop with a start")
+            << "Apply" << QVariantList{QStringList{"--start", "now", "--stop"}}
+            << "cannot be given together";
+    }
+
+    void examRefusals() {
+        QFETCH(QString, method);
+        QFETCH(QVariantList, arguments);
+        QFETCH(QString, reason);
+        TRunningClock clock;
+        // The period waits for its start.
+        clock.clock.model->Clock().MoveStart(At(2013, 3, 1, 11, 0));
+        const QDBusMessage reply = client_.Call(method, arguments);
+        QCOMPARE(reply.errorName(), QString::fromLatin1(TClockService::kRefused));
+        QVERIFY2(reply.errorMessage().contains(reason), qPrintable(reply.errorMessage()));
+        QCOMPARE(clock.clock.model->Clock().StartTime(), At(2013, 3, 1, 11, 0));
+        QVERIFY(!clock.exam.Stopped());
+        QVERIFY(clock.exam.Record().allowances.empty());
     }
 
     void statusLineFollowsTheModel() {
