@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -26,6 +27,11 @@ constexpr int kMeasurePixels = 100;
 
 // The widest text the end and current lines can show, to fit them in the screen's width.
 const QString kWidestLines = QStringLiteral("終了予定時刻 午後 00:00 現在時刻 午後 00:00:00");
+
+// A clock with its half-day word before it, where the 12-hour clock has one.
+QString WithHalfDay(const QString& halfDay, const QString& clock) {
+    return halfDay.isEmpty() ? clock : halfDay + u' ' + clock;
+}
 
 QColor Inverse(const QColor& color) {
     return QColor(255 - color.red(), 255 - color.green(), 255 - color.blue());
@@ -55,13 +61,22 @@ TAudienceDisplay::TAudienceDisplay(int pointerRestMs, int flashStepMs)
     setAutoFillBackground(true);
     setMouseTracking(true);
 
-    itemTitle_ = new QLabel(this);
+    usualPage_ = new QWidget(this);
+    usualPage_->setObjectName(QStringLiteral("usualLayout"));
+    examPage_ = new TExamLayout(this);
+    pages_ = new QStackedLayout(this);
+    pages_->setContentsMargins(0, 0, 0, 0);
+    pages_->addWidget(usualPage_);
+    pages_->addWidget(examPage_);
+
+    itemTitle_ = new QLabel(usualPage_);
     itemTitle_->setObjectName(QStringLiteral("itemTitle"));
-    nextItem_ = new QLabel(this);
+    nextItem_ = new QLabel(usualPage_);
     nextItem_->setObjectName(QStringLiteral("nextItem"));
-    caption_ = new QLabel(this);
+    caption_ = new QLabel(usualPage_);
     caption_->setObjectName(QStringLiteral("caption"));
-    span_ = new TClockLabel(this);
+    stopped_ = NewStoppedMark(usualPage_, QStringLiteral("stopped"));
+    span_ = new TClockLabel(usualPage_);
     span_->setObjectName(QStringLiteral("span"));
     for (QLabel* centred : {itemTitle_, caption_, static_cast<QLabel*>(span_), nextItem_}) {
         centred->setAlignment(Qt::AlignCenter);
@@ -69,7 +84,7 @@ TAudienceDisplay::TAudienceDisplay(int pointerRestMs, int flashStepMs)
     itemTitle_->hide();
     nextItem_->hide();
     lines_ = new QHBoxLayout;
-    endLine_ = new QWidget(this);
+    endLine_ = new QWidget(usualPage_);
     auto* endLayout = new QHBoxLayout(endLine_);
     endLayout->setContentsMargins(0, 0, 0, 0);
     AddLineLabel(endLayout, QStringLiteral("終了予定時刻"), false);
@@ -78,15 +93,21 @@ TAudienceDisplay::TAudienceDisplay(int pointerRestMs, int flashStepMs)
     endClock_->setObjectName(QStringLiteral("endClock"));
     lines_->addWidget(endLine_);
     lines_->addStretch(1);
-    AddLineLabel(lines_, QStringLiteral("現在時刻"), false);
+    currentWord_ = AddLineLabel(lines_, QStringLiteral("現在時刻"), false);
     currentHalfDay_ = AddLineLabel(lines_, QString(), false);
     currentClock_ = AddLineLabel(lines_, QString(), true);
     currentClock_->setObjectName(QStringLiteral("currentClock"));
 
-    auto* page = new QVBoxLayout(this);
+    captionRow_ = new QHBoxLayout;
+    captionRow_->addStretch(1);
+    captionRow_->addWidget(caption_);
+    captionRow_->addWidget(stopped_);
+    captionRow_->addStretch(1);
+
+    auto* page = new QVBoxLayout(usualPage_);
     page->addStretch(1);
     page->addWidget(itemTitle_);
-    page->addWidget(caption_);
+    page->addLayout(captionRow_);
     page->addWidget(span_);
     page->addWidget(nextItem_);
     page->addStretch(1);
@@ -105,7 +126,7 @@ TAudienceDisplay::TAudienceDisplay(int pointerRestMs, int flashStepMs)
 }
 
 QLabel* TAudienceDisplay::AddLineLabel(QHBoxLayout* line, const QString& text, bool clock) {
-    QLabel* label = clock ? new TClockLabel(this) : new QLabel(this);
+    QLabel* label = clock ? new TClockLabel(usualPage_) : new QLabel(usualPage_);
     label->setText(text);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     line->addWidget(label);
@@ -114,6 +135,7 @@ QLabel* TAudienceDisplay::AddLineLabel(QHBoxLayout* line, const QString& text, b
 
 void TAudienceDisplay::ShowCaption(const QString& caption) {
     TClockLabel::ShowText(caption_, caption);
+    examPage_->ShowCaption(caption);
 }
 
 void TAudienceDisplay::ShowSpan(const QString& span) {
@@ -121,6 +143,7 @@ void TAudienceDisplay::ShowSpan(const QString& span) {
     if (span.size() != fittedLength_) {
         FitFonts();
     }
+    examPage_->ShowSpan(span);
 }
 
 void TAudienceDisplay::ShowEnd(const QString& halfDay, const QString& clock, bool shown) {
@@ -128,12 +151,36 @@ void TAudienceDisplay::ShowEnd(const QString& halfDay, const QString& clock, boo
     endHalfDay_->setVisible(!halfDay.isEmpty());
     TClockLabel::ShowText(endClock_, clock);
     endLine_->setVisible(shown);
+    examPage_->ShowFinish(WithHalfDay(halfDay, clock), shown);
 }
 
 void TAudienceDisplay::ShowCurrent(const QString& halfDay, const QString& clock) {
     TClockLabel::ShowText(currentHalfDay_, halfDay);
     currentHalfDay_->setVisible(!halfDay.isEmpty());
     TClockLabel::ShowText(currentClock_, clock);
+    examPage_->ShowCurrent(halfDay, clock);
+}
+
+void TAudienceDisplay::ShowStopped(bool stopped) {
+    stopped_->setVisible(stopped);
+    examPage_->ShowStopped(stopped);
+}
+
+void TAudienceDisplay::ShowExam(const TExamDetails& details) {
+    examPage_->ShowDetails(details);
+    pages_->setCurrentWidget(examPage_);
+}
+
+void TAudienceDisplay::HideExam() {
+    pages_->setCurrentWidget(usualPage_);
+}
+
+void TAudienceDisplay::ShowStart(const QString& halfDay, const QString& clock) {
+    examPage_->ShowStart(WithHalfDay(halfDay, clock));
+}
+
+void TAudienceDisplay::ShowSyncNotice(bool shown) {
+    examPage_->ShowSyncNotice(shown);
 }
 
 void TAudienceDisplay::ShowProgramme(const QString& title, const QString& next,
@@ -207,6 +254,8 @@ void TAudienceDisplay::PaintLook(bool inverted) {
     SetColor(this, QPalette::Window, panel);
     SetColor(this, QPalette::WindowText, text);
     SetColor(span_, QPalette::WindowText, span);
+    PaintStoppedMark(stopped_, panel, text);
+    examPage_->PaintLook(panel, text, span);
 }
 
 void TAudienceDisplay::ShowOn(QScreen* screen) {
@@ -232,20 +281,21 @@ void TAudienceDisplay::FitFonts() {
     const qreal linePixels =
         std::min(spanPixels * kLineShare, PixelsForWidth(kWidestLines, width() * kLineWidthShare));
     const int margin = qRound(linePixels / 2);
-    layout()->setContentsMargins(margin, margin, margin, margin);
+    usualPage_->layout()->setContentsMargins(margin, margin, margin, margin);
+    captionRow_->setSpacing(margin / 2);
     lines_->setSpacing(margin / 2);
     endLine_->layout()->setSpacing(margin / 2);
     span_->setFont(DesignedFont(GothicFamily, std::max(1, qFloor(spanPixels))));
-    const QFont captionFont =
-        DesignedFont(GothicFamily, std::max(1, qFloor(spanPixels * kCaptionShare)));
+    const qreal captionPixels = spanPixels * kCaptionShare;
+    const QFont captionFont = DesignedFont(GothicFamily, std::max(1, qFloor(captionPixels)));
     for (QLabel* captionSized : {caption_, itemTitle_, nextItem_}) {
         captionSized->setFont(captionFont);
     }
+    FitStoppedMark(stopped_, captionPixels);
     const QFont lineFont = DesignedFont(GothicFamily, std::max(1, qFloor(linePixels)));
-    for (QLabel* label : findChildren<QLabel*>()) {
-        if (label != span_ && label != caption_ && label != itemTitle_ && label != nextItem_) {
-            label->setFont(lineFont);
-        }
+    for (QLabel* label : endLine_->findChildren<QLabel*>() +
+                             QList<QLabel*>{currentHalfDay_, currentClock_, currentWord_}) {
+        label->setFont(lineFont);
     }
     ElideProgrammeLines();
 }

@@ -2,16 +2,19 @@
 
 #include <QWidget>
 
+#include "audience/ExamLayout.h"
 #include "widgets/StatusLook.h"
 
 class QHBoxLayout;
 class QLabel;
 class QScreen;
+class QStackedLayout;
 class QTimer;
 class TClockLabel;
 
 // A frameless window that covers one screen and shows the room the span, its caption, and
-// beneath them the end and the current time, in the looks of the span panel. Escape, F11 or a
+// beneath them the end and the current time, in the looks of the span panel; during an
+// examination with details, its own layout (TExamLayout) instead. Escape, F11 or a
 // double-click closes it; the pointer hides while it rests.
 class TAudienceDisplay : public QWidget {
     Q_OBJECT
@@ -34,6 +37,16 @@ public:
     // the next item's title ("次: …") and the offset when the programme is not on time. All
     // empty: no programme, and neither line is shown.
     void ShowProgramme(const QString& title, const QString& next, const QString& offset);
+    // "中断中" beside the caption, in either layout, while the clock is stopped.
+    void ShowStopped(bool stopped);
+    // An examination's details: the room sees the exam layout in place of the usual one until
+    // HideExam brings the usual one back.
+    void ShowExam(const TExamDetails& details);
+    void HideExam();
+    // The start, and the notice that the computer's clock is not synchronised: only the exam
+    // layout shows them.
+    void ShowStart(const QString& halfDay, const QString& clock);
+    void ShowSyncNotice(bool shown);
     void ApplyLook(const TStatusLook& look);
     // Inverts the looks three times over about two seconds, then shows the look applied last.
     void Flash();
@@ -60,16 +73,22 @@ private:
     void ShowElided(QLabel* label, const QString& text);
     void ElideProgrammeLines();
 
+    QStackedLayout* pages_ = nullptr;
+    QWidget* usualPage_ = nullptr;
+    TExamLayout* examPage_ = nullptr;
     QLabel* itemTitle_ = nullptr;
     QLabel* nextItem_ = nullptr;
     QString itemTitleText_;
     QString nextItemText_;
     QLabel* caption_ = nullptr;
+    QLabel* stopped_ = nullptr;
+    QHBoxLayout* captionRow_ = nullptr;
     TClockLabel* span_ = nullptr;
     QHBoxLayout* lines_ = nullptr;
     QWidget* endLine_ = nullptr;
     QLabel* endHalfDay_ = nullptr;
     QLabel* endClock_ = nullptr;
+    QLabel* currentWord_ = nullptr;
     QLabel* currentHalfDay_ = nullptr;
     QLabel* currentClock_ = nullptr;
     QTimer* pointerRest_ = nullptr;

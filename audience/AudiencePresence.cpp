@@ -8,6 +8,7 @@
 #include "desktop/AudienceScreen.h"
 #include "desktop/ScreenSaverInhibitor.h"
 #include "model/ClockModel.h"
+#include "model/ExamBoard.h"
 #include "model/ProgrammeRunner.h"
 #include "widgets/StatusLook.h"
 
@@ -48,6 +49,7 @@ TAudiencePresence::TAudiencePresence(const TClockModel& model, TAudienceSettings
     });
     connect(&model_, &TClockModel::endChanged, this, &TAudiencePresence::ShowEnd);
     connect(&model_, &TClockModel::layoutChanged, this, &TAudiencePresence::ShowEnd);
+    connect(&model_, &TClockModel::startChanged, this, &TAudiencePresence::ShowStart);
     connect(&model_, &TClockModel::currentChanged, this, &TAudiencePresence::ShowCurrent);
     connect(&model_, &TClockModel::styleChanged, this, &TAudiencePresence::ShowLook);
     connect(&model_, &TClockModel::cueGiven, this, &TAudiencePresence::MarkCue);
@@ -66,6 +68,15 @@ void TAudiencePresence::Follow(const TProgrammeRunner& programme) {
                          &TProgrammeRunner::offsetChanged}) {
         connect(programme_, changed, this, &TAudiencePresence::ShowProgramme);
     }
+}
+
+void TAudiencePresence::FollowExam(const TExamBoard& exam) {
+    exam_ = &exam;
+    connect(exam_, &TExamBoard::detailsChanged, this, &TAudiencePresence::ShowExam);
+    connect(exam_, &TExamBoard::finishesChanged, this, &TAudiencePresence::ShowExam);
+    connect(exam_, &TExamBoard::stoppedChanged, this, &TAudiencePresence::ShowStopped);
+    connect(exam_, &TExamBoard::syncChanged, this, &TAudiencePresence::ShowSync);
+    ShowAll();
 }
 
 void TAudiencePresence::Toggle() {
@@ -120,15 +131,26 @@ void TAudiencePresence::ShowAll() {
     display_->ShowCaption(model_.Caption());
     display_->ShowSpan(model_.Span());
     ShowEnd();
+    ShowStart();
     ShowCurrent();
     ShowLook();
     ShowProgramme();
+    ShowExam();
+    ShowStopped();
+    ShowSync();
 }
 
 void TAudiencePresence::ShowEnd() {
     if (display_) {
         const TClockModel::TShownClock& end = model_.EndClock();
         display_->ShowEnd(end.halfDay, end.clock, model_.Layout().end);
+    }
+}
+
+void TAudiencePresence::ShowStart() {
+    if (display_) {
+        const TClockModel::TShownClock& start = model_.StartClock();
+        display_->ShowStart(start.halfDay, start.clock);
     }
 }
 
@@ -156,6 +178,33 @@ void TAudiencePresence::ShowProgramme() {
     }
     const QString offset = programme_->OffsetSeconds() == 0 ? QString() : programme_->OffsetText();
     display_->ShowProgramme(programme_->RunningTitle(), programme_->NextTitle(), offset);
+}
+
+void TAudiencePresence::ShowExam() {
+    if (!display_ || exam_ == nullptr) {
+        return;
+    }
+    if (!exam_->HasDetails()) {
+        display_->HideExam();
+        return;
+    }
+    TExamDetails details{exam_->Centre(), exam_->Subject(), exam_->Paper(), {}};
+    for (const TExamBoard::TFinish& finish : exam_->Finishes()) {
+        details.allowances.append({finish.label, finish.clock});
+    }
+    display_->ShowExam(details);
+}
+
+void TAudiencePresence::ShowStopped() {
+    if (display_ && exam_ != nullptr) {
+        display_->ShowStopped(exam_->Stopped());
+    }
+}
+
+void TAudiencePresence::ShowSync() {
+    if (display_ && exam_ != nullptr) {
+        display_->ShowSyncNotice(exam_->Sync() == TExamBoard::TSync::No);
+    }
 }
 
 // The end moment flashes the display, where it is up and the settings let it.

@@ -10,6 +10,7 @@
 
 class QWidget;
 class TClockModel;
+class TExamBoard;
 class TProgrammeRunner;
 class TScreenSaverInhibitor;
 
@@ -28,6 +29,9 @@ public:
     // Shows the programme's running and next items while it runs; the runner outlives the
     // presence.
     void Follow(const TProgrammeRunner& programme);
+    // Shows the examination's layout while it has details, the stop, and the notice that the
+    // computer's clock is not synchronised; the board outlives the presence.
+    void FollowExam(const TExamBoard& exam);
 
     void Toggle();
     void Open();
@@ -38,9 +42,13 @@ public:
 private:
     void ShowAll();
     void ShowEnd();
+    void ShowStart();
     void ShowCurrent();
     void ShowLook();
     void ShowProgramme();
+    void ShowExam();
+    void ShowStopped();
+    void ShowSync();
     void MarkCue(TAlertCue cue);
     void Closed();
 
@@ -51,4 +59,5 @@ private:
     TScreenSaverInhibitor* inhibitor_;
     QPointer<TAudienceDisplay> display_;
     const TProgrammeRunner* programme_ = nullptr;
+    const TExamBoard* exam_ = nullptr;
 };

@@ -1,0 +1,453 @@
+#include "audience/ExamLayout.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QtMath>
+#include <algorithm>
+#include <utility>
+
+#include "widgets/ClockLabel.h"
+#include "widgets/FormStyle.h"
+#include "widgets/StatusLook.h"
+
+namespace {
+
+// Shares of the page's height: its margins and the gaps between its rows, and the sizes of the
+// texts. The small share still reads from the back of a hall on a projector; only a screen too
+// small for everything goes below it (kScaleStep).
+constexpr qreal kMarginShare = 0.025;
+constexpr qreal kSpacingShare = 0.012;
+constexpr qreal kTitleShare = 0.08;
+constexpr qreal kSmallShare = 0.04;
+constexpr qreal kCaptionShare = 0.06;
+constexpr qreal kLineShare = 0.065;
+constexpr qreal kLineMinShare = 0.045;
+// The most the times may take of the height before they go into two columns, then shrink.
+constexpr qreal kTimesShare = 0.3;
+constexpr qreal kWidthShare = 0.92;
+// In line heights: between a word and its clock, and between the two columns of times.
+constexpr qreal kWordGapEms = 0.5;
+constexpr qreal kColumnGapEms = 2;
+// The span stays this many times the largest other text: where the screen is too small for
+// that, everything else is made smaller first.
+constexpr qreal kSpanOverText = 2;
+constexpr qreal kScaleStep = 0.85;
+constexpr int kScaleSteps = 6;
+// The stop's mark beside a caption of the given size: a little smaller, in a box as high.
+constexpr qreal kMarkShare = 0.8;
+constexpr qreal kMarkMarginShare = 0.1;
+constexpr int kMeasurePixels = 100;
+
+const QString kStoppedText = QStringLiteral("中断中");
+// The exam window words it the same, so the room and the operator read one notice.
+const QString kUnsynchronisedNotice = QStringLiteral("この PC の時計は同期されていません");
+
+QFont GothicAt(qreal pixels) {
+    return DesignedFont(GothicFamily, std::max(1, qFloor(pixels)));
+}
+
+// The height of a line of text at the pixel size, as a label takes it.
+int HeightAt(qreal pixels) {
+    return QFontMetrics(GothicAt(pixels))
+        .boundingRect(QRect(), Qt::AlignCenter, QStringLiteral("国0"))
+        .height();
+}
+
+// The width of the text at the pixel size, scaled from one measure.
+qreal AdvanceAt(const QString& text, qreal pixels) {
+    const QFontMetricsF metrics(DesignedFont(GothicFamily, kMeasurePixels));
+    return metrics.horizontalAdvance(text) * pixels / kMeasurePixels;
+}
+
+// The pixel size at which the text is as wide as the room.
+qreal PixelsForWidth(const QString& text, qreal room) {
+    return room / AdvanceAt(text, 1);
+}
+
+qreal PixelsForHeight(qreal room) {
+    const QFontMetricsF metrics(DesignedFont(GothicFamily, kMeasurePixels));
+    return room / metrics.height() * kMeasurePixels;
+}
+
+int MarkMargin(qreal captionPixels) {
+    return qRound(captionPixels * kMarkMarginShare);
+}
+
+int MarkHeight(qreal captionPixels) {
+    return HeightAt(captionPixels * kMarkShare) + 2 * MarkMargin(captionPixels);
+}
+
+int RowsOf(int count, int columns) {
+    return (count + columns - 1) / columns;
+}
+
+}  // namespace
+
+// The pixel sizes of the page's texts and gaps for one size of the page.
+struct TExamLayout::TFontSizes {
+    int margin = 0;
+    int spacing = 0;
+    qreal title = 1;
+    qreal small = 1;
+    qreal caption = 1;
+    qreal line = 1;
+    qreal notice = 1;
+    qreal span = 1;
+    int columns = 1;
+
+    bool SpanLeads() const { return span >= kSpanOverText * std::max({title, caption, line}); }
+};
+
+QLabel* NewStoppedMark(QWidget* parent, const QString& name) {
+    auto* mark = new QLabel(kStoppedText, parent);
+    mark->setObjectName(name);
+    mark->setAlignment(Qt::AlignCenter);
+    mark->setAutoFillBackground(true);
+    mark->setMouseTracking(true);
+    mark->hide();
+    return mark;
+}
+
+void FitStoppedMark(QLabel* mark, qreal captionPixels) {
+    mark->setFont(GothicAt(captionPixels * kMarkShare));
+    mark->setMargin(MarkMargin(captionPixels));
+}
+
+void PaintStoppedMark(QLabel* mark, const QColor& panel, const QColor& text) {
+    SetColor(mark, QPalette::Window, text);
+    SetColor(mark, QPalette::WindowText, panel);
+}
+
+TExamLayout::TExamLayout(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("examLayout"));
+    setMouseTracking(true);
+    // The fonts follow the page's size, never the other way: the window keeps its screen's size.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    subject_ = NewLabel(QStringLiteral("examSubject"), Qt::AlignCenter);
+    paper_ = NewLabel(QStringLiteral("examPaper"), Qt::AlignCenter);
+    centre_ = NewLabel(QStringLiteral("examCentre"), Qt::AlignCenter);
+    caption_ = NewLabel(QStringLiteral("examCaption"), Qt::AlignCenter);
+    stopped_ = NewStoppedMark(this, QStringLiteral("examStopped"));
+    span_ = new TClockLabel(this);
+    span_->setObjectName(QStringLiteral("examSpan"));
+    span_->setAlignment(Qt::AlignCenter);
+    span_->setMouseTracking(true);
+    start_ = NewTimeLine(QStringLiteral("開始"));
+    start_.clock->setObjectName(QStringLiteral("examStart"));
+    finish_ = NewTimeLine(QStringLiteral("終了"));
+    finish_.clock->setObjectName(QStringLiteral("examFinish"));
+    notice_ = NewLabel(QStringLiteral("examNotice"), Qt::AlignCenter);
+    notice_->setText(kUnsynchronisedNotice);
+    notice_->hide();
+    currentWord_ = NewLabel(QStringLiteral("examCurrentWord"), Qt::AlignLeft | Qt::AlignVCenter);
+    currentWord_->setText(QStringLiteral("現在時刻"));
+    currentHalfDay_ =
+        NewLabel(QStringLiteral("examCurrentHalfDay"), Qt::AlignLeft | Qt::AlignVCenter);
+    currentHalfDay_->hide();
+    currentClock_ = new TClockLabel(this);
+    currentClock_->setObjectName(QStringLiteral("examCurrentClock"));
+    currentClock_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    currentClock_->setMouseTracking(true);
+
+    captionRow_ = new QHBoxLayout;
+    captionRow_->addStretch(1);
+    captionRow_->addWidget(caption_);
+    captionRow_->addWidget(stopped_);
+    captionRow_->addStretch(1);
+
+    // A grid for each column of times, so that a short second column keeps to the top.
+    timesRow_ = new QHBoxLayout;
+    timesRow_->addStretch(1);
+    for (QGridLayout*& column : timeColumns_) {
+        column = new QGridLayout;
+        timesRow_->addLayout(column);
+        timesRow_->setAlignment(column, Qt::AlignTop);
+    }
+    timesRow_->addStretch(1);
+
+    bottomRow_ = new QHBoxLayout;
+    bottomRow_->addStretch(1);
+    bottomRow_->addWidget(currentWord_);
+    bottomRow_->addWidget(currentHalfDay_);
+    bottomRow_->addWidget(currentClock_);
+    bottomRow_->addStretch(1);
+
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(subject_);
+    page->addWidget(paper_);
+    page->addWidget(centre_);
+    page->addStretch(1);
+    page->addLayout(captionRow_);
+    page->addWidget(span_);
+    page->addStretch(1);
+    page->addLayout(timesRow_);
+    page->addStretch(1);
+    page->addLayout(bottomRow_);
+    page->addWidget(notice_);
+    PlaceTimeLines(1);
+}
+
+QLabel* TExamLayout::NewLabel(const QString& name, Qt::Alignment alignment) {
+    auto* label = new QLabel(this);
+    label->setObjectName(name);
+    label->setAlignment(alignment);
+    label->setMouseTracking(true);
+    return label;
+}
+
+TExamLayout::TTimeLine TExamLayout::NewTimeLine(const QString& word) {
+    TTimeLine line{NewLabel(QStringLiteral("examTimeWord"), Qt::AlignLeft | Qt::AlignVCenter),
+                   new TClockLabel(this)};
+    line.word->setText(word);
+    line.clock->setObjectName(QStringLiteral("examTimeClock"));
+    line.clock->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    line.clock->setMouseTracking(true);
+    return line;
+}
+
+void TExamLayout::ShowDetails(const TExamDetails& details) {
+    if (details == details_) {
+        return;
+    }
+    details_ = details;
+    while (allowances_.size() < details.allowances.size()) {
+        allowances_.append(NewTimeLine(QString()));
+    }
+    for (qsizetype i = 0; i < details.allowances.size(); ++i) {
+        allowances_[i].word->setText(details.allowances[i].label);
+        TClockLabel::ShowText(allowances_[i].clock, details.allowances[i].clock);
+    }
+    centre_->setText(QStringLiteral("試験場 ") + details.centre);
+    subject_->setVisible(!details.subject.isEmpty());
+    paper_->setVisible(!details.paper.isEmpty());
+    centre_->setVisible(!details.centre.isEmpty());
+    FitFonts();
+}
+
+void TExamLayout::ShowCaption(const QString& caption) {
+    TClockLabel::ShowText(caption_, caption);
+}
+
+void TExamLayout::ShowStopped(bool stopped) {
+    stopped_->setVisible(stopped);
+}
+
+void TExamLayout::ShowSpan(const QString& span) {
+    TClockLabel::ShowText(span_, span);
+    if (span.size() != fittedLength_) {
+        FitFonts();
+    }
+}
+
+void TExamLayout::ShowStart(const QString& start) {
+    TClockLabel::ShowText(start_.clock, start);
+}
+
+void TExamLayout::ShowFinish(const QString& finish, bool shown) {
+    TClockLabel::ShowText(finish_.clock, finish);
+    if (shown != finish_.word->isVisibleTo(this)) {
+        finish_.word->setVisible(shown);
+        FitFonts();
+    }
+}
+
+void TExamLayout::ShowCurrent(const QString& halfDay, const QString& clock) {
+    TClockLabel::ShowText(currentHalfDay_, halfDay);
+    TClockLabel::ShowText(currentClock_, clock);
+    if (halfDay.isEmpty() == currentHalfDay_->isVisibleTo(this)) {
+        currentHalfDay_->setVisible(!halfDay.isEmpty());
+        FitFonts();
+    }
+}
+
+void TExamLayout::ShowSyncNotice(bool shown) {
+    if (shown != notice_->isVisibleTo(this)) {
+        notice_->setVisible(shown);
+        FitFonts();
+    }
+}
+
+void TExamLayout::PaintLook(const QColor& panel, const QColor& text, const QColor& span) {
+    SetColor(span_, QPalette::WindowText, span);
+    PaintStoppedMark(stopped_, panel, text);
+}
+
+void TExamLayout::resizeEvent(QResizeEvent* event) {
+    FitFonts();
+    QWidget::resizeEvent(event);
+}
+
+// The start, the finish while there is one, then each allowance's finish.
+QList<TExamLayout::TTimeLine> TExamLayout::ShownTimeLines() const {
+    QList<TTimeLine> lines{start_};
+    if (finish_.word->isVisibleTo(this)) {
+        lines.append(finish_);
+    }
+    lines.append(allowances_.mid(0, details_.allowances.size()));
+    return lines;
+}
+
+// Row by row, so that the start and the finish share the first row of two columns.
+void TExamLayout::PlaceTimeLines(int columns) {
+    for (const TTimeLine& line : QList<TTimeLine>{start_, finish_} + allowances_) {
+        for (QGridLayout* column : timeColumns_) {
+            column->removeWidget(line.word);
+            column->removeWidget(line.clock);
+        }
+    }
+    const QList<TTimeLine> shown = ShownTimeLines();
+    for (qsizetype i = 0; i < allowances_.size(); ++i) {
+        const bool used = i < details_.allowances.size();
+        allowances_[i].word->setVisible(used);
+        allowances_[i].clock->setVisible(used);
+    }
+    finish_.clock->setVisible(finish_.word->isVisibleTo(this));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QGridLayout* column = timeColumns_[i % columns];
+        const int row = static_cast<int>(i / columns);
+        column->addWidget(shown[i].word, row, 0);
+        column->addWidget(shown[i].clock, row, 1);
+    }
+}
+
+qreal TExamLayout::TimesWidthAt(qreal pixels, int columns) const {
+    const QList<TTimeLine> shown = ShownTimeLines();
+    qreal width = 0;
+    for (int column = 0; column < columns; ++column) {
+        qreal word = 0;
+        qreal clock = 0;
+        for (qsizetype i = column; i < shown.size(); i += columns) {
+            word = std::max(word, AdvanceAt(shown[i].word->text(), pixels));
+            clock = std::max(clock, AdvanceAt(shown[i].clock->text(), pixels));
+        }
+        width += word + clock + pixels * kWordGapEms;
+    }
+    return width + (columns - 1) * pixels * kColumnGapEms;
+}
+
+// The current time's row.
+qreal TExamLayout::BottomWidthAt(qreal linePixels) const {
+    qreal width = AdvanceAt(currentWord_->text() + currentClock_->text(), linePixels) +
+                  linePixels * kWordGapEms;
+    if (currentHalfDay_->isVisibleTo(this)) {
+        width += AdvanceAt(currentHalfDay_->text(), linePixels) + linePixels * kWordGapEms;
+    }
+    return width;
+}
+
+QString TExamLayout::SpanSample() const {
+    QString sample = span_->text();
+    std::replace_if(
+        sample.begin(), sample.end(), [](QChar c) { return c.isDigit(); }, u'0');
+    return sample.isEmpty() ? QStringLiteral("00:00:00") : sample;
+}
+
+// The rows beside the span take their shares of the height, the times going into two columns
+// when one would take too much; the span then takes what is left, as wide as the page allows.
+TExamLayout::TFontSizes TExamLayout::Measure(qreal scale) const {
+    const qreal h = height();
+    TFontSizes sizes;
+    sizes.margin = qRound(h * kMarginShare);
+    sizes.spacing = qRound(h * kSpacingShare);
+    const qreal across = (width() - 2 * sizes.margin) * kWidthShare;
+    sizes.title = h * kTitleShare * scale;
+    sizes.small = h * kSmallShare * scale;
+    sizes.caption = h * kCaptionShare * scale;
+
+    const int count = static_cast<int>(ShownTimeLines().size());
+    const qreal budget = h * kTimesShare * scale;
+    const auto timesHeight = [&](qreal pixels, int rows) {
+        return rows * HeightAt(pixels) + (rows - 1) * sizes.spacing;
+    };
+    qreal line = h * kLineShare * scale;
+    sizes.columns = timesHeight(line, count) > budget ? static_cast<int>(timeColumns_.size()) : 1;
+    const int rows = RowsOf(count, sizes.columns);
+    line = std::min(line, line * budget / timesHeight(line, rows));
+    line = std::max(line, h * kLineMinShare * scale);
+    line = std::min(line, across / TimesWidthAt(1, sizes.columns));
+    sizes.line = std::min(line, across / BottomWidthAt(1));
+    sizes.notice = std::min(sizes.small, PixelsForWidth(notice_->text(), across));
+
+    int taken = 2 * sizes.margin;
+    int rowsShown = 0;
+    const auto take = [&](int rowHeight) {
+        taken += rowHeight + (rowsShown > 0 ? sizes.spacing : 0);
+        ++rowsShown;
+    };
+    for (const QLabel* title : {subject_, paper_}) {
+        if (title->isVisibleTo(this)) {
+            take(HeightAt(sizes.title));
+        }
+    }
+    if (centre_->isVisibleTo(this)) {
+        take(HeightAt(sizes.small));
+    }
+    take(std::max(HeightAt(sizes.caption), MarkHeight(sizes.caption)));
+    take(timesHeight(sizes.line, rows));
+    take(HeightAt(sizes.line));
+    if (notice_->isVisibleTo(this)) {
+        take(HeightAt(sizes.notice));
+    }
+    // The span's row: its gap to the others, and what they leave.
+    take(0);
+    const int left = qFloor(h) - taken;
+    int span = qFloor(
+        std::min(PixelsForWidth(SpanSample(), width() * kWidthShare), PixelsForHeight(left)));
+    // Measured at one size and scaled, the height may round up by a pixel at the other.
+    while (span > 1 && HeightAt(span) > left) {
+        --span;
+    }
+    sizes.span = span;
+    return sizes;
+}
+
+void TExamLayout::FitFonts() {
+    fittedLength_ = static_cast<int>(span_->text().size());
+    TFontSizes sizes = Measure(1);
+    for (int step = 1; step < kScaleSteps && !sizes.SpanLeads(); ++step) {
+        sizes = Measure(qPow(kScaleStep, step));
+    }
+    ApplyFonts(sizes);
+}
+
+void TExamLayout::ApplyFonts(const TFontSizes& sizes) {
+    layout()->setContentsMargins(sizes.margin, sizes.margin, sizes.margin, sizes.margin);
+    layout()->setSpacing(sizes.spacing);
+    const int wordGap = qRound(sizes.line * kWordGapEms);
+    captionRow_->setSpacing(wordGap);
+    bottomRow_->setSpacing(wordGap);
+    timesRow_->setSpacing(qRound(sizes.line * kColumnGapEms));
+    for (QGridLayout* column : timeColumns_) {
+        column->setHorizontalSpacing(wordGap);
+        column->setVerticalSpacing(sizes.spacing);
+    }
+    subject_->setFont(GothicAt(sizes.title));
+    paper_->setFont(GothicAt(sizes.title));
+    centre_->setFont(GothicAt(sizes.small));
+    caption_->setFont(GothicAt(sizes.caption));
+    FitStoppedMark(stopped_, sizes.caption);
+    span_->setFont(GothicAt(sizes.span));
+    const QFont lineFont = GothicAt(sizes.line);
+    for (const TTimeLine& line : QList<TTimeLine>{start_, finish_} + allowances_) {
+        line.word->setFont(lineFont);
+        line.clock->setFont(lineFont);
+    }
+    for (QLabel* label : {currentWord_, currentHalfDay_, static_cast<QLabel*>(currentClock_)}) {
+        label->setFont(lineFont);
+    }
+    notice_->setFont(GothicAt(sizes.notice));
+    PlaceTimeLines(sizes.columns);
+    ElideTitles();
+}
+
+// A subject or a paper longer than the page is cut with an ellipsis rather than widening it.
+void TExamLayout::ElideTitles() {
+    const int room = qRound(width() * kWidthShare);
+    for (const auto& [label, text] :
+         {std::pair{subject_, details_.subject}, std::pair{paper_, details_.paper}}) {
+        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, room));
+        label->setToolTip(text);
+    }
+}
