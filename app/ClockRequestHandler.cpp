@@ -2,6 +2,7 @@
 
 #include "audience/AudiencePresence.h"
 #include "model/ClockModel.h"
+#include "model/ExamBoard.h"
 #include "model/ProgrammeRunner.h"
 #include "window/DialogLauncher.h"
 #include "window/MainUnit.h"
@@ -15,8 +16,9 @@ TApplyResult Refusal() {
 }  // namespace
 
 TClockRequestHandler::TClockRequestHandler(TClockModel& model, TProgrammeRunner& programme,
-                                           TMainForm& window, TAudiencePresence& audience)
-    : model_(model), programme_(programme), window_(window), audience_(audience) {}
+                                           TExamBoard& exam, TMainForm& window,
+                                           TAudiencePresence& audience)
+    : model_(model), programme_(programme), exam_(exam), window_(window), audience_(audience) {}
 
 TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
     if (TDialogLauncher::DialogOpen()) {
@@ -33,6 +35,13 @@ TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
     TApplyResult result = model_.Apply(options);
     if (!result.ok) {
         return result;
+    }
+    // After the period's own changes, so that a stop given with a new start stops that period.
+    if (options.exam.Asked()) {
+        result = exam_.Request(options.exam);
+        if (!result.ok) {
+            return result;
+        }
     }
     if (options.folded) {
         window_.Fold();

@@ -2,29 +2,65 @@
 
 #include "desktop/SessionBus.h"
 
+namespace {
+
+TExamBoard::TSync BoardSync(TTimeSyncWatcher::TSync sync) {
+    switch (sync) {
+        case TTimeSyncWatcher::TSync::Yes:
+            return TExamBoard::TSync::Yes;
+        case TTimeSyncWatcher::TSync::No:
+            return TExamBoard::TSync::No;
+        case TTimeSyncWatcher::TSync::Unknown:
+            break;
+    }
+    return TExamBoard::TSync::Unknown;
+}
+
+}  // namespace
+
 TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
                              TMainForm::TTrayProbe trayAvailable, int tickIntervalMs,
                              int flashStepMs)
     : store_(TSettingsStore::LoadedFrom(appDir)),
       model_(time, store_, tickIntervalMs),
       programme_(model_, store_),
+      exam_(model_, store_),
       cues_(model_, store_.Sounds()),
       window_(model_, store_, std::move(trayAvailable)),
       audience_(model_, store_.Audience(), &window_, flashStepMs),
       programmeWindow_(programme_, &window_),
-      requests_(model_, programme_, window_, audience_) {
+      examWindow_(exam_, &window_),
+      requests_(model_, programme_, exam_, window_, audience_) {
     audience_.Follow(programme_);
+    audience_.FollowExam(exam_);
     QObject::connect(&window_, &TMainForm::audienceToggled, &audience_, &TAudiencePresence::Toggle);
     // Closing the window closes the display first, so that its screen is saved with the rest.
     QObject::connect(&window_, &TMainForm::closing, &audience_, &TAudiencePresence::Close);
     model_.Start();
-    // The recorded item starts again only once the period has its own start to replace.
+    // The recorded item starts again only once the period has its own start to replace, and
+    // the recorded stops belong to that item's period.
     programme_.Restore();
+    exam_.Restore();
+    WatchTimeSync();
+}
+
+// The system is asked at start and told of changes; its service does not announce this one, so
+// while an examination is set up it is asked again every few minutes.
+void TClockSession::WatchTimeSync() {
+    constexpr int kExamReadIntervalMs = 5 * 60 * 1000;
+    QObject::connect(&timeSync_, &TTimeSyncWatcher::syncChanged, &exam_,
+                     [this](TTimeSyncWatcher::TSync sync) { exam_.SetSync(BoardSync(sync)); });
+    const auto readWhileExam = [this] {
+        timeSync_.ReadEvery(exam_.HasDetails() ? kExamReadIntervalMs : 0);
+    };
+    QObject::connect(&exam_, &TExamBoard::detailsChanged, &timeSync_, readWhileExam);
+    readWhileExam();
+    timeSync_.Start();
 }
 
 TClockService* TClockSession::StartService() {
     if (!service_ && SessionBusExpected()) {
-        service_ = std::make_unique<TClockService>(model_, programme_, requests_);
+        service_ = std::make_unique<TClockService>(model_, programme_, exam_, requests_);
     }
     return service_.get();
 }

@@ -8,8 +8,11 @@
 #include "bus/ClockService.h"
 #include "core/TickSchedule.h"
 #include "core/TimeSource.h"
+#include "desktop/TimeSyncWatcher.h"
+#include "exam/ExamPresence.h"
 #include "model/ClockModel.h"
 #include "model/CueSounds.h"
+#include "model/ExamBoard.h"
 #include "model/ProgrammeRunner.h"
 #include "model/SettingsStore.h"
 #include "programme/ProgrammePresence.h"
@@ -28,6 +31,7 @@ public:
 
     TClockModel& Model() { return model_; }
     TProgrammeRunner& Programme() { return programme_; }
+    TExamBoard& Exam() { return exam_; }
     TMainForm& Window() { return window_; }
     TAudiencePresence& Audience() { return audience_; }
     TClockRequests& Requests() { return requests_; }
@@ -37,13 +41,18 @@ public:
     TClockService* StartService();
 
 private:
+    void WatchTimeSync();
+
     TSettingsStore store_;
     TClockModel model_;
     TProgrammeRunner programme_;
+    TExamBoard exam_;
     TCueSounds cues_;
     TMainForm window_;
     TAudiencePresence audience_;
     TProgrammePresence programmeWindow_;
+    TExamPresence examWindow_;
+    TTimeSyncWatcher timeSync_;
     TClockRequestHandler requests_;
     std::unique_ptr<TClockService> service_;
 };

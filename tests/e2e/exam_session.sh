@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Runs the built program in a real X session with a session bus and sets up an examination from
+# the outside: details and allowances by later starts, the finishes on the bus, F8 opening the
+# exam window, the audience display's exam layout, and a stop that survives the clock being
+# killed, resumed afterwards with the end moved on. Usage: exam_session.sh PROGRAM
+set -euo pipefail
+source "$(dirname "$0")/clock_session.sh"
+
+# ---- the session: X, a window manager and a session bus
+source "$(dirname "$0")/../../scripts/xvfb-display.sh"
+start_xvfb "$work"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+exec 3>"$work/bus"
+dbus-daemon --session --nofork --nopidfile --print-address=3 >"$work/dbus.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do
+    [[ -s "$work/bus" ]] && break
+    sleep 0.1
+done
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
+[[ -n "$DBUS_SESSION_BUS_ADDRESS" ]] || fail "no session bus"
+sleep 1
+
+later() { "$work/app/pavrelo" "$@"; }
+
+# Hands options to the running clock and prints the exit code: -1 once taken, 2 when refused.
+forward() {
+    local status=0
+    later "$@" 2>"$work/refused.txt" || status=$?
+    echo "$status"
+}
+
+property() {
+    gdbus call --session --dest org.pavrelo.Pavrelo --object-path /org/pavrelo/Pavrelo \
+        --method org.freedesktop.DBus.Properties.Get org.pavrelo.Pavrelo.Clock "$1"
+}
+
+await_bus() {
+    for _ in $(seq 100); do
+        later --status >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "the clock never answered on the bus"
+}
+
+# ---- details and allowances from the outside; their finishes on the bus
+start_clock "[Option]\nlimith=1\nlimitm=0\n" "2026-12-15 10:00:00"
+await_bus
+[[ $(forward --subject 数学 --paper 第1部 --centre 12345 --allowances 25%,+15) == 255 ]] ||
+    fail "details refused: $(cat "$work/refused.txt")"
+finishes=$(property Finishes)
+[[ "$finishes" == *"('25%', '2026-12-15T11:15:00')"*"('+15', '2026-12-15T11:15:00')"* ]] ||
+    fail "finishes $finishes"
+grep -q '^Subject=数学$' "$work/app/Pavrelo.ini" || fail "details not recorded"
+pass "details and allowances taken from a later start; finishes $finishes"
+
+# ---- F8 opens the exam window and closes it
+press "$window" F8
+for _ in $(seq 50); do
+    exam_window=$(xdotool search --name '^試験$' 2>/dev/null | head -n1) && break
+    sleep 0.1
+done
+[[ -n "${exam_window:-}" ]] || fail "no exam window after F8"
+xdotool windowactivate --sync "$exam_window" key --clearmodifiers F8
+for _ in $(seq 50); do
+    xwininfo -id "$exam_window" 2>/dev/null | grep -q IsViewable || break
+    sleep 0.1
+done
+xwininfo -id "$exam_window" 2>/dev/null | grep -q IsViewable && fail "F8 leaves it open"
+pass "F8 opens the exam window and closes it"
+
+# ---- stopped, killed, started again: still stopped, then resumed with the end moved on
+[[ $(forward --stop) == 255 ]] || fail "--stop refused: $(cat "$work/refused.txt")"
+[[ $(property Stopped) == "(<true>,)" ]] || fail "not stopped: $(property Stopped)"
+kill -KILL "$clock"
+wait "$clock" 2>/dev/null || true
+start_clock - "2026-12-15 10:05:00"
+await_bus
+[[ $(property Stopped) == "(<true>,)" ]] || fail "the stop did not survive: $(property Stopped)"
+stood=$(property StoppedSeconds | grep -o '[0-9]*>' | tr -d '>')
+((stood >= 280 && stood <= 310)) || fail "stood $stood s"
+[[ $(forward --resume) == 255 ]] || fail "--resume refused: $(cat "$work/refused.txt")"
+end=$(property EndTime | tr -d "(<>,)'")
+[[ "$end" > "2026-12-15T11:04:00" && "$end" < "2026-12-15T11:06:00" ]] || fail "end $end"
+stop_clock
+pass "a stop survives the clock being killed; resumed after $stood s, the end is $end"
+echo "3 passed, 0 failed"
