@@ -12,6 +12,7 @@
 #include "model/ClockRequests.h"
 #include "model/CommandLine.h"
 #include "model/ExamBoard.h"
+#include "model/PresenterMessage.h"
 #include "model/ProgrammeRunner.h"
 
 namespace {
@@ -33,8 +34,14 @@ TProgrammeOptions Move(TProgrammeOptions::TStep step, int item = 0) {
 }  // namespace
 
 TClockService::TClockService(const TClockModel& model, const TProgrammeRunner& programme,
-                             const TExamBoard& exam, TClockRequests& requests, QObject* parent)
-    : QObject(parent), model_(model), programme_(programme), exam_(exam), requests_(requests) {
+                             const TExamBoard& exam, const TPresenterMessage& message,
+                             TClockRequests& requests, QObject* parent)
+    : QObject(parent),
+      model_(model),
+      programme_(programme),
+      exam_(exam),
+      message_(message),
+      requests_(requests) {
     qDBusRegisterMetaType<TNamedMoment>();
     qDBusRegisterMetaType<TNamedMoments>();
     new TClockAdaptor(this);
@@ -52,6 +59,7 @@ TClockService::TClockService(const TClockModel& model, const TProgrammeRunner& p
          {&TExamBoard::finishesChanged, &TExamBoard::stoppedChanged, &TExamBoard::syncChanged}) {
         connect(&exam_, changed, this, announceByMinute);
     }
+    connect(&message_, &TPresenterMessage::changed, this, announceByMinute);
 }
 
 QString TClockService::State() const {
@@ -110,6 +118,10 @@ TNamedMoments TClockService::Finishes() const {
 
 QString TClockService::ClockSynchronized() const {
     return exam_.SyncName();
+}
+
+QString TClockService::Message() const {
+    return message_.Text();
 }
 
 void TClockService::Apply(const QStringList& arguments) {
@@ -252,6 +264,19 @@ void TClockService::SetExamDetails(const QString& centre, const QString& subject
     RequestExam(options);
 }
 
+void TClockService::ShowMessage(const QString& text, bool flash) {
+    TLaunchOptions options;
+    options.message.text = text.toStdString();
+    options.message.flash = flash;
+    Request(options);
+}
+
+void TClockService::ClearMessage() {
+    TLaunchOptions options;
+    options.message.clear = true;
+    Request(options);
+}
+
 void TClockService::RequestExam(const TExamOptions& options) {
     TLaunchOptions request;
     request.exam = options;
@@ -287,7 +312,8 @@ QVariantMap TClockService::Announced() const {
             {QStringLiteral("NextTitle"), NextTitle()},
             {kOffset, OffsetSeconds()},
             {QStringLiteral("Stopped"), Stopped()},
-            {QStringLiteral("ClockSynchronized"), ClockSynchronized()}};
+            {QStringLiteral("ClockSynchronized"), ClockSynchronized()},
+            {QStringLiteral("Message"), Message()}};
 }
 
 void TClockService::AnnounceChanges(bool offsetByMinute) {

@@ -14,6 +14,7 @@
 class TClockModel;
 class TClockRequests;
 class TExamBoard;
+class TPresenterMessage;
 class TProgrammeRunner;
 
 // The clock's own interface on the session bus, behind the adaptor generated from its
@@ -34,6 +35,7 @@ class TClockService : public QObject, protected QDBusContext {
     Q_PROPERTY(uint StoppedSeconds READ StoppedSeconds)
     Q_PROPERTY(TNamedMoments Finishes READ Finishes)
     Q_PROPERTY(QString ClockSynchronized READ ClockSynchronized)
+    Q_PROPERTY(QString Message READ Message)
 
 public:
     static constexpr const char* kInterface = "org.pavrelo.Pavrelo.Clock";
@@ -41,9 +43,11 @@ public:
     static constexpr const char* kRefused = "org.pavrelo.Pavrelo.Clock.Refused";
     static constexpr const char* kObjectPath = "/org/pavrelo/Pavrelo";
 
-    // The model, the programme, the examination board and the requests outlive the service.
+    // The model, the programme, the examination board, the message and the requests outlive the
+    // service.
     TClockService(const TClockModel& model, const TProgrammeRunner& programme,
-                  const TExamBoard& exam, TClockRequests& requests, QObject* parent = nullptr);
+                  const TExamBoard& exam, const TPresenterMessage& message,
+                  TClockRequests& requests, QObject* parent = nullptr);
 
     QString State() const;
     QString EndTime() const;
@@ -58,6 +62,7 @@ public:
     uint StoppedSeconds() const;
     TNamedMoments Finishes() const;
     QString ClockSynchronized() const;
+    QString Message() const;
 
 public slots:
     void Apply(const QStringList& arguments);
@@ -80,6 +85,8 @@ public slots:
     void Resume();
     void SetAllowances(const QStringList& allowances);
     void SetExamDetails(const QString& centre, const QString& subject, const QString& paper);
+    void ShowMessage(const QString& text, bool flash);
+    void ClearMessage();
 
 private:
     // Applies the options, answering the caller with an error when they are refused.
@@ -97,6 +104,7 @@ private:
     const TClockModel& model_;
     const TProgrammeRunner& programme_;
     const TExamBoard& exam_;
+    const TPresenterMessage& message_;
     TClockRequests& requests_;
     QVariantMap announced_;
     TNamedMoments announcedFinishes_;

@@ -7,6 +7,7 @@
 #include "core/ClockSettings.h"
 #include "core/DateTime.h"
 #include "core/ExamOptions.h"
+#include "core/MessageOptions.h"
 #include "core/ProgrammeOptions.h"
 
 class TPeriodClock;
@@ -55,6 +56,8 @@ struct TLaunchOptions {
     TProgrammeOptions programme;
     // The examination's details, allowances and stops.
     TExamOptions exam;
+    // The message to the presenter.
+    TMessageOptions message;
 
     // True when an option changes the period or how the clock shows it.
     bool ChangesClock() const;

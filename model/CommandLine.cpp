@@ -70,15 +70,24 @@ struct TProgramOptions {
     QCommandLineOption paper{QStringLiteral("paper"),
                              QStringLiteral("The examination's paper, shown to the room."),
                              QStringLiteral("TEXT")};
+    QCommandLineOption message{QStringLiteral("message"),
+                               QStringLiteral("Shows a message to the presenter on the audience "
+                                              "display."),
+                               QStringLiteral("TEXT")};
+    QCommandLineOption flash{QStringLiteral("flash"),
+                             QStringLiteral("Shows the --message flashing.")};
+    QCommandLineOption clearMessage{QStringLiteral("clear-message"),
+                                    QStringLiteral("Takes the message to the presenter away.")};
     QCommandLineOption centre{QStringLiteral("centre"),
                               QStringLiteral("The centre number, shown to the room."),
                               QStringLiteral("TEXT")};
 
     explicit TProgramOptions(QCommandLineParser& parser) {
-        parser.addOptions({help,      version,    limit,          warn,   start,      elapsed,
-                           remaining, twelveHour, twentyFourHour, folded, audience,   status,
-                           programme, next,       previous,       item,   allowances, stop,
-                           resume,    subject,    paper,          centre});
+        parser.addOptions({help,     version,    limit,      warn,           start,
+                           elapsed,  remaining,  twelveHour, twentyFourHour, folded,
+                           audience, status,     programme,  next,           previous,
+                           item,     allowances, stop,       resume,         subject,
+                           paper,    centre,     message,    flash,          clearMessage});
     }
 };
 
@@ -155,8 +164,9 @@ QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
         return QStringLiteral("unexpected argument '%1'")
             .arg(parser.positionalArguments().constFirst());
     }
-    const QString repeated = RepeatedOption(parser, {o.limit, o.warn, o.start, o.programme, o.item,
-                                                     o.allowances, o.subject, o.paper, o.centre});
+    const QString repeated =
+        RepeatedOption(parser, {o.limit, o.warn, o.start, o.programme, o.item, o.allowances,
+                                o.subject, o.paper, o.centre, o.message});
     if (!repeated.isEmpty()) {
         return QStringLiteral("--%1 is given more than once").arg(repeated);
     }
@@ -168,6 +178,12 @@ QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
     }
     if (parser.isSet(o.stop) && parser.isSet(o.resume)) {
         return QStringLiteral("--stop and --resume cannot be given together");
+    }
+    if (parser.isSet(o.message) && parser.isSet(o.clearMessage)) {
+        return QStringLiteral("--message and --clear-message cannot be given together");
+    }
+    if (parser.isSet(o.flash) && !parser.isSet(o.message)) {
+        return QStringLiteral("--flash goes with --message");
     }
     // Whether a stop may be taken depends on the start: a new one is given on its own.
     if (parser.isSet(o.stop) && parser.isSet(o.start)) {
@@ -246,6 +262,13 @@ bool ReadExam(const QCommandLineParser& parser, const TProgramOptions& o, TExamO
     return true;
 }
 
+void ReadMessage(const QCommandLineParser& parser, const TProgramOptions& o,
+                 TMessageOptions& message) {
+    message.text = TextOption(parser, o.message);
+    message.flash = parser.isSet(o.flash);
+    message.clear = parser.isSet(o.clearMessage);
+}
+
 // The options that reach the clock and the window; the reason when a value is refused.
 QString ReadOptions(const QCommandLineParser& parser, const TProgramOptions& o,
                     TLaunchOptions& options) {
@@ -265,6 +288,7 @@ QString ReadOptions(const QCommandLineParser& parser, const TProgramOptions& o,
         !ReadExam(parser, o, options.exam, error)) {
         return error;
     }
+    ReadMessage(parser, o, options.message);
     options.folded = parser.isSet(o.folded);
     options.audience = parser.isSet(o.audience);
     return {};

@@ -7,6 +7,7 @@
 #include "bus/ClockService.h"
 #include "model/ClockRequests.h"
 #include "model/ExamBoard.h"
+#include "model/PresenterMessage.h"
 #include "model/ProgrammeRunner.h"
 #include "tests/support/ClockBusClient.h"
 #include "tests/support/ClockFixture.h"
@@ -20,8 +21,9 @@ const QByteArray kWarned = "[Option]\nlimith=1\nlimitm=0\nwarning=1\nwarnyllw=10
 // noted instead; or all refused, as while a dialog is open.
 class ModelRequests : public TClockRequests {
 public:
-    ModelRequests(TClockModel& model, TProgrammeRunner& programme, TExamBoard& exam)
-        : model_(model), programme_(programme), exam_(exam) {}
+    ModelRequests(TClockModel& model, TProgrammeRunner& programme, TExamBoard& exam,
+                  TPresenterMessage& message)
+        : model_(model), programme_(programme), exam_(exam), message_(message) {}
 
     TApplyResult Request(const TLaunchOptions& options) override {
         if (refusing) {
@@ -36,6 +38,12 @@ public:
         TApplyResult result = model_.Apply(options);
         if (result.ok && options.exam.Asked()) {
             result = exam_.Request(options.exam);
+        }
+        if (result.ok && options.message.text) {
+            result =
+                message_.Show(QString::fromStdString(*options.message.text), options.message.flash);
+        } else if (result.ok && options.message.clear) {
+            message_.Clear();
         }
         folded = folded || (result.ok && options.folded);
         audienceOpen = audienceOpen || (result.ok && options.audience);
@@ -65,6 +73,7 @@ private:
     TClockModel& model_;
     TProgrammeRunner& programme_;
     TExamBoard& exam_;
+    TPresenterMessage& message_;
 };
 
 // Every change announced, the later value of a property over the earlier.
@@ -92,8 +101,8 @@ private:
             : clock(kTen, settings),
               programme(*clock.model, *clock.store),
               exam(*clock.model, *clock.store),
-              requests(*clock.model, programme, exam),
-              service(*clock.model, programme, exam, requests) {
+              requests(*clock.model, programme, exam, message),
+              service(*clock.model, programme, exam, message, requests) {
             QDBusConnection bus = QDBusConnection::sessionBus();
             QVERIFY(bus.registerObject(kClockPath, &service));
             QVERIFY(bus.registerService(kClockService));
@@ -111,6 +120,7 @@ private:
         ClockFixture clock;
         TProgrammeRunner programme;
         TExamBoard exam;
+        TPresenterMessage message;
         ModelRequests requests;
         TClockService service;
     };
@@ -393,6 +403,32 @@ private slots:
         QCOMPARE(clock.clock.model->Clock().StartTime(), At(2013, 3, 1, 11, 0));
         QVERIFY(!clock.exam.Stopped());
         QVERIFY(clock.exam.Record().allowances.empty());
+    }
+
+    // A message reaches the presenter from outside, and goes, each change announced.
+    void messageIsShownAndClearedFromOutside() {
+        TRunningClock clock;
+        ChangeRecorder recorder(client_);
+        QVERIFY(recorder.listening);
+        QCOMPARE(client_.Call(QStringLiteral("ShowMessage"), {"あと5分で  まとめてください", true})
+                     .type(),
+                 QDBusMessage::ReplyMessage);
+        QCOMPARE(clock.message.Text(), QStringLiteral("あと5分で まとめてください"));
+        QVERIFY(clock.message.Flashing());
+        QCOMPARE(client_.Property(QStringLiteral("Message")).toString(), clock.message.Text());
+        QTRY_COMPARE(recorder.changes.size(), 1);
+        QCOMPARE(recorder.changes[0],
+                 (QVariantMap{{QStringLiteral("Message"), clock.message.Text()}}));
+
+        const QDBusMessage tooLong =
+            client_.Call(QStringLiteral("ShowMessage"), {QString(201, u'x'), false});
+        QCOMPARE(tooLong.errorName(), QString::fromLatin1(TClockService::kRefused));
+        QCOMPARE(clock.message.Text(), QStringLiteral("あと5分で まとめてください"));
+
+        client_.Call(QStringLiteral("Apply"), {QStringList{"--clear-message"}});
+        QVERIFY(!clock.message.Shown());
+        QTRY_COMPARE(recorder.changes.size(), 2);
+        QCOMPARE(recorder.changes[1].value(QStringLiteral("Message")).toString(), QString());
     }
 
     void statusLineFollowsTheModel() {

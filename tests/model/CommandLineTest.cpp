@@ -62,6 +62,12 @@ QString Describe(const TLaunchOptions& o) {
                      .arg(o.exam.stop)
                      .arg(o.exam.resume);
     }
+    if (o.message.Asked()) {
+        parts << QStringLiteral("message '%1' flash %2 clear %3")
+                     .arg(QString::fromStdString(o.message.text.value_or("-")))
+                     .arg(o.message.flash)
+                     .arg(o.message.clear);
+    }
     return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
@@ -185,6 +191,14 @@ private slots:
                    o.exam.centre = "12345";
                    o.exam.stop = true;
                });
+        QTest::newRow("a flashing message")
+            << Line({"--message", "あと5分", "--flash"}) << Options([](TLaunchOptions& o) {
+                   o.message.text = "あと5分";
+                   o.message.flash = true;
+               });
+        QTest::newRow("clear the message")
+            << Line({"--clear-message"})
+            << Options([](TLaunchOptions& o) { o.message.clear = true; });
         QTest::newRow("resume") << Line({"--resume"})
                                 << Options([](TLaunchOptions& o) { o.exam.resume = true; });
     }
@@ -271,6 +285,10 @@ private slots:
             << Line({"--programme="}) << "--programme wants a file";
         QTest::newRow("stop and resume")
             << Line({"--stop", "--resume"}) << "--stop and --resume cannot be given together";
+        QTest::newRow("a flash alone") << Line({"--flash"}) << "--flash goes with --message";
+        QTest::newRow("a message and its clearing")
+            << Line({"--message", "a", "--clear-message"})
+            << "--message and --clear-message cannot be given together";
         QTest::newRow("stop and a start")
             << Line({"--start", "now", "--stop"}) << "--stop and --start cannot be given together";
         QTest::newRow("a bad allowance")
@@ -366,7 +384,10 @@ private slots:
                                    "--resume",
                                    "--subject <TEXT>",
                                    "--paper <TEXT>",
-                                   "--centre <TEXT>"}) {
+                                   "--centre <TEXT>",
+                                   "--message <TEXT>",
+                                   "--flash",
+                                   "--clear-message"}) {
             QVERIFY2(help.contains(QLatin1String(option)), option);
         }
         QVERIFY2(!help.contains(QStringLiteral("--help-all")), qPrintable(help));
