@@ -304,10 +304,8 @@ TEST(Stop, StopsNeverMakeAnUnfitLeadValid) {
 
 enum class TNewStart { MoveStart, ApplyOptionsAndStart, Plan };
 
-class NewPeriodTest : public testing::TestWithParam<TNewStart> {};
-
-TEST_P(NewPeriodTest, ClearsTheStops) {
-    StopFixture f;
+// Stopped ten minutes from 10:10, then stopped again since 10:30, seen at 10:35.
+void StopTwice(StopFixture& f) {
     f.TickUntil(Ten(10));
     ASSERT_TRUE(f.Stop());
     f.TickUntil(Ten(20));
@@ -315,17 +313,28 @@ TEST_P(NewPeriodTest, ClearsTheStops) {
     f.TickUntil(Ten(30));
     ASSERT_TRUE(f.Stop());
     f.TickUntil(Ten(35));
-    switch (GetParam()) {
+}
+
+void StartAgain(StopFixture& f, TNewStart way, TDateTime start) {
+    switch (way) {
         case TNewStart::MoveStart:
-            f.Clock().MoveStart(Ten(35));
+            f.Clock().MoveStart(start);
             break;
         case TNewStart::ApplyOptionsAndStart:
-            f.Clock().ApplyOptionsAndStart(f.settings, Ten(35));
+            f.Clock().ApplyOptionsAndStart(f.settings, start);
             break;
         case TNewStart::Plan:
             f.Clock().Plan();
             break;
     }
+}
+
+class NewPeriodTest : public testing::TestWithParam<TNewStart> {};
+
+TEST_P(NewPeriodTest, ClearsTheStops) {
+    StopFixture f;
+    StopTwice(f);
+    StartAgain(f, GetParam(), Ten(35));
     EXPECT_FALSE(f.Clock().Stopped());
     EXPECT_EQ(Seconds(f.Clock().StoppedTotal()), 0);
     EXPECT_EQ(f.Clock().EndTime(), Eleven(35));
@@ -337,6 +346,24 @@ TEST_P(NewPeriodTest, ClearsTheStops) {
 INSTANTIATE_TEST_SUITE_P(Ways, NewPeriodTest,
                          testing::Values(TNewStart::MoveStart, TNewStart::ApplyOptionsAndStart,
                                          TNewStart::Plan));
+
+class SameStartTest : public testing::TestWithParam<TNewStart> {};
+
+// The period's own start given again, as a dialog's OK or an edited programme item gives it, is
+// the same period: its stops stay, the running one too.
+TEST_P(SameStartTest, KeepsTheStops) {
+    StopFixture f;
+    StopTwice(f);
+    StartAgain(f, GetParam(), Ten(0));
+    EXPECT_TRUE(f.Clock().Stopped());
+    EXPECT_EQ(Seconds(f.Clock().StoppedTotal()), 15 * 60);
+    EXPECT_EQ(f.Clock().EndTime(), Eleven(10));
+    f.TickUntil(Ten(36));
+    EXPECT_EQ(f.view.shownSpan, "00:40:00") << "still standing at the stop";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SameStartTest,
+                         testing::Values(TNewStart::MoveStart, TNewStart::ApplyOptionsAndStart));
 
 struct RestoreCase {
     const char* name;
@@ -438,7 +465,9 @@ TEST(StopWalk, TheSpanFollowsTheTimeRunAndNeverJumps) {
     TPeriodClock& clock = f.Launch(0, 20, true, 10, 5);
     const TDateTime start = clock.StartTime();
     int stoppedBefore = 0;
-    std::optional<int> stopBegan;
+    // The second the running stop began; below zero while the clock runs. (A plain int: GCC's
+    // optimiser takes an optional's value for unset here.)
+    int stopBegan = -1;
     std::size_t next = 0;
     std::int64_t lastShown = Seconds(clock.ShownSpan());
     ViewRecord atStop;
@@ -448,33 +477,33 @@ TEST(StopWalk, TheSpanFollowsTheTimeRunAndNeverJumps) {
         const TDateTime now = TruncateTime(start + Span(0, 0, second), false);
         f.time.Set(now);
         std::string refusal;
-        if (!stopBegan && next < stops.size() &&
+        if (stopBegan < 0 && next < stops.size() &&
             second - stoppedBefore == stops[next].atPeriodSecond) {
             ASSERT_TRUE(clock.Stop(refusal)) << second << ": " << refusal;
             stopBegan = second;
             atStop = f.view.Record();
-        } else if (stopBegan && second - *stopBegan == stops[next].length) {
+        } else if (stopBegan >= 0 && second - stopBegan == stops[next].length) {
             ASSERT_TRUE(clock.Resume(refusal)) << second << ": " << refusal;
             stoppedBefore += stops[next].length;
-            stopBegan.reset();
+            stopBegan = -1;
             ++next;
         } else {
             clock.Tick();
         }
-        const int periodSeconds = (stopBegan ? *stopBegan : second) - stoppedBefore;
+        const int periodSeconds = (stopBegan >= 0 ? stopBegan : second) - stoppedBefore;
         const int remaining = periodSeconds > 1200 ? periodSeconds - 1200 : 1200 - periodSeconds;
         const std::int64_t shown = Seconds(clock.ShownSpan());
 
-        ASSERT_EQ(clock.Stopped(), stopBegan.has_value()) << second;
+        ASSERT_EQ(clock.Stopped(), stopBegan >= 0) << second;
         ASSERT_EQ(clock.State(), StateAfter(periodSeconds)) << second;
         ASSERT_EQ(f.view.shownSpan, FormatSpan(Span(0, 0, remaining))) << second;
         ASSERT_EQ(Seconds(clock.Elapsed()), periodSeconds) << second;
         ASSERT_EQ(Seconds(clock.StoppedTotal()),
-                  stoppedBefore + (stopBegan ? second - *stopBegan : 0))
+                  stoppedBefore + (stopBegan >= 0 ? second - stopBegan : 0))
             << second;
         ASSERT_EQ(f.view.currentClock, now) << second;
         // The stop's own tick is the last to move the span.
-        if (stopBegan && *stopBegan < second) {
+        if (stopBegan >= 0 && stopBegan < second) {
             ASSERT_EQ(shown, lastShown) << second << ": the span moved while stopped";
             ASSERT_EQ(f.view.styles, atStop.styles) << second;
             ASSERT_EQ(f.view.balloons, atStop.balloons) << second;
