@@ -23,6 +23,12 @@ constexpr qreal kSpanHeightShareWithProgramme = 0.38;
 constexpr qreal kCaptionShare = 0.2;
 constexpr qreal kLineShare = 0.16;
 constexpr qreal kLineWidthShare = 0.92;
+// The message to the presenter: larger than the end and current line, giving way down to the
+// smaller share before it is cut. With it, the span and the texts that follow its size leave
+// it room within this share of the height.
+constexpr qreal kMessageShare = 0.08;
+constexpr qreal kMessageMinShare = 0.045;
+constexpr qreal kFilledShareWithMessage = 0.88;
 constexpr int kMeasurePixels = 100;
 
 // The widest text the end and current lines can show, to fit them in the screen's width.
@@ -50,10 +56,11 @@ qreal PixelsForHeight(qreal height) {
 
 }  // namespace
 
-TAudienceDisplay::TAudienceDisplay(int pointerRestMs, int flashStepMs)
+TAudienceDisplay::TAudienceDisplay(int pointerRestMs, int flashStepMs, int messageFlashStepMs)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       pointerRest_(new QTimer(this)),
       flashTimer_(new QTimer(this)),
+      messageFlash_(new QTimer(this)),
       look_(LookOf(ssNormal)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Pavrelo"));
@@ -73,6 +80,7 @@ TAudienceDisplay::TAudienceDisplay(int pointerRestMs, int flashStepMs)
     itemTitle_->setObjectName(QStringLiteral("itemTitle"));
     nextItem_ = new QLabel(usualPage_);
     nextItem_->setObjectName(QStringLiteral("nextItem"));
+    message_ = NewMessageLabel(usualPage_, QStringLiteral("message"));
     caption_ = new QLabel(usualPage_);
     caption_->setObjectName(QStringLiteral("caption"));
     stopped_ = NewStoppedMark(usualPage_, QStringLiteral("stopped"));
@@ -109,6 +117,7 @@ TAudienceDisplay::TAudienceDisplay(int pointerRestMs, int flashStepMs)
     page->addWidget(itemTitle_);
     page->addLayout(captionRow_);
     page->addWidget(span_);
+    page->addWidget(message_);
     page->addWidget(nextItem_);
     page->addStretch(1);
     page->addLayout(lines_);
@@ -122,6 +131,8 @@ TAudienceDisplay::TAudienceDisplay(int pointerRestMs, int flashStepMs)
     connect(pointerRest_, &QTimer::timeout, this, [this] { setCursor(Qt::BlankCursor); });
     flashTimer_->setInterval(flashStepMs);
     connect(flashTimer_, &QTimer::timeout, this, &TAudienceDisplay::FlashStep);
+    messageFlash_->setInterval(messageFlashStepMs);
+    connect(messageFlash_, &QTimer::timeout, this, &TAudienceDisplay::MessageFlashStep);
     PaintLook(false);
 }
 
@@ -181,6 +192,35 @@ void TAudienceDisplay::ShowStart(const QString& halfDay, const QString& clock) {
 
 void TAudienceDisplay::ShowSyncNotice(bool shown) {
     examPage_->ShowSyncNotice(shown);
+}
+
+// A flashing message starts inverted, so that it is seen at once.
+void TAudienceDisplay::ShowMessage(const QString& message, bool flashing) {
+    const bool flashes = flashing && !message.isEmpty();
+    if (message != messageText_) {
+        messageText_ = message;
+        message_->setVisible(!message.isEmpty());
+        FitFonts();
+        examPage_->ShowMessage(message);
+    }
+    if (flashes != IsMessageFlashing()) {
+        messageInverted_ = flashes;
+        if (flashes) {
+            messageFlash_->start();
+        } else {
+            messageFlash_->stop();
+        }
+        PaintLook(lookInverted_);
+    }
+}
+
+bool TAudienceDisplay::IsMessageFlashing() const {
+    return messageFlash_->isActive();
+}
+
+void TAudienceDisplay::MessageFlashStep() {
+    messageInverted_ = !messageInverted_;
+    PaintLook(lookInverted_);
 }
 
 void TAudienceDisplay::ShowProgramme(const QString& title, const QString& next,
@@ -248,6 +288,7 @@ void TAudienceDisplay::FlashStep() {
 }
 
 void TAudienceDisplay::PaintLook(bool inverted) {
+    lookInverted_ = inverted;
     const QColor panel = inverted ? Inverse(look_.panel) : look_.panel;
     const QColor text = inverted ? Inverse(Qt::black) : QColor(Qt::black);
     const QColor span = inverted ? Inverse(look_.text) : look_.text;
@@ -255,7 +296,8 @@ void TAudienceDisplay::PaintLook(bool inverted) {
     SetColor(this, QPalette::WindowText, text);
     SetColor(span_, QPalette::WindowText, span);
     PaintStoppedMark(stopped_, panel, text);
-    examPage_->PaintLook(panel, text, span);
+    PaintMessage(message_, panel, text, messageInverted_);
+    examPage_->PaintLook(panel, text, span, messageInverted_);
 }
 
 void TAudienceDisplay::ShowOn(QScreen* screen) {
@@ -276,8 +318,16 @@ void TAudienceDisplay::FitFonts() {
     }
     const bool programme = !itemTitleText_.isEmpty() || !nextItemText_.isEmpty();
     const qreal heightShare = programme ? kSpanHeightShareWithProgramme : kSpanHeightShare;
-    const qreal spanPixels = std::min(PixelsForWidth(sample, width() * kSpanWidthShare),
-                                      PixelsForHeight(height() * heightShare));
+    qreal spanPixels = std::min(PixelsForWidth(sample, width() * kSpanWidthShare),
+                                PixelsForHeight(height() * heightShare));
+    const int messageHeight = FitMessageLines();
+    if (messageHeight > 0) {
+        // In span heights: the caption, a programme's two lines, the end and current line and
+        // the margins, all sized after the span.
+        const qreal following = kCaptionShare * (programme ? 3 : 1) + 2 * kLineShare;
+        const qreal left = height() * kFilledShareWithMessage - messageHeight;
+        spanPixels = std::min(spanPixels, PixelsForHeight(left / (1 + following)));
+    }
     const qreal linePixels =
         std::min(spanPixels * kLineShare, PixelsForWidth(kWidestLines, width() * kLineWidthShare));
     const int margin = qRound(linePixels / 2);
@@ -298,6 +348,16 @@ void TAudienceDisplay::FitFonts() {
         label->setFont(lineFont);
     }
     ElideProgrammeLines();
+}
+
+int TAudienceDisplay::FitMessageLines() {
+    if (messageText_.isEmpty()) {
+        return 0;
+    }
+    const TMessageFit fit = FitMessage(messageText_, width() * kLineWidthShare,
+                                       height() * kMessageShare, height() * kMessageMinShare);
+    ShowMessageFit(message_, fit);
+    return fit.Height();
 }
 
 void TAudienceDisplay::keyPressEvent(QKeyEvent* event) {

@@ -24,8 +24,11 @@ public:
     // Six steps: inverted and back three times, about two seconds in all.
     static constexpr int kFlashStepMs = 333;
     static constexpr int kFlashSteps = 6;
+    // A flashing message to the presenter swaps its colours once a second while it is up.
+    static constexpr int kMessageFlashStepMs = 1000;
 
-    explicit TAudienceDisplay(int pointerRestMs = kPointerRestMs, int flashStepMs = kFlashStepMs);
+    explicit TAudienceDisplay(int pointerRestMs = kPointerRestMs, int flashStepMs = kFlashStepMs,
+                              int messageFlashStepMs = kMessageFlashStepMs);
 
     void ShowCaption(const QString& caption);
     void ShowSpan(const QString& span);
@@ -47,6 +50,10 @@ public:
     // layout shows them.
     void ShowStart(const QString& halfDay, const QString& clock);
     void ShowSyncNotice(bool shown);
+    // The message to the presenter, large beneath the span in either layout, the span making
+    // room for it; empty: none, and the display is as without it.
+    void ShowMessage(const QString& message, bool flashing);
+    bool IsMessageFlashing() const;
     void ApplyLook(const TStatusLook& look);
     // Inverts the looks three times over about two seconds, then shows the look applied last.
     void Flash();
@@ -69,6 +76,9 @@ private:
     void FitFonts();
     void PaintLook(bool inverted);
     void FlashStep();
+    void MessageFlashStep();
+    // The height the message takes beneath the span, none without one.
+    int FitMessageLines();
 
     void ShowElided(QLabel* label, const QString& text);
     void ElideProgrammeLines();
@@ -78,6 +88,8 @@ private:
     TExamLayout* examPage_ = nullptr;
     QLabel* itemTitle_ = nullptr;
     QLabel* nextItem_ = nullptr;
+    QLabel* message_ = nullptr;
+    QString messageText_;
     QString itemTitleText_;
     QString nextItemText_;
     QLabel* caption_ = nullptr;
@@ -94,6 +106,9 @@ private:
     QTimer* pointerRest_ = nullptr;
     QTimer* flashTimer_ = nullptr;
     int flashStep_ = 0;
+    bool lookInverted_ = false;
+    QTimer* messageFlash_ = nullptr;
+    bool messageInverted_ = false;
     TStatusLook look_;
     int fittedLength_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "desktop/ScreenSaverInhibitor.h"
 #include "model/ClockModel.h"
 #include "model/ExamBoard.h"
+#include "model/PresenterMessage.h"
 #include "model/ProgrammeRunner.h"
 #include "widgets/StatusLook.h"
 
@@ -34,12 +35,14 @@ QStringList ScreenNames() {
 }  // namespace
 
 TAudiencePresence::TAudiencePresence(const TClockModel& model, TAudienceSettings& settings,
-                                     QWidget* mainWindow, int flashStepMs, QObject* parent)
+                                     QWidget* mainWindow, int flashStepMs, int messageFlashStepMs,
+                                     QObject* parent)
     : QObject(parent),
       model_(model),
       settings_(settings),
       mainWindow_(mainWindow),
       flashStepMs_(flashStepMs),
+      messageFlashStepMs_(messageFlashStepMs),
       inhibitor_(new TScreenSaverInhibitor(this)) {
     connect(&model_, &TClockModel::viewModeChanged, this, &TAudiencePresence::ShowAll);
     connect(&model_, &TClockModel::spanChanged, this, [this] {
@@ -79,6 +82,12 @@ void TAudiencePresence::FollowExam(const TExamBoard& exam) {
     ShowAll();
 }
 
+void TAudiencePresence::FollowMessage(const TPresenterMessage& message) {
+    message_ = &message;
+    connect(message_, &TPresenterMessage::changed, this, &TAudiencePresence::ShowMessage);
+    ShowMessage();
+}
+
 void TAudiencePresence::Toggle() {
     if (IsOpen()) {
         Close();
@@ -91,7 +100,8 @@ void TAudiencePresence::Open() {
     if (IsOpen()) {
         return;
     }
-    display_ = new TAudienceDisplay(TAudienceDisplay::kPointerRestMs, flashStepMs_);
+    display_ =
+        new TAudienceDisplay(TAudienceDisplay::kPointerRestMs, flashStepMs_, messageFlashStepMs_);
     ShowAll();
     connect(display_, &TAudienceDisplay::closed, this, &TAudiencePresence::Closed);
     const QString screen = ChooseAudienceScreen(QString::fromStdString(settings_.Screen),
@@ -138,6 +148,7 @@ void TAudiencePresence::ShowAll() {
     ShowExam();
     ShowStopped();
     ShowSync();
+    ShowMessage();
 }
 
 void TAudiencePresence::ShowEnd() {
@@ -204,6 +215,12 @@ void TAudiencePresence::ShowStopped() {
 void TAudiencePresence::ShowSync() {
     if (display_ && exam_ != nullptr) {
         display_->ShowSyncNotice(exam_->Sync() == TExamBoard::TSync::No);
+    }
+}
+
+void TAudiencePresence::ShowMessage() {
+    if (display_ && message_ != nullptr) {
+        display_->ShowMessage(message_->Text(), message_->Flashing());
     }
 }
 

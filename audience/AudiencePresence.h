@@ -11,6 +11,7 @@
 class QWidget;
 class TClockModel;
 class TExamBoard;
+class TPresenterMessage;
 class TProgrammeRunner;
 class TScreenSaverInhibitor;
 
@@ -23,7 +24,9 @@ public:
     // The model and the settings outlive the presence; the main window is the one whose screen
     // the display avoids.
     TAudiencePresence(const TClockModel& model, TAudienceSettings& settings, QWidget* mainWindow,
-                      int flashStepMs = TAudienceDisplay::kFlashStepMs, QObject* parent = nullptr);
+                      int flashStepMs = TAudienceDisplay::kFlashStepMs,
+                      int messageFlashStepMs = TAudienceDisplay::kMessageFlashStepMs,
+                      QObject* parent = nullptr);
     ~TAudiencePresence() override;
 
     // Shows the programme's running and next items while it runs; the runner outlives the
@@ -32,6 +35,9 @@ public:
     // Shows the examination's layout while it has details, the stop, and the notice that the
     // computer's clock is not synchronised; the board outlives the presence.
     void FollowExam(const TExamBoard& exam);
+    // Shows the message to the presenter while there is one, flashing if asked; the message
+    // outlives the presence.
+    void FollowMessage(const TPresenterMessage& message);
 
     void Toggle();
     void Open();
@@ -49,6 +55,7 @@ private:
     void ShowExam();
     void ShowStopped();
     void ShowSync();
+    void ShowMessage();
     void MarkCue(TAlertCue cue);
     void Closed();
 
@@ -56,8 +63,10 @@ private:
     TAudienceSettings& settings_;
     QWidget* mainWindow_;
     int flashStepMs_;
+    int messageFlashStepMs_;
     TScreenSaverInhibitor* inhibitor_;
     QPointer<TAudienceDisplay> display_;
     const TProgrammeRunner* programme_ = nullptr;
     const TExamBoard* exam_ = nullptr;
+    const TPresenterMessage* message_ = nullptr;
 };

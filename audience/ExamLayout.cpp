@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QtMath>
 #include <algorithm>
@@ -24,6 +25,9 @@ constexpr qreal kSmallShare = 0.04;
 constexpr qreal kCaptionShare = 0.06;
 constexpr qreal kLineShare = 0.065;
 constexpr qreal kLineMinShare = 0.045;
+// The message to the presenter is larger than the times, and gives way down to the small share.
+constexpr qreal kMessageShare = 0.075;
+constexpr qreal kMessageMinShare = kSmallShare;
 // The most the times may take of the height before they go into two columns, then shrink.
 constexpr qreal kTimesShare = 0.3;
 constexpr qreal kWidthShare = 0.92;
@@ -38,6 +42,11 @@ constexpr int kScaleSteps = 6;
 // The stop's mark beside a caption of the given size: a little smaller, in a box as high.
 constexpr qreal kMarkShare = 0.8;
 constexpr qreal kMarkMarginShare = 0.1;
+// Each try at fitting the message is this much smaller than the last. A message that fits one
+// line at this share of the largest size keeps to one line rather than leave a word or two on
+// a second.
+constexpr qreal kMessageStep = 0.92;
+constexpr qreal kMessageOneLineShare = 0.75;
 constexpr int kMeasurePixels = 100;
 
 const QString kStoppedText = QStringLiteral("中断中");
@@ -79,6 +88,25 @@ int MarkHeight(qreal captionPixels) {
     return HeightAt(captionPixels * kMarkShare) + 2 * MarkMargin(captionPixels);
 }
 
+// The message broken into lines at the size, as many as fit the width; whole if two hold it all.
+TMessageFit MessageAt(const QString& text, qreal width, qreal pixels, bool& whole) {
+    const QFont font = GothicAt(pixels);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    const int rest = first.textStart() + first.textLength();
+    layout.endLayout();
+    TMessageFit fit{pixels, {text.left(rest).trimmed()}};
+    const QString second = text.mid(rest).trimmed();
+    const QString shown = QFontMetrics(font).elidedText(second, Qt::ElideRight, qFloor(width));
+    if (!second.isEmpty()) {
+        fit.lines.append(shown);
+    }
+    whole = shown == second;
+    return fit;
+}
+
 int RowsOf(int count, int columns) {
     return (count + columns - 1) / columns;
 }
@@ -96,8 +124,11 @@ struct TExamLayout::TFontSizes {
     qreal notice = 1;
     qreal span = 1;
     int columns = 1;
+    TMessageFit message;
 
-    bool SpanLeads() const { return span >= kSpanOverText * std::max({title, caption, line}); }
+    bool SpanLeads() const {
+        return span >= kSpanOverText * std::max({title, caption, line, message.pixels});
+    }
 };
 
 QLabel* NewStoppedMark(QWidget* parent, const QString& name) {
@@ -118,6 +149,48 @@ void FitStoppedMark(QLabel* mark, qreal captionPixels) {
 void PaintStoppedMark(QLabel* mark, const QColor& panel, const QColor& text) {
     SetColor(mark, QPalette::Window, text);
     SetColor(mark, QPalette::WindowText, panel);
+}
+
+int TMessageFit::Height() const {
+    const QFontMetrics metrics(GothicAt(pixels));
+    return metrics.boundingRect(QRect(), Qt::AlignCenter, lines.join(u'\n')).height() +
+           2 * MarkMargin(pixels);
+}
+
+TMessageFit FitMessage(const QString& text, qreal width, qreal largest, qreal smallest) {
+    const qreal oneLine = std::min(largest, std::floor(PixelsForWidth(text, width)));
+    if (oneLine >= std::max(largest * kMessageOneLineShare, smallest)) {
+        return {oneLine, {text}};
+    }
+    bool whole = false;
+    qreal pixels = std::max(largest, smallest);
+    TMessageFit fit = MessageAt(text, width, pixels, whole);
+    while (!whole && pixels > smallest) {
+        pixels = std::max(smallest, pixels * kMessageStep);
+        fit = MessageAt(text, width, pixels, whole);
+    }
+    return fit;
+}
+
+QLabel* NewMessageLabel(QWidget* parent, const QString& name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    label->setMouseTracking(true);
+    label->hide();
+    return label;
+}
+
+void ShowMessageFit(QLabel* label, const TMessageFit& fit) {
+    label->setFont(GothicAt(fit.pixels));
+    label->setMargin(MarkMargin(fit.pixels));
+    label->setText(fit.lines.join(u'\n'));
+}
+
+void PaintMessage(QLabel* label, const QColor& panel, const QColor& text, bool inverted) {
+    SetColor(label, QPalette::Window, inverted ? text : panel);
+    SetColor(label, QPalette::WindowText, inverted ? panel : text);
 }
 
 TExamLayout::TExamLayout(QWidget* parent) : QWidget(parent) {
@@ -141,6 +214,7 @@ TExamLayout::TExamLayout(QWidget* parent) : QWidget(parent) {
     notice_ = NewLabel(QStringLiteral("examNotice"), Qt::AlignCenter);
     notice_->setText(kUnsynchronisedNotice);
     notice_->hide();
+    message_ = NewMessageLabel(this, QStringLiteral("examMessage"));
     currentWord_ = NewLabel(QStringLiteral("examCurrentWord"), Qt::AlignLeft | Qt::AlignVCenter);
     currentWord_->setText(QStringLiteral("現在時刻"));
     currentHalfDay_ =
@@ -181,6 +255,7 @@ TExamLayout::TExamLayout(QWidget* parent) : QWidget(parent) {
     page->addStretch(1);
     page->addLayout(captionRow_);
     page->addWidget(span_);
+    page->addWidget(message_);
     page->addStretch(1);
     page->addLayout(timesRow_);
     page->addStretch(1);
@@ -269,9 +344,20 @@ void TExamLayout::ShowSyncNotice(bool shown) {
     }
 }
 
-void TExamLayout::PaintLook(const QColor& panel, const QColor& text, const QColor& span) {
+void TExamLayout::ShowMessage(const QString& message) {
+    if (message == messageText_) {
+        return;
+    }
+    messageText_ = message;
+    message_->setVisible(!message.isEmpty());
+    FitFonts();
+}
+
+void TExamLayout::PaintLook(const QColor& panel, const QColor& text, const QColor& span,
+                            bool messageInverted) {
     SetColor(span_, QPalette::WindowText, span);
     PaintStoppedMark(stopped_, panel, text);
+    PaintMessage(message_, panel, text, messageInverted);
 }
 
 void TExamLayout::resizeEvent(QResizeEvent* event) {
@@ -385,6 +471,11 @@ TExamLayout::TFontSizes TExamLayout::Measure(qreal scale) const {
         take(HeightAt(sizes.small));
     }
     take(std::max(HeightAt(sizes.caption), MarkHeight(sizes.caption)));
+    if (message_->isVisibleTo(this)) {
+        sizes.message = FitMessage(messageText_, across, h * kMessageShare * scale,
+                                   h * kMessageMinShare * scale);
+        take(sizes.message.Height());
+    }
     take(timesHeight(sizes.line, rows));
     take(HeightAt(sizes.line));
     if (notice_->isVisibleTo(this)) {
@@ -438,6 +529,9 @@ void TExamLayout::ApplyFonts(const TFontSizes& sizes) {
         label->setFont(lineFont);
     }
     notice_->setFont(GothicAt(sizes.notice));
+    if (message_->isVisibleTo(this)) {
+        ShowMessageFit(message_, sizes.message);
+    }
     PlaceTimeLines(sizes.columns);
     ElideTitles();
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 
@@ -49,7 +50,11 @@ public:
     void ShowFinish(const QString& finish, bool shown);
     void ShowCurrent(const QString& halfDay, const QString& clock);
     void ShowSyncNotice(bool shown);
-    void PaintLook(const QColor& panel, const QColor& text, const QColor& span);
+    // The message to the presenter beneath the span; empty: none.
+    void ShowMessage(const QString& message);
+    // The message's colours are swapped while inverted, so that it flashes on its own.
+    void PaintLook(const QColor& panel, const QColor& text, const QColor& span,
+                   bool messageInverted);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -89,6 +94,8 @@ private:
     QList<TTimeLine> allowances_;
     QHBoxLayout* bottomRow_ = nullptr;
     QLabel* notice_ = nullptr;
+    QLabel* message_ = nullptr;
+    QString messageText_;
     QLabel* currentWord_ = nullptr;
     QLabel* currentHalfDay_ = nullptr;
     TClockLabel* currentClock_ = nullptr;
@@ -101,3 +108,21 @@ private:
 QLabel* NewStoppedMark(QWidget* parent, const QString& name);
 void FitStoppedMark(QLabel* mark, qreal captionPixels);
 void PaintStoppedMark(QLabel* mark, const QColor& panel, const QColor& text);
+
+// The message to the presenter as it fits a width: its pixel size and its lines, at most two,
+// the second cut with an ellipsis where the text goes on.
+struct TMessageFit {
+    qreal pixels = 1;
+    QStringList lines;
+
+    // The height its label takes.
+    int Height() const;
+};
+
+// The largest size from largest down to smallest at which the text fits two lines of the width;
+// at the smallest, what does not fit is cut.
+TMessageFit FitMessage(const QString& text, qreal width, qreal largest, qreal smallest);
+// A label for the message, centred and hidden until there is one.
+QLabel* NewMessageLabel(QWidget* parent, const QString& name);
+void ShowMessageFit(QLabel* label, const TMessageFit& fit);
+void PaintMessage(QLabel* label, const QColor& panel, const QColor& text, bool inverted);
