@@ -53,8 +53,9 @@ void TProgrammeRunner::Restore() {
     if (run_.Running() >= 0) {
         StartOnClock({run_.Running(), run_.RunningStart()});
     }
+    // What began by itself while the clock was away is left to the first tick: by then the
+    // examination board has taken up the stops, which hold the programme and move its end on.
     Tell(true, true);
-    BeforeTick();
 }
 
 QString TProgrammeRunner::RunningTitle() const {

@@ -21,7 +21,8 @@ public:
     // The model and the store outlive the runner.
     TProgrammeRunner(TClockModel& model, TSettingsStore& store, QObject* parent = nullptr);
 
-    // Takes up the programme the settings file records, if any, on the item it records.
+    // Takes up the programme the settings file records, if any, on the item it records; an item
+    // that has begun by itself since starts on the clock's next tick.
     void Restore();
 
     bool Loaded() const { return run_.Loaded(); }

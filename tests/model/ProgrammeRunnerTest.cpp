@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "core/SettingsFile.h"
+#include "model/ExamBoard.h"
 #include "tests/support/ClockFixture.h"
 
 namespace {
@@ -179,6 +180,45 @@ private slots:
         QCOMPARE(again.OffsetSeconds(), offset);
         QCOMPARE(model.Settings().limitm, 30);
         QCOMPARE(model.Settings().warnyllw, 10);
+        model.Stop();
+    }
+
+    // A clock killed while stopped past its item's planned end comes back on that item, still
+    // stopped: the linked item after it waits for the resume, on restart as before.
+    void aStopHoldsTheProgrammeThroughAKill() {
+        RunnerFixture f;
+        TExamBoard board(*f.clock.model, *f.clock.store);
+        QVERIFY(f.runner
+                    ->LoadFile(f.Write(QStringLiteral("two.csv"),
+                                       "title,duration,start\nA,0:10,\nB,0:10,linked\n"))
+                    .ok);
+        f.clock.Tick();
+        QVERIFY(f.runner->Next().ok);
+        const TDateTime start = f.Start();
+        f.clock.TickUntil(At(2013, 3, 1, 10, 5, 0, 100));
+        QVERIFY(board.Stop().ok);
+        f.clock.TickUntil(At(2013, 3, 1, 10, 12, 0));
+        QCOMPARE(f.runner->RunningIndex(), 0);
+
+        FakeTimeSource time(At(2013, 3, 1, 10, 13, 0));
+        const std::unique_ptr<TSettingsStore> store = LoadedStore(f.clock.dir.path() + "/");
+        TClockModel model(time, *store, kQuarterTickIntervalMs);
+        HandTicks ticks(time, model);
+        model.Start();
+        TProgrammeRunner again(model, *store);
+        TExamBoard boardAgain(model, *store);
+        again.Restore();
+        boardAgain.Restore();
+        ticks.Tick();
+        QCOMPARE(again.RunningIndex(), 0);
+        QVERIFY(boardAgain.Stopped());
+        QCOMPARE(model.Clock().StartTime(), start);
+        // Resumed at 10:13 after eight minutes stopped, the item ends at 10:18.
+        QVERIFY(boardAgain.Resume().ok);
+        ticks.TickUntil(At(2013, 3, 1, 10, 17, 59));
+        QCOMPARE(again.RunningIndex(), 0);
+        ticks.TickUntil(At(2013, 3, 1, 10, 18, 1));
+        QCOMPARE(again.RunningIndex(), 1);
         model.Stop();
     }
 
