@@ -110,9 +110,12 @@ void TPeriodClock::ApplyOptionsAndStart(const TClockSettings& edited, TDateTime 
     view_.LayoutPanels();
 }
 
-// A new start is a new period, with none of the old one's stops.
+// A new start is a new period, with none of the old one's stops; the period's own start given
+// again, as a dialog's OK or an edited programme item gives it, keeps them.
 void TPeriodClock::SetStart(TDateTime start) {
-    ClearStops();
+    if (start != startTime_) {
+        ClearStops();
+    }
     startTime_ = start;
     view_.ShowStartClock(startTime_);
 }

@@ -183,8 +183,9 @@ private slots:
         model.Stop();
     }
 
-    // A clock killed while stopped past its item's planned end comes back on that item, still
-    // stopped: the linked item after it waits for the resume, on restart as before.
+    // A stopped item stays stopped when edited, and a clock killed while stopped past its
+    // item's planned end comes back on that item, still stopped: the linked item after it waits
+    // for the resume, on restart as before.
     void aStopHoldsTheProgrammeThroughAKill() {
         RunnerFixture f;
         TExamBoard board(*f.clock.model, *f.clock.store);
@@ -197,6 +198,11 @@ private slots:
         const TDateTime start = f.Start();
         f.clock.TickUntil(At(2013, 3, 1, 10, 5, 0, 100));
         QVERIFY(board.Stop().ok);
+        // An edit of the running item starts it again from its own start: still stopped.
+        TProgramme edited = f.runner->Programme();
+        edited.items[0].note = "hall B";
+        f.runner->Edit(edited);
+        QVERIFY(board.Stopped());
         f.clock.TickUntil(At(2013, 3, 1, 10, 12, 0));
         QCOMPARE(f.runner->RunningIndex(), 0);
 
