@@ -37,9 +37,11 @@ TExamBoard::TExamBoard(TClockModel& model, TSettingsStore& store, QObject* paren
                        &TClockModel::viewModeChanged, &TClockModel::layoutChanged}) {
         connect(&model_, moved, this, &TExamBoard::finishesChanged);
     }
-    // A new period ends the stops of the one before.
+    // A new period ends the stops of the one before. Its start is shown to the minute and may
+    // look unchanged, but its end, told to the second, moves with the stops it drops.
     connect(&model_, &TClockModel::stoppedChanged, this, &TExamBoard::NoteStops);
     connect(&model_, &TClockModel::startChanged, this, &TExamBoard::NoteStops);
+    connect(&model_, &TClockModel::periodChanged, this, &TExamBoard::NoteStops);
 }
 
 void TExamBoard::Restore() {

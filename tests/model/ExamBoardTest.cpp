@@ -111,13 +111,26 @@ private slots:
         QCOMPARE(f.board->Subject(), QStringLiteral("英語"));
     }
 
+    void aNewPeriodEndsTheStops_data() {
+        QTest::addColumn<bool>("stillStopped");
+        QTest::addColumn<TDateTime>("newStart");
+        QTest::newRow("stopped, another minute") << true << At(2013, 3, 1, 10, 10);
+        // The start shown to the minute stays as it was: only the end tells of the new period.
+        QTest::newRow("resumed, the same minute") << false << At(2013, 3, 1, 10, 0, 30);
+    }
+
     // A new period ends the stops of the one before, in the clock and in the file.
     void aNewPeriodEndsTheStops() {
+        QFETCH(bool, stillStopped);
+        QFETCH(TDateTime, newStart);
         BoardFixture f;
-        f.clock.TickUntil(At(2013, 3, 1, 10, 5, 0, 100));
+        f.clock.TickUntil(At(2013, 3, 1, 10, 0, 10, 100));
         QVERIFY(f.board->Stop().ok);
+        f.clock.TickUntil(At(2013, 3, 1, 10, 0, 20, 100));
+        QVERIFY(stillStopped || f.board->Resume().ok);
+        QVERIFY(f.clock.SettingsText().contains(QStringLiteral("[Exam]")));
         QSignalSpy stopped(f.board.get(), &TExamBoard::stoppedChanged);
-        f.clock.model->Clock().MoveStart(At(2013, 3, 1, 10, 10));
+        f.clock.model->Clock().MoveStart(newStart);
         QVERIFY(!f.board->Stopped());
         QCOMPARE(f.board->StoppedSeconds(), 0);
         QCOMPARE(stopped.count(), 1);
