@@ -2,7 +2,7 @@
 
 #include "core/ClockRules.h"
 #include "core/LaunchOptions.h"
-#include "core/TextFormats.h"
+#include "core/StatusText.h"
 
 // Debian ships the template bodies behind SI_IMPLEMENTATION and no conversion header.
 #define SI_IMPLEMENTATION
@@ -163,13 +163,6 @@ TSaveResult ReplaceFile(const std::string& path, const std::string& text) {
 }
 
 constexpr const char* kProgrammeSection = "Programme";
-
-// Local time as "YYYY-MM-DDTHH:MM:SS".
-std::string IsoText(TDateTime moment) {
-    const TDateTimeParts p = DecodeDateTime(moment);
-    return Format("%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
-                  p.second);
-}
 
 int Digits(std::string_view text, std::size_t from, std::size_t count) {
     int value = 0;
