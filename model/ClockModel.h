@@ -72,7 +72,6 @@ public:
     TApplyResult ResumeClock();
     // The stops a run before this one recorded.
     void RestoreStops(TDateTime stoppedBefore, std::optional<TDateTime> stopBegan);
-    bool Stopped() const { return stopped_ == true; }
 
     TPeriodClock& Clock() { return *clock_; }
     const TPeriodClock& Clock() const { return *clock_; }
