@@ -3,6 +3,7 @@
 #include "audience/AudiencePresence.h"
 #include "model/ClockModel.h"
 #include "model/ExamBoard.h"
+#include "model/PresenterMessage.h"
 #include "model/ProgrammeRunner.h"
 #include "window/DialogLauncher.h"
 #include "window/MainUnit.h"
@@ -16,40 +17,63 @@ TApplyResult Refusal() {
 }  // namespace
 
 TClockRequestHandler::TClockRequestHandler(TClockModel& model, TProgrammeRunner& programme,
-                                           TExamBoard& exam, TMainForm& window,
-                                           TAudiencePresence& audience)
-    : model_(model), programme_(programme), exam_(exam), window_(window), audience_(audience) {}
+                                           TExamBoard& exam, TPresenterMessage& message,
+                                           TMainForm& window, TAudiencePresence& audience)
+    : model_(model),
+      programme_(programme),
+      exam_(exam),
+      message_(message),
+      window_(window),
+      audience_(audience) {}
 
 TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
     if (TDialogLauncher::DialogOpen()) {
         return Refusal();
     }
-    // The command line never gives a programme's move beside a change of the period, so the
-    // item's start is not planned over again by the options that follow.
-    if (options.programme.Asked()) {
-        const TApplyResult moved = programme_.Request(options.programme);
-        if (!moved.ok) {
-            return moved;
+    if (options.message.text) {
+        const TApplyResult fits =
+            TPresenterMessage::Check(QString::fromStdString(*options.message.text));
+        if (!fits.ok) {
+            return fits;
         }
     }
-    TApplyResult result = model_.Apply(options);
-    if (!result.ok) {
-        return result;
+    const TApplyResult clock = ApplyToClock(options);
+    if (!clock.ok) {
+        return clock;
     }
-    // After the period's own changes, so that a stop given with a new start stops that period.
-    if (options.exam.Asked()) {
-        result = exam_.Request(options.exam);
-        if (!result.ok) {
-            return result;
-        }
-    }
+    ShowMessage(options.message);
     if (options.folded) {
         window_.Fold();
     }
     if (options.audience) {
         audience_.Open();
     }
-    return result;
+    return clock;
+}
+
+// The programme first: the command line never gives its move beside a change of the period,
+// so the item's start is not planned over again by the options that follow. The examination
+// last, so that a stop stops the period as the other options left it.
+TApplyResult TClockRequestHandler::ApplyToClock(const TLaunchOptions& options) {
+    if (options.programme.Asked()) {
+        const TApplyResult moved = programme_.Request(options.programme);
+        if (!moved.ok) {
+            return moved;
+        }
+    }
+    const TApplyResult applied = model_.Apply(options);
+    if (!applied.ok || !options.exam.Asked()) {
+        return applied;
+    }
+    return exam_.Request(options.exam);
+}
+
+void TClockRequestHandler::ShowMessage(const TMessageOptions& message) {
+    if (message.text) {
+        message_.Show(QString::fromStdString(*message.text), message.flash);
+    } else if (message.clear) {
+        message_.Clear();
+    }
 }
 
 TApplyResult TClockRequestHandler::Unfold() {

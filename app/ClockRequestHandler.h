@@ -5,26 +5,33 @@
 class TAudiencePresence;
 class TClockModel;
 class TExamBoard;
+class TPresenterMessage;
 class TMainForm;
 class TProgrammeRunner;
 
 // Carries out what other programs ask of the running clock: the clock's changes through the
-// model, the programme's through its runner, the examination's through its board, folding through
-// the main window, the display through its presence; nothing while a dialog of the clock is open.
+// model, the programme's through its runner, the examination's through its board, the message to
+// the presenter, folding through the main window, the display through its presence; nothing while a
+// dialog of the clock is open.
 class TClockRequestHandler : public TClockRequests {
 public:
     // Each outlives the handler.
     TClockRequestHandler(TClockModel& model, TProgrammeRunner& programme, TExamBoard& exam,
-                         TMainForm& window, TAudiencePresence& audience);
+                         TPresenterMessage& message, TMainForm& window,
+                         TAudiencePresence& audience);
 
     TApplyResult Request(const TLaunchOptions& options) override;
     TApplyResult Unfold() override;
     TApplyResult CloseAudience() override;
 
 private:
+    TApplyResult ApplyToClock(const TLaunchOptions& options);
+    void ShowMessage(const TMessageOptions& message);
+
     TClockModel& model_;
     TProgrammeRunner& programme_;
     TExamBoard& exam_;
+    TPresenterMessage& message_;
     TMainForm& window_;
     TAudiencePresence& audience_;
 };

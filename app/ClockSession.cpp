@@ -30,9 +30,11 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
       audience_(model_, store_.Audience(), &window_, flashStepMs),
       programmeWindow_(programme_, &window_),
       examWindow_(exam_, &window_),
-      requests_(model_, programme_, exam_, window_, audience_) {
+      messageWindow_(message_, &window_),
+      requests_(model_, programme_, exam_, message_, window_, audience_) {
     audience_.Follow(programme_);
     audience_.FollowExam(exam_);
+    audience_.FollowMessage(message_);
     QObject::connect(&window_, &TMainForm::audienceToggled, &audience_, &TAudiencePresence::Toggle);
     // Closing the window closes the display first, so that its screen is saved with the rest.
     QObject::connect(&window_, &TMainForm::closing, &audience_, &TAudiencePresence::Close);
@@ -60,7 +62,7 @@ void TClockSession::WatchTimeSync() {
 
 TClockService* TClockSession::StartService() {
     if (!service_ && SessionBusExpected()) {
-        service_ = std::make_unique<TClockService>(model_, programme_, exam_, requests_);
+        service_ = std::make_unique<TClockService>(model_, programme_, exam_, message_, requests_);
     }
     return service_.get();
 }

@@ -10,9 +10,11 @@
 #include "core/TimeSource.h"
 #include "desktop/TimeSyncWatcher.h"
 #include "exam/ExamPresence.h"
+#include "message/MessagePresence.h"
 #include "model/ClockModel.h"
 #include "model/CueSounds.h"
 #include "model/ExamBoard.h"
+#include "model/PresenterMessage.h"
 #include "model/ProgrammeRunner.h"
 #include "model/SettingsStore.h"
 #include "programme/ProgrammePresence.h"
@@ -32,6 +34,7 @@ public:
     TClockModel& Model() { return model_; }
     TProgrammeRunner& Programme() { return programme_; }
     TExamBoard& Exam() { return exam_; }
+    TPresenterMessage& Message() { return message_; }
     TMainForm& Window() { return window_; }
     TAudiencePresence& Audience() { return audience_; }
     TClockRequests& Requests() { return requests_; }
@@ -47,11 +50,13 @@ private:
     TClockModel model_;
     TProgrammeRunner programme_;
     TExamBoard exam_;
+    TPresenterMessage message_;
     TCueSounds cues_;
     TMainForm window_;
     TAudiencePresence audience_;
     TProgrammePresence programmeWindow_;
     TExamPresence examWindow_;
+    TMessagePresence messageWindow_;
     TTimeSyncWatcher timeSync_;
     TClockRequestHandler requests_;
     std::unique_ptr<TClockService> service_;
