@@ -87,24 +87,32 @@ bool IsRegularFile(const std::string& path) {
 }
 
 // Reads the file into the INI object; a missing, oversized or unreadable file reads as empty.
-void ReadInto(CSimpleIniA& ini, const std::string& path) {
+// Reads the file where there is a usable one; false where something is there that cannot be
+// read as settings, whose other lines a save of one section would then drop.
+bool ReadInto(CSimpleIniA& ini, const std::string& path) {
     if (!IsRegularFile(path)) {
-        return;
+        return ::access(path.c_str(), F_OK) != 0;
     }
     std::ifstream in(path, std::ios::binary);
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     if (!in || size > kMaxFileSize) {
-        return;
+        return false;
     }
     in.seekg(0);
     std::string text(static_cast<std::size_t>(size), '\0');
     in.read(text.data(), size);
     if (!in || text.find('\0') != std::string::npos) {
-        return;
+        return false;
     }
     ini.LoadData(text);
+    return true;
 }
+
+// A section of the file written on its own must not cost the rest of the file.
+constexpr const char* kUnreadable =
+    "the settings file cannot be read, and its other entries "
+    "would be lost";
 
 std::string Directory(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -377,7 +385,9 @@ TSaveResult SaveProgrammeRecord(const TProgrammeRecord& record, const std::strin
     }
     CSimpleIniA ini;
     ini.SetSpaces(false);
-    ReadInto(ini, path);
+    if (!ReadInto(ini, path)) {
+        return {false, kUnreadable};
+    }
     if (record.file.empty()) {
         // Nothing to write where there is no section to remove.
         if (!ini.Delete(kProgrammeSection, nullptr)) {
@@ -416,7 +426,9 @@ TSaveResult SaveExamRecord(const TExamRecord& record, const std::string& path) {
     }
     CSimpleIniA ini;
     ini.SetSpaces(false);
-    ReadInto(ini, path);
+    if (!ReadInto(ini, path)) {
+        return {false, kUnreadable};
+    }
     if (record.Empty()) {
         // Nothing to write where there is no section to remove.
         if (!ini.Delete(kExamSection, nullptr)) {

@@ -450,6 +450,23 @@ TEST(ProgrammeSection, SaveReplacesOnlyItsOwnSection) {
     EXPECT_EQ(LoadProgrammeRecord(path), kRunningRecord);
 }
 
+// A file that is there but cannot be read as settings is left as it is: writing one section
+// into it would drop everything else.
+TEST(SectionSaves, LeaveAnUnreadableFileAlone) {
+    const std::string unreadable[] = {std::string(kFullFile) + std::string(1, '\0') + "x",
+                                      std::string(kFullFile) + std::string(2 << 20, '#')};
+    for (const std::string& text : unreadable) {
+        TempDir dir;
+        const std::string path = dir.File("Pavrelo.ini");
+        WriteText(path, text);
+        EXPECT_FALSE(SaveProgrammeRecord(kRunningRecord, path).ok);
+        TExamRecord exam;
+        exam.centre = "1";
+        EXPECT_FALSE(SaveExamRecord(exam, path).ok);
+        EXPECT_EQ(ReadText(path), text);
+    }
+}
+
 struct FileNameCase {
     const char* name;
     const char* file;
