@@ -5,6 +5,7 @@
 #include <QDBusMetaType>
 #include <QDir>
 #include <climits>
+#include <cmath>
 
 #include "bus/ClockAdaptor.h"
 #include "core/StatusText.h"
@@ -22,6 +23,11 @@ const QString kOffset = QStringLiteral("OffsetSeconds");
 // Whether an offset moved only within the whole minute it was announced in.
 bool SameMinute(const QVariant& announced, int offset) {
     return announced.toInt() / 60 == offset / 60;
+}
+
+// Where the period's spans stand: a stopped clock's stand still from the stop.
+TDateTime PeriodMoment(const TPeriodClock& clock) {
+    return clock.Stopped() ? clock.StoppedSince() : clock.NowTime();
 }
 
 TProgrammeOptions Move(TProgrammeOptions::TStep step, int item = 0) {
@@ -72,12 +78,15 @@ QString TClockService::EndTime() const {
 
 qlonglong TClockService::RemainingSeconds() const {
     const TPeriodClock& clock = model_.Clock();
-    return clock.NoLimit() ? 0 : SpanSeconds(clock.EndTime() - clock.NowTime());
+    return clock.NoLimit() ? 0 : SpanSeconds(clock.EndTime() - PeriodMoment(clock));
 }
 
+// Only the time not stopped counts.
 qlonglong TClockService::ElapsedSeconds() const {
     const TPeriodClock& clock = model_.Clock();
-    return SpanSeconds(clock.NowTime() - clock.StartTime());
+    const TDateTime moment = PeriodMoment(clock);
+    const TDateTime stood = moment >= clock.StartTime() ? clock.StoppedBefore() : 0;
+    return SpanSeconds(moment - clock.StartTime() - stood);
 }
 
 int TClockService::ItemIndex() const {
@@ -120,6 +129,11 @@ QString TClockService::ClockSynchronized() const {
     return exam_.SyncName();
 }
 
+uint TClockService::AnnouncedStoppedSeconds() const {
+    const TPeriodClock& clock = model_.Clock();
+    return static_cast<uint>(std::lround(clock.StoppedBefore() * 86400));
+}
+
 QString TClockService::Message() const {
     return message_.Text();
 }
@@ -131,6 +145,10 @@ void TClockService::Apply(const QStringList& arguments) {
         Refuse(command.text.trimmed());
     } else if (command.action != TCommandLine::TAction::Run) {
         Refuse(QStringLiteral("the running clock takes only options that change it"));
+    } else if (WithAbsoluteProgramme(arguments) != arguments) {
+        // The clock's own directory means nothing to the caller; a later start sends the path
+        // made absolute where it was given.
+        Refuse(QStringLiteral("the programme file wants an absolute path"));
     } else {
         Request(command.options);
     }
@@ -312,6 +330,8 @@ QVariantMap TClockService::Announced() const {
             {QStringLiteral("NextTitle"), NextTitle()},
             {kOffset, OffsetSeconds()},
             {QStringLiteral("Stopped"), Stopped()},
+            // Growing while the clock stands: compared as it was when the clock stopped.
+            {QStringLiteral("StoppedSeconds"), AnnouncedStoppedSeconds()},
             {QStringLiteral("ClockSynchronized"), ClockSynchronized()},
             {QStringLiteral("Message"), Message()}};
 }
@@ -329,7 +349,8 @@ void TClockService::AnnounceChanges(bool offsetByMinute) {
         changed.insert(value.key(), value.value());
     }
     // The time stood grows by itself while the clock stands: told with the stop and the resume.
-    if (changed.contains(QStringLiteral("Stopped"))) {
+    if (changed.contains(QStringLiteral("Stopped")) ||
+        changed.contains(QStringLiteral("StoppedSeconds"))) {
         changed.insert(QStringLiteral("StoppedSeconds"), StoppedSeconds());
     }
     const TNamedMoments finishes = Finishes();

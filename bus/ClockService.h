@@ -97,6 +97,7 @@ private:
     void RequestExam(const TExamOptions& options);
     // Every property other programs are told of, as it now stands.
     QVariantMap Announced() const;
+    uint AnnouncedStoppedSeconds() const;
     // Sends what changed since last told; the offset, unless asked for at once, only once it
     // moved to another whole minute.
     void AnnounceChanges(bool offsetByMinute);

@@ -278,6 +278,8 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("relative file")
             << "LoadProgramme" << QVariantList{"talks.csv"} << "absolute path";
+        QTest::newRow("relative file in a command line")
+            << "Apply" << QVariantList{QStringList{"--programme=talks.csv"}} << "absolute path";
         QTest::newRow("no such item") << "GoToItem" << QVariantList{3u} << "from 1 to 3";
         QTest::newRow("a huge item") << "GoToItem" << QVariantList{4294967295u} << "from 1 to 3";
         QTest::newRow("previous before any item")
@@ -355,6 +357,9 @@ private slots:
         QCOMPARE(recorder.changes[0].value(QStringLiteral("StoppedSeconds")).toUInt(), 0u);
         clock.clock.TickUntil(At(2013, 3, 1, 10, 25, 0, 100));
         QCOMPARE(client_.Property(QStringLiteral("StoppedSeconds")).toUInt(), 300u);
+        // The spans stand while the clock does.
+        QCOMPARE(client_.Property(QStringLiteral("ElapsedSeconds")).toLongLong(), 20 * 60);
+        QCOMPARE(client_.Property(QStringLiteral("RemainingSeconds")).toLongLong(), 40 * 60);
         QCOMPARE(recorder.changes.size(), 1);
         client_.Call(QStringLiteral("Resume"));
         // The resume tells the new end and finishes, and that the clock runs after 300 s.
@@ -365,6 +370,8 @@ private slots:
         QCOMPARE(resumed.value(QStringLiteral("EndTime")).toString(),
                  QStringLiteral("2013-03-01T11:05:00"));
         QVERIFY(resumed.contains(QStringLiteral("Finishes")));
+        QCOMPARE(client_.Property(QStringLiteral("ElapsedSeconds")).toLongLong(), 20 * 60);
+        QCOMPARE(client_.Property(QStringLiteral("RemainingSeconds")).toLongLong(), 40 * 60);
 
         recorder.changes.clear();
         clock.exam.SetSync(TExamBoard::TSync::No);
