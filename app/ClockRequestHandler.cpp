@@ -30,12 +30,9 @@ TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
     if (TDialogLauncher::DialogOpen()) {
         return Refusal();
     }
-    if (options.message.text) {
-        const TApplyResult fits =
-            TPresenterMessage::Check(QString::fromStdString(*options.message.text));
-        if (!fits.ok) {
-            return fits;
-        }
+    const TApplyResult check = Check(options);
+    if (!check.ok) {
+        return check;
     }
     const TApplyResult clock = ApplyToClock(options);
     if (!clock.ok) {
@@ -49,6 +46,16 @@ TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
         audience_.Open();
     }
     return clock;
+}
+
+// What can be told before anything changes: a stop that would be refused (the command line never
+// gives one beside a new start) and a message too long.
+TApplyResult TClockRequestHandler::Check(const TLaunchOptions& options) const {
+    const TApplyResult exam = exam_.Check(options.exam);
+    if (!exam.ok || !options.message.text) {
+        return exam;
+    }
+    return TPresenterMessage::Check(QString::fromStdString(*options.message.text));
 }
 
 // The programme first: the command line never gives its move beside a change of the period,

@@ -25,6 +25,7 @@ public:
     TApplyResult CloseAudience() override;
 
 private:
+    TApplyResult Check(const TLaunchOptions& options) const;
     TApplyResult ApplyToClock(const TLaunchOptions& options);
     void ShowMessage(const TMessageOptions& message);
 

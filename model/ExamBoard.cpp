@@ -1,6 +1,7 @@
 #include "model/ExamBoard.h"
 
 #include <QLoggingCategory>
+#include <QScopedValueRollback>
 #include <cmath>
 
 #include "core/ClockRules.h"
@@ -50,11 +51,14 @@ void TExamBoard::Restore() {
         return;
     }
     if (record_.stopBegan || record_.stoppedSeconds > 0) {
+        // The record stays as it is on the way, so that a clock stopped meanwhile loses nothing.
+        const QScopedValueRollback restoring(restoring_, true);
         TakeUpStoppedPeriod();
     }
     NoteStops();
     emit detailsChanged();
     emit finishesChanged();
+    emit stoppedChanged();
 }
 
 QString TExamBoard::Centre() const {
@@ -146,9 +150,17 @@ TApplyResult TExamBoard::Resume() {
     return model_.ResumeClock();
 }
 
-TApplyResult TExamBoard::Request(const TExamOptions& options) {
+TApplyResult TExamBoard::Check(const TExamOptions& options) const {
     if (options.stop && !Stopped() && model_.Clock().NowTime() < model_.Clock().StartTime()) {
         return {false, "--stop: the period has not started"};
+    }
+    return {};
+}
+
+TApplyResult TExamBoard::Request(const TExamOptions& options) {
+    const TApplyResult check = Check(options);
+    if (!check.ok) {
+        return check;
     }
     if (options.allowances) {
         const TApplyResult set = SetAllowances(*options.allowances);
@@ -184,7 +196,6 @@ void TExamBoard::SetSync(TSync sync) {
 // to bring its item back has begun a new one, and goes back to the stopped one where the clock's
 // start-time rules allow it.
 void TExamBoard::TakeUpStoppedPeriod() {
-    // Moving the start ends the stops of the period the clock had, and the record with them.
     const TExamRecord recorded = record_;
     TPeriodClock& clock = model_.Clock();
     if (recorded.periodStart && *recorded.periodStart != clock.StartTime()) {
@@ -200,6 +211,9 @@ void TExamBoard::TakeUpStoppedPeriod() {
 
 // The clock's stops are the record's: written as they change, whoever changed them.
 void TExamBoard::NoteStops() {
+    if (restoring_) {
+        return;
+    }
     const TPeriodClock& clock = model_.Clock();
     TExamRecord changed = record_;
     changed.stopBegan = clock.Stopped() ? std::optional(clock.StoppedSince()) : std::nullopt;

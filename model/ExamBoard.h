@@ -57,6 +57,8 @@ public:
     TApplyResult SetAllowances(const std::vector<TAllowance>& allowances);
     TApplyResult Stop();
     TApplyResult Resume();
+    // Whether a request would be taken as the clock now stands, and why not.
+    TApplyResult Check(const TExamOptions& options) const;
     // A command line's or the bus's request, all checked before anything changes.
     TApplyResult Request(const TExamOptions& options);
     void SetSync(TSync sync);
@@ -78,4 +80,5 @@ private:
     TSettingsStore& store_;
     TExamRecord record_;
     TSync sync_ = TSync::Unknown;
+    bool restoring_ = false;
 };

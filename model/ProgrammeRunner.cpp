@@ -192,6 +192,10 @@ TApplyResult TProgrammeRunner::Request(const TProgrammeOptions& options) {
         (options.item < 0 || options.item >= count)) {
         return Refused("--item wants an item from 1 to " + std::to_string(count));
     }
+    // A programme just loaded has no item running to go back from.
+    if (options.file && options.step == TProgrammeOptions::TStep::Previous) {
+        return Refused("--previous: no item is running in a programme just loaded");
+    }
     if (options.file) {
         Take(read.programme, QString::fromStdString(*options.file));
     }
