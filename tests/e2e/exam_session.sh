@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the built program in a real X session with a session bus and sets up an examination from
 # the outside: details and allowances by later starts, the finishes on the bus, F8 opening the
-# exam window, the audience display's exam layout, and a stop that survives the clock being
-# killed, resumed afterwards with the end moved on. Usage: exam_session.sh PROGRAM
+# exam window, and a stop that survives the clock being killed, resumed afterwards with the end
+# moved on. Usage: exam_session.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/clock_session.sh"
 
