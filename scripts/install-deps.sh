@@ -12,6 +12,7 @@ packages=(
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
     libcanberra0 libcanberra-dev sound-theme-freedesktop
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
+    dpkg-dev fakeroot file lintian help2man man-db
 )
 
 missing=()

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Installs the built Debian package with apt, checks that its files are where desktops and man
+# look and that the installed program starts in a real X session as an ordinary user, keeping its
+# settings in that user's home; then purges it and checks that nothing of it is left.
+# Usage: package_installs.sh BUILD_DIR (the build scripts/package.sh makes the package in)
+set -euo pipefail
+build=$1
+skip() { echo "SKIP: $*"; exit 77; }
+[[ $(id -u) -eq 0 ]] || skip "installing a package needs root"
+shopt -s nullglob
+debs=("$build"/pavrelo_*.deb)
+[[ ${#debs[@]} -eq 1 ]] || skip "no single package in $build (scripts/package.sh builds it)"
+deb=$(realpath "${debs[0]}")
+source "$(dirname "$0")/../../scripts/xvfb-display.sh"
+
+work=$(mktemp -d)
+pids=()
+installed=
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    [[ -z "$installed" ]] || apt_get purge pavrelo >/dev/null 2>&1 || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y -qq "$@"; }
+
+fields=$(dpkg-deb --field "$deb" Depends Recommends)
+grep -q '^Depends:.*libqt6widgets6' <<<"$fields" || fail "Depends lacks the Qt libraries: $fields"
+grep -q '^Recommends: libcanberra0, sound-theme-freedesktop$' <<<"$fields" ||
+    fail "Recommends: $fields"
+
+installed=yes
+apt_get install "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install"; }
+pass "installed $(basename "$deb")"
+
+version=$(/usr/bin/pavrelo --version)
+package_version=$(dpkg-query -W -f='${Version}' pavrelo)
+[[ "$version" =~ ^Pavrelo\ ([0-9.]+)$ && "${package_version%-*}." == "${BASH_REMATCH[1]}."* ]] ||
+    fail "--version says '$version' in package $package_version"
+pass "--version: $version"
+
+share=/usr/share
+expected=(
+    "$share/applications/org.pavrelo.Pavrelo.desktop"
+    "$share/metainfo/org.pavrelo.Pavrelo.metainfo.xml"
+    "$share/dbus-1/interfaces/org.pavrelo.Pavrelo.Clock.xml"
+    "$share/icons/hicolor/scalable/apps/pavrelo.svg"
+    "$share/man/man1/pavrelo.1.gz"
+    "$share/doc/pavrelo/copyright"
+    "$share/doc/pavrelo/changelog.Debian.gz"
+)
+for size in 16 22 24 32 48 64 128 256; do
+    expected+=("$share/icons/hicolor/${size}x${size}/apps/pavrelo.png")
+done
+for file in "${expected[@]}"; do
+    [[ -f "$file" ]] || fail "not installed: $file"
+    dpkg -S "$file" >/dev/null 2>&1 || fail "not the package's: $file"
+done
+pass "${#expected[@]} files in place"
+[[ $(man -w pavrelo) == "$share/man/man1/pavrelo.1.gz" ]] || fail "man -w pavrelo: $(man -w pavrelo)"
+desktop-file-validate "$share/applications/org.pavrelo.Pavrelo.desktop" ||
+    fail "desktop-file-validate"
+appstreamcli validate --no-net --pedantic "$share/metainfo/org.pavrelo.Pavrelo.metainfo.xml" \
+    >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log"; fail "appstreamcli validate"; }
+pass "man finds the page; the desktop entry and metainfo validate"
+
+# An ordinary user's session: root could write beside the program, which a user cannot.
+chmod 755 "$work"
+mkdir "$work/home" "$work/runtime"
+chown nobody:nogroup "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+start_xvfb "$work"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$work/home" \
+    XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 /usr/bin/pavrelo >"$work/clock.log" 2>&1 &
+clock=$!
+pids+=("$clock")
+window=
+# Until the display answers, xwininfo fails; that is only waited out.
+for _ in $(seq 300); do
+    window=$(xwininfo -root -tree | awk '/\("pavrelo" "Pavrelo"\)/ {print $1}' | while read -r id; do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
+    done | head -n1) || true
+    [[ -n "$window" ]] && break
+    kill -0 "$clock" 2>/dev/null || break
+    sleep 0.1
+done
+[[ -n "$window" ]] || { cat "$work/clock.log" >&2; fail "no window of the installed program"; }
+pass "the installed program's window is up ($window)"
+kill -TERM "$clock"
+status=0
+wait "$clock" || status=$?
+[[ $status -eq 0 ]] || { cat "$work/clock.log" >&2; fail "clock exit code $status"; }
+settings="$work/home/.config/Pavrelo/Pavrelo.ini"
+[[ -f "$settings" ]] || fail "no settings at $settings"
+grep -q '^\[Form\]' "$settings" && grep -q '^\[Option\]' "$settings" ||
+    fail "settings without [Form] and [Option]: $(cat "$settings")"
+[[ ! -e /usr/bin/Pavrelo.ini ]] || fail "settings written beside the installed program"
+pass "settings kept in ~/.config/Pavrelo/Pavrelo.ini"
+
+dpkg -L pavrelo >"$work/listed"
+apt_get purge pavrelo >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get purge"; }
+installed=
+left=()
+while read -r path; do
+    [[ "$path" == /. ]] && continue
+    # Shared folders such as /usr/share/applications stay; anything of the package's own goes.
+    if [[ -e "$path" && ! -d "$path" ]] || [[ -L "$path" ]] || [[ "$path" == */pavrelo && -d "$path" ]]; then
+        left+=("$path")
+    fi
+done <"$work/listed"
+[[ ${#left[@]} -eq 0 ]] || fail "left after purge: ${left[*]}"
+[[ $(dpkg-query -W -f='${db:Status-Status}' pavrelo 2>/dev/null || echo not-installed) == not-installed ]] ||
+    fail "dpkg still knows pavrelo after purge"
+pass "purge left none of the $(wc -l <"$work/listed") listed paths"
