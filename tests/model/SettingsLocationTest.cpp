@@ -21,6 +21,21 @@ private slots:
         QCOMPARE(SettingsFilePath(appDir), appDir + QStringLiteral("Pavrelo.ini"));
     }
 
+    // Installed among the system's programs, the program keeps each user's settings apart, even
+    // for a user who could write beside it.
+    void configFolderForAProgramInstalledForEveryone_data() {
+        QTest::addColumn<QString>("appDir");
+        QTest::newRow("/usr/bin") << "/usr/bin/";
+        QTest::newRow("/usr/local/bin") << "/usr/local/bin/";
+        QTest::newRow("/bin") << "/bin/";
+    }
+
+    void configFolderForAProgramInstalledForEveryone() {
+        QFETCH(QString, appDir);
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        QCOMPARE(SettingsFilePath(appDir), config + QStringLiteral("/Pavrelo.ini"));
+    }
+
     // Looking the file up makes no folder; saving makes the one it needs.
     void configFolderWhenTheProgramFolderCannotBeWritten() {
         const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
