@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/FileReplace.h"
 #include "core/ProgrammeFields.h"
 #include "core/TextEncoding.h"
 #include "core/TextFormats.h"
@@ -500,54 +501,21 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string& e
     return bytes;
 }
 
-std::string Directory(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
+// The programme file's own words for what went wrong.
+TSaveResult ReplaceProgrammeFile(const std::string& path, const std::string& text) {
+    const TReplaceResult replaced = ReplaceFile(path, text, ".Pavrelo-programme.XXXXXX");
+    errno = replaced.error;
+    switch (replaced.failedAt) {
+        case TReplaceResult::TStep::None:
+            return {};
+        case TReplaceResult::TStep::Create:
+            return {false, ErrnoText("一時ファイルを作れません")};
+        case TReplaceResult::TStep::Write:
+            return {false, ErrnoText("書き込めません")};
+        case TReplaceResult::TStep::Replace:
+            break;
     }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno != EINTR) {
-            return false;
-        }
-        done += n > 0 ? static_cast<std::size_t>(n) : 0;
-    }
-    return true;
-}
-
-// Writes the text beside the target and renames it over the target once it is on disk, with the
-// old file's permissions.
-TSaveResult ReplaceFile(const std::string& path, const std::string& text) {
-    std::string temp = Directory(path) + "/.Pavrelo-programme.XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        return {false, ErrnoText("一時ファイルを作れません")};
-    }
-    struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    const bool written = WriteAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    std::string error = written ? std::string() : ErrnoText("書き込めません");
-    if (::close(fd) != 0 && written) {
-        error = ErrnoText("書き込めません");
-    }
-    if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0) {
-        error = ErrnoText("ファイルを置き換えられません");
-    }
-    if (!error.empty()) {
-        ::unlink(temp.c_str());
-        return {false, error};
-    }
-    const int dir = ::open(Directory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
+    return {false, ErrnoText("ファイルを置き換えられません")};
 }
 
 }  // namespace
@@ -581,5 +549,5 @@ std::string FormatProgrammeCsv(const TProgramme& programme) {
 }
 
 TSaveResult SaveProgrammeFile(const TProgramme& programme, const std::string& path) {
-    return ReplaceFile(path, FormatProgrammeCsv(programme));
+    return ReplaceProgrammeFile(path, FormatProgrammeCsv(programme));
 }

@@ -1,6 +1,7 @@
 #include "core/SettingsFile.h"
 
 #include "core/ClockRules.h"
+#include "core/FileReplace.h"
 #include "core/LaunchOptions.h"
 #include "core/StatusText.h"
 
@@ -114,60 +115,25 @@ constexpr const char* kUnreadable =
     "the settings file cannot be read, and its other entries "
     "would be lost";
 
-std::string Directory(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 std::string ErrnoText(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+// The settings' own words for what went wrong.
+TSaveResult ReplaceSettingsFile(const std::string& path, const std::string& text) {
+    const TReplaceResult replaced = ReplaceFile(path, text, ".Pavrelo.ini.XXXXXX");
+    errno = replaced.error;
+    switch (replaced.failedAt) {
+        case TReplaceResult::TStep::None:
+            return {};
+        case TReplaceResult::TStep::Create:
+            return {false, ErrnoText("cannot create a temporary file")};
+        case TReplaceResult::TStep::Write:
+            return {false, ErrnoText("cannot write")};
+        case TReplaceResult::TStep::Replace:
+            break;
     }
-    return true;
-}
-
-// Writes the text beside the target and renames it over the target once it is on disk.
-TSaveResult ReplaceFile(const std::string& path, const std::string& text) {
-    std::string temp = Directory(path) + "/.Pavrelo.ini.XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        return {false, ErrnoText("cannot create a temporary file")};
-    }
-    struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    const bool written = WriteAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    const std::string writeError = written ? std::string() : ErrnoText("cannot write");
-    if (::close(fd) != 0 && written) {
-        ::unlink(temp.c_str());
-        return {false, ErrnoText("cannot close")};
-    }
-    if (!written) {
-        ::unlink(temp.c_str());
-        return {false, writeError};
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        TSaveResult failure{false, ErrnoText("cannot replace")};
-        ::unlink(temp.c_str());
-        return failure;
-    }
-    const int dir = ::open(Directory(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
+    return {false, ErrnoText("cannot replace")};
 }
 
 constexpr const char* kProgrammeSection = "Programme";
@@ -347,7 +313,7 @@ TSaveResult SaveSettings(const TClockSettings& settings, const TAudienceSettings
     if (ini.Save(text) < 0) {
         return {false, "cannot format the settings"};
     }
-    return ReplaceFile(path, text);
+    return ReplaceSettingsFile(path, text);
 }
 
 TProgrammeRecord LoadProgrammeRecord(const std::string& path) {
@@ -400,7 +366,7 @@ TSaveResult SaveProgrammeRecord(const TProgrammeRecord& record, const std::strin
     if (ini.Save(text) < 0) {
         return {false, "cannot format the settings"};
     }
-    return ReplaceFile(path, text);
+    return ReplaceSettingsFile(path, text);
 }
 
 TExamRecord LoadExamRecord(const std::string& path) {
@@ -441,5 +407,5 @@ TSaveResult SaveExamRecord(const TExamRecord& record, const std::string& path) {
     if (ini.Save(text) < 0) {
         return {false, "cannot format the settings"};
     }
-    return ReplaceFile(path, text);
+    return ReplaceSettingsFile(path, text);
 }
