@@ -2,22 +2,6 @@
 
 #include "desktop/SessionBus.h"
 
-namespace {
-
-TExamBoard::TSync BoardSync(TTimeSyncWatcher::TSync sync) {
-    switch (sync) {
-        case TTimeSyncWatcher::TSync::Yes:
-            return TExamBoard::TSync::Yes;
-        case TTimeSyncWatcher::TSync::No:
-            return TExamBoard::TSync::No;
-        case TTimeSyncWatcher::TSync::Unknown:
-            break;
-    }
-    return TExamBoard::TSync::Unknown;
-}
-
-}  // namespace
-
 TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
                              TMainForm::TTrayProbe trayAvailable, int tickIntervalMs,
                              int flashStepMs)
@@ -50,8 +34,7 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
 // while an examination is set up it is asked again every few minutes.
 void TClockSession::WatchTimeSync() {
     constexpr int kExamReadIntervalMs = 5 * 60 * 1000;
-    QObject::connect(&timeSync_, &TTimeSyncWatcher::syncChanged, &exam_,
-                     [this](TTimeSyncWatcher::TSync sync) { exam_.SetSync(BoardSync(sync)); });
+    QObject::connect(&timeSync_, &TTimeSyncWatcher::syncChanged, &exam_, &TExamBoard::SetSync);
     const auto readWhileExam = [this] {
         timeSync_.ReadEvery(exam_.HasDetails() ? kExamReadIntervalMs : 0);
     };

@@ -102,15 +102,7 @@ int TExamBoard::StoppedSeconds() const {
 }
 
 QString TExamBoard::SyncName() const {
-    switch (sync_) {
-        case TSync::Yes:
-            return QStringLiteral("yes");
-        case TSync::No:
-            return QStringLiteral("no");
-        case TSync::Unknown:
-            break;
-    }
-    return QStringLiteral("unknown");
+    return TTimeSyncWatcher::Name(sync_);
 }
 
 TApplyResult TExamBoard::SetDetails(const QString& centre, const QString& subject,

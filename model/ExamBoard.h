@@ -7,6 +7,7 @@
 #include "core/ExamOptions.h"
 #include "core/ExamRecord.h"
 #include "core/LaunchOptions.h"
+#include "desktop/TimeSyncWatcher.h"
 
 class TClockModel;
 class TSettingsStore;
@@ -20,7 +21,7 @@ class TExamBoard : public QObject {
 
 public:
     // Whether the system says its clock is synchronised.
-    enum class TSync { Unknown, Yes, No };
+    using TSync = TTimeSyncWatcher::TSync;
 
     // A candidate's finish with an allowance.
     struct TFinish {
