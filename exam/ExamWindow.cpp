@@ -231,25 +231,38 @@ void TExamWindow::ApplyDetails() {
 
 // What the field holds (one allowance, or several separated by commas) is read after those in
 // use, so that the rules of the whole list hold: none twice, not too many. What is refused stays
-// in the field to be put right.
+// in the field to be put right, with the reason in the window's own words.
 void TExamWindow::AddAllowance() {
     const std::string text = allowance_->text().trimmed().toStdString();
     if (text.empty()) {
         return;
     }
-    const std::string inUse = FormatAllowances(board_.Record().allowances);
+    const std::vector<TAllowance>& inUse = board_.Record().allowances;
     const TOptionValue<std::vector<TAllowance>> parsed =
-        ParseAllowances(inUse.empty() ? text : inUse + ',' + text);
-    const TApplyResult result =
-        parsed.value ? board_.SetAllowances(*parsed.value) : TApplyResult{false, parsed.error};
-    if (!result.ok) {
-        message_->setText(QStringLiteral("延長を追加できません: ") +
-                          QString::fromStdString(result.error));
+        ParseAllowances(inUse.empty() ? text : FormatAllowances(inUse) + ',' + text);
+    if (!parsed.value || !board_.SetAllowances(*parsed.value).ok) {
+        message_->setText(RefusalOf(allowance_->text(), inUse.size()));
         return;
     }
     message_->clear();
     allowance_->clear();
     allowances_->setCurrentRow(allowances_->count() - 1);
+}
+
+// Why the typed allowances were refused: the form of one, their number, or one given twice.
+QString TExamWindow::RefusalOf(const QString& typed, std::size_t inUse) {
+    const QStringList pieces = typed.split(QLatin1Char(','));
+    for (const QString& piece : pieces) {
+        if (!ParseAllowance(piece.trimmed().toStdString()).value) {
+            return QStringLiteral(
+                "延長は 25% (1%〜300%) か +15 (+1〜+600 分) の形で書いてください");
+        }
+    }
+    if (inUse + static_cast<std::size_t>(pieces.size()) >
+        static_cast<std::size_t>(kMaxAllowances)) {
+        return QStringLiteral("延長は %1 つまでです").arg(kMaxAllowances);
+    }
+    return QStringLiteral("同じ延長がもうあります");
 }
 
 void TExamWindow::RemoveAllowance() {

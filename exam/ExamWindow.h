@@ -41,6 +41,7 @@ private:
 
     void ApplyDetails();
     void AddAllowance();
+    static QString RefusalOf(const QString& typed, std::size_t inUse);
     void RemoveAllowance();
     void StopOrResume();
     void Tell(const TApplyResult& result);

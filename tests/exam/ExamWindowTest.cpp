@@ -234,16 +234,15 @@ private slots:
     void aBadAllowanceIsRefused_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("why");
-        QTest::newRow("not an allowance") << "abc"
-                                          << "not 'abc'";
-        QTest::newRow("no extra time") << "0%"
-                                       << "0% is out of range";
-        QTest::newRow("too long") << "+601"
-                                  << "+601 is out of range";
-        QTest::newRow("twice") << "25%"
-                               << "25% is given twice";
-        QTest::newRow("one of two twice") << "+15, 25%"
-                                          << "25% is given twice";
+        const QString form =
+            QStringLiteral("延長は 25% (1%〜300%) か +15 (+1〜+600 分) の形で書いてください");
+        const QString twice = QStringLiteral("同じ延長がもうあります");
+        QTest::newRow("not an allowance") << "abc" << form;
+        QTest::newRow("no extra time") << "0%" << form;
+        QTest::newRow("too long") << "+601" << form;
+        QTest::newRow("twice") << "25%" << twice;
+        QTest::newRow("one of two twice") << "+15, 25%" << twice;
+        QTest::newRow("twice in what is typed") << "+15, +15" << twice;
     }
 
     // The reason is shown, the text stays in the field to be put right, and nothing changes.
@@ -254,9 +253,7 @@ private slots:
         QVERIFY(f.OpenWindow() != nullptr);
         f.Type("allowance", kQuarter.typed);
         f.Type("allowance", typed);
-        QVERIFY2(f.Label("message").startsWith(QStringLiteral("延長を追加できません: ")),
-                 qPrintable(f.Label("message")));
-        QVERIFY2(f.Label("message").contains(why), qPrintable(f.Label("message")));
+        QCOMPARE(f.Label("message"), why);
         QCOMPARE(f.Find<QLineEdit>("allowance")->text(), typed);
         QCOMPARE(f.board.Record().allowances.size(), std::size_t(1));
         QCOMPARE(f.Lines(), QStringList{f.LineOf(kQuarter)});
@@ -277,8 +274,7 @@ private slots:
         f.Type("allowance", more.join(QLatin1Char(',')));
         QCOMPARE(f.Lines().size(), kMaxAllowances);
         f.Type("allowance", kHalf.typed);
-        QVERIFY2(f.Label("message").contains(QStringLiteral("at most")),
-                 qPrintable(f.Label("message")));
+        QCOMPARE(f.Label("message"), QStringLiteral("延長は 8 つまでです"));
         QCOMPARE(f.Lines().size(), kMaxAllowances);
     }
 
