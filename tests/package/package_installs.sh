@@ -75,6 +75,13 @@ chmod 700 "$work/runtime"
 start_xvfb "$work"
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
+# A window mapped while the window manager is still taking over the screen can be lost between
+# the two; a desktop's window manager is up before any program starts.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox never came up"
 setpriv --reuid=nobody --regid=nogroup --clear-groups \
     env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$work/home" \
     XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 /usr/bin/pavrelo >"$work/clock.log" 2>&1 &
