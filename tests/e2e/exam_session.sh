@@ -5,45 +5,11 @@
 # moved on. Usage: exam_session.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/clock_session.sh"
-
-# ---- the session: X, a window manager and a session bus
-source "$(dirname "$0")/../../scripts/xvfb-display.sh"
-start_xvfb "$work"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-exec 3>"$work/bus"
-dbus-daemon --session --nofork --nopidfile --print-address=3 >"$work/dbus.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do
-    [[ -s "$work/bus" ]] && break
-    sleep 0.1
-done
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
-export DBUS_SESSION_BUS_ADDRESS
-[[ -n "$DBUS_SESSION_BUS_ADDRESS" ]] || fail "no session bus"
-sleep 1
-
-later() { "$work/app/pavrelo" "$@"; }
-
-# Hands options to the running clock and prints the exit code: -1 once taken, 2 when refused.
-forward() {
-    local status=0
-    later "$@" 2>"$work/refused.txt" || status=$?
-    echo "$status"
-}
+source "$(dirname "$0")/bus_session.sh"
 
 property() {
     gdbus call --session --dest org.pavrelo.Pavrelo --object-path /org/pavrelo/Pavrelo \
         --method org.freedesktop.DBus.Properties.Get org.pavrelo.Pavrelo.Clock "$1"
-}
-
-await_bus() {
-    for _ in $(seq 100); do
-        later --status >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    fail "the clock never answered on the bus"
 }
 
 # ---- details and allowances from the outside; their finishes on the bus
