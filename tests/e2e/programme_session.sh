@@ -39,7 +39,16 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [[ -n "${programme_window:-}" ]] || fail "no programme window after F9"
-import -window "$programme_window" "$work/programme-window.png"
+# The name can be set before the window is mapped; X has no image of it until then.
+for _ in $(seq 50); do
+    xwininfo -id "$programme_window" 2>/dev/null | grep -q IsViewable && break
+    sleep 0.1
+done
+for _ in $(seq 20); do
+    import -window "$programme_window" "$work/programme-window.png" 2>/dev/null && break
+    sleep 0.1
+done
+[[ -s "$work/programme-window.png" ]] || fail "the programme window cannot be captured"
 xdotool windowactivate --sync "$programme_window" key --clearmodifiers F9
 for _ in $(seq 50); do
     xwininfo -id "$programme_window" 2>/dev/null | grep -q IsViewable || break
