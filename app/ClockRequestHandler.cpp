@@ -5,6 +5,7 @@
 #include "model/ExamBoard.h"
 #include "model/PresenterMessage.h"
 #include "model/ProgrammeRunner.h"
+#include "web/WebService.h"
 #include "window/DialogLauncher.h"
 #include "window/MainUnit.h"
 
@@ -18,13 +19,15 @@ TApplyResult Refusal() {
 
 TClockRequestHandler::TClockRequestHandler(TClockModel& model, TProgrammeRunner& programme,
                                            TExamBoard& exam, TPresenterMessage& message,
-                                           TMainForm& window, TAudiencePresence& audience)
+                                           TMainForm& window, TAudiencePresence& audience,
+                                           TWebService& web)
     : model_(model),
       programme_(programme),
       exam_(exam),
       message_(message),
       window_(window),
-      audience_(audience) {}
+      audience_(audience),
+      web_(web) {}
 
 TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
     if (TDialogLauncher::DialogOpen()) {
@@ -45,7 +48,9 @@ TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
     if (options.audience) {
         audience_.Open();
     }
-    return clock;
+    // Last: a server that cannot listen leaves the clock as the rest of the options made it,
+    // and the caller is told why.
+    return web_.Request(options.web);
 }
 
 // What can be told before anything changes: a stop that would be refused (the command line never

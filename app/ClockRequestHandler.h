@@ -8,17 +8,18 @@ class TExamBoard;
 class TPresenterMessage;
 class TMainForm;
 class TProgrammeRunner;
+class TWebService;
 
 // Carries out what other programs ask of the running clock: the clock's changes through the
 // model, the programme's through its runner, the examination's through its board, the message to
-// the presenter, folding through the main window, the display through its presence; nothing while a
-// dialog of the clock is open.
+// the presenter, the web server, folding through the main window, the display through its presence;
+// nothing while a dialog of the clock is open.
 class TClockRequestHandler : public TClockRequests {
 public:
     // Each outlives the handler.
     TClockRequestHandler(TClockModel& model, TProgrammeRunner& programme, TExamBoard& exam,
-                         TPresenterMessage& message, TMainForm& window,
-                         TAudiencePresence& audience);
+                         TPresenterMessage& message, TMainForm& window, TAudiencePresence& audience,
+                         TWebService& web);
 
     TApplyResult Request(const TLaunchOptions& options) override;
     TApplyResult Unfold() override;
@@ -35,4 +36,5 @@ private:
     TPresenterMessage& message_;
     TMainForm& window_;
     TAudiencePresence& audience_;
+    TWebService& web_;
 };

@@ -15,7 +15,9 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
       programmeWindow_(programme_, &window_),
       examWindow_(exam_, &window_),
       messageWindow_(message_, &window_),
-      requests_(model_, programme_, exam_, message_, window_, audience_) {
+      webFeed_(model_, programme_, exam_, message_, store_.Audience().EndFlash),
+      web_(time, store_.Path(), webFeed_, requests_),
+      requests_(model_, programme_, exam_, message_, window_, audience_, web_) {
     audience_.Follow(programme_);
     audience_.FollowExam(exam_);
     audience_.FollowMessage(message_);

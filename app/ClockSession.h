@@ -18,6 +18,8 @@
 #include "model/ProgrammeRunner.h"
 #include "model/SettingsStore.h"
 #include "programme/ProgrammePresence.h"
+#include "web/WebService.h"
+#include "web/WebStatusFeed.h"
 #include "window/MainUnit.h"
 
 // The running clock's parts, built in an order where each outlives whatever refers to it: the
@@ -38,6 +40,7 @@ public:
     TMainForm& Window() { return window_; }
     TAudiencePresence& Audience() { return audience_; }
     TClockRequests& Requests() { return requests_; }
+    TWebService& Web() { return web_; }
     // Makes the object to export on the session bus, with the clock's interface on it, taking
     // the clock as it now stands for what other programs know of it; call once the start's own
     // options are applied. None where no session bus is expected, so that none is touched.
@@ -58,6 +61,9 @@ private:
     TExamPresence examWindow_;
     TMessagePresence messageWindow_;
     TTimeSyncWatcher timeSync_;
+    TWebStatusFeed webFeed_;
+    // Given the handler before it is built: the server asks nothing of it until the clock runs.
+    TWebService web_;
     TClockRequestHandler requests_;
     std::unique_ptr<TClockService> service_;
 };

@@ -98,9 +98,14 @@ int RunClock(QApplication& app, TSingleInstance& instance, const TLaunchOptions&
     // The audience display opens once the main window is up, so that it stays in front.
     TLaunchOptions beforeShowing = options;
     beforeShowing.audience = false;
+    beforeShowing.web = {};
     const TApplyResult applied = session.Requests().Request(beforeShowing);
     if (!applied.ok) {
         return Fail(QString::fromStdString(applied.error));
+    }
+    // A server that cannot serve is told of, and the clock runs on without it.
+    if (const QString refused = session.Web().Start(options.web); !refused.isEmpty()) {
+        Print(stderr, QStringLiteral("pavrelo: ") + refused + QLatin1Char('\n'));
     }
     QObject::connect(&instance, &TSingleInstance::activationRequested, &form,
                      [&form](const QByteArray& token) {

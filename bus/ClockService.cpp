@@ -295,6 +295,12 @@ void TClockService::ClearMessage() {
     Request(options);
 }
 
+void TClockService::RenewWebTokens() {
+    TLaunchOptions options;
+    options.web.renewTokens = true;
+    Request(options);
+}
+
 void TClockService::RequestExam(const TExamOptions& options) {
     TLaunchOptions request;
     request.exam = options;

@@ -87,6 +87,7 @@ public slots:
     void SetExamDetails(const QString& centre, const QString& subject, const QString& paper);
     void ShowMessage(const QString& text, bool flash);
     void ClearMessage();
+    void RenewWebTokens();
 
 private:
     // Applies the options, answering the caller with an error when they are refused.

@@ -9,6 +9,7 @@
 #include "core/ExamOptions.h"
 #include "core/MessageOptions.h"
 #include "core/ProgrammeOptions.h"
+#include "core/WebOptions.h"
 
 class TPeriodClock;
 
@@ -58,6 +59,8 @@ struct TLaunchOptions {
     TExamOptions exam;
     // The message to the presenter.
     TMessageOptions message;
+    // The web server.
+    TWebOptions web;
 
     // True when an option changes the period or how the clock shows it.
     bool ChangesClock() const;

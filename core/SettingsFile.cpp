@@ -4,6 +4,8 @@
 #include "core/FileReplace.h"
 #include "core/LaunchOptions.h"
 #include "core/StatusText.h"
+#include "core/WebAddress.h"
+#include "core/WebTokens.h"
 
 // Debian ships the template bodies behind SI_IMPLEMENTATION and no conversion header.
 #define SI_IMPLEMENTATION
@@ -361,6 +363,53 @@ TSaveResult SaveProgrammeRecord(const TProgrammeRecord& record, const std::strin
         }
     } else {
         WriteProgrammeSection(ini, record);
+    }
+    std::string text;
+    if (ini.Save(text) < 0) {
+        return {false, "cannot format the settings"};
+    }
+    return ReplaceSettingsFile(path, text);
+}
+
+namespace {
+
+constexpr const char* kWebSection = "Web";
+
+std::string WebListen(const char* text) {
+    const TOptionValue<TWebAddress> address = ParseWebAddress(text == nullptr ? "" : text);
+    return address.value ? address.value->Text() : std::string();
+}
+
+std::string WebToken(const char* text) {
+    return text != nullptr && IsWebToken(text) ? std::string(text) : std::string();
+}
+
+}  // namespace
+
+TWebRecord LoadWebRecord(const std::string& path) {
+    CSimpleIniA ini;
+    ReadInto(ini, path);
+    TWebRecord record;
+    record.listen = WebListen(ini.GetValue(kWebSection, "Listen", nullptr));
+    record.viewToken = WebToken(ini.GetValue(kWebSection, "ViewToken", nullptr));
+    record.controlToken = WebToken(ini.GetValue(kWebSection, "ControlToken", nullptr));
+    return record;
+}
+
+TSaveResult SaveWebRecord(const TWebRecord& record, const std::string& path) {
+    CSimpleIniA ini;
+    ini.SetSpaces(false);
+    if (!ReadInto(ini, path)) {
+        return {false, kUnreadable};
+    }
+    if (record.Empty()) {
+        if (!ini.Delete(kWebSection, nullptr)) {
+            return {};
+        }
+    } else {
+        ini.SetValue(kWebSection, "Listen", record.listen.c_str());
+        ini.SetValue(kWebSection, "ViewToken", record.viewToken.c_str());
+        ini.SetValue(kWebSection, "ControlToken", record.controlToken.c_str());
     }
     std::string text;
     if (ini.Save(text) < 0) {

@@ -7,6 +7,7 @@
 #include "core/ExamRecord.h"
 #include "core/ProgrammeRecord.h"
 #include "core/SoundSettings.h"
+#include "core/WebRecord.h"
 
 inline const std::string kSettingsFileName = "Pavrelo.ini";
 
@@ -49,3 +50,9 @@ TExamRecord LoadExamRecord(const std::string& path);
 // A detail that would not read back as it is (a line break, or a space at either end) is
 // refused.
 TSaveResult SaveExamRecord(const TExamRecord& record, const std::string& path);
+
+// The web server's section. A listening address that does not read as one reads as off, and a
+// token that is not 32 hex digits as none, so that the server makes a new one.
+TWebRecord LoadWebRecord(const std::string& path);
+// Writes the section, keeping every other line of the file, or removes it for an empty record.
+TSaveResult SaveWebRecord(const TWebRecord& record, const std::string& path);

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/WebAddress.h"
+
 namespace {
 
 const QString kProgramName = QStringLiteral("pavrelo");
@@ -81,13 +83,26 @@ struct TProgramOptions {
     QCommandLineOption centre{QStringLiteral("centre"),
                               QStringLiteral("The centre number, shown to the room."),
                               QStringLiteral("TEXT")};
+    QCommandLineOption web{QStringLiteral("web"),
+                           QStringLiteral("Serves the clock's page and HTTP API on the address "
+                                          "and port: 127.0.0.1:8730 for this computer only, "
+                                          "0.0.0.0:8730 for the local network; kept for later "
+                                          "runs."),
+                           QStringLiteral("ADDRESS:PORT")};
+    QCommandLineOption noWeb{QStringLiteral("no-web"),
+                             QStringLiteral("Turns the web server off, for this and later runs.")};
+    QCommandLineOption renewWebTokens{
+        QStringLiteral("renew-web-tokens"),
+        QStringLiteral("Makes new tokens for the web page and the HTTP API; the old addresses "
+                       "stop working.")};
 
     explicit TProgramOptions(QCommandLineParser& parser) {
-        parser.addOptions({help,     version,    limit,      warn,           start,
-                           elapsed,  remaining,  twelveHour, twentyFourHour, folded,
-                           audience, status,     programme,  next,           previous,
-                           item,     allowances, stop,       resume,         subject,
-                           paper,    centre,     message,    flash,          clearMessage});
+        parser.addOptions({help,     version,    limit,         warn,           start,
+                           elapsed,  remaining,  twelveHour,    twentyFourHour, folded,
+                           audience, status,     programme,     next,           previous,
+                           item,     allowances, stop,          resume,         subject,
+                           paper,    centre,     message,       flash,          clearMessage,
+                           web,      noWeb,      renewWebTokens});
     }
 };
 
@@ -166,7 +181,7 @@ QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
     }
     const QString repeated =
         RepeatedOption(parser, {o.limit, o.warn, o.start, o.programme, o.item, o.allowances,
-                                o.subject, o.paper, o.centre, o.message});
+                                o.subject, o.paper, o.centre, o.message, o.web});
     if (!repeated.isEmpty()) {
         return QStringLiteral("--%1 is given more than once").arg(repeated);
     }
@@ -184,6 +199,9 @@ QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
     }
     if (parser.isSet(o.flash) && !parser.isSet(o.message)) {
         return QStringLiteral("--flash goes with --message");
+    }
+    if (parser.isSet(o.web) && parser.isSet(o.noWeb)) {
+        return QStringLiteral("--web and --no-web cannot be given together");
     }
     // Whether a stop may be taken depends on the start: a new one is given on its own.
     if (parser.isSet(o.stop) && parser.isSet(o.start)) {
@@ -269,6 +287,22 @@ void ReadMessage(const QCommandLineParser& parser, const TProgramOptions& o,
     message.clear = parser.isSet(o.clearMessage);
 }
 
+bool ReadWeb(const QCommandLineParser& parser, const TProgramOptions& o, TWebOptions& web,
+             QString& error) {
+    if (parser.isSet(o.web)) {
+        const TOptionValue<TWebAddress> address =
+            ParseWebAddress(parser.value(o.web).toStdString());
+        if (!address.value) {
+            error = QString::fromStdString(address.error);
+            return false;
+        }
+        web.listen = address.value->Text();
+    }
+    web.off = parser.isSet(o.noWeb);
+    web.renewTokens = parser.isSet(o.renewWebTokens);
+    return true;
+}
+
 // The options that reach the clock and the window; the reason when a value is refused.
 QString ReadOptions(const QCommandLineParser& parser, const TProgramOptions& o,
                     TLaunchOptions& options) {
@@ -289,6 +323,9 @@ QString ReadOptions(const QCommandLineParser& parser, const TProgramOptions& o,
         return error;
     }
     ReadMessage(parser, o, options.message);
+    if (!ReadWeb(parser, o, options.web, error)) {
+        return error;
+    }
     options.folded = parser.isSet(o.folded);
     options.audience = parser.isSet(o.audience);
     return {};

@@ -1,0 +1,207 @@
+#include "web/WebService.h"
+
+#include <cmath>
+
+#include "core/SettingsFile.h"
+#include "core/TimeSource.h"
+#include "core/WebAddress.h"
+#include "core/WebTokens.h"
+#include "model/ClockRequests.h"
+#include "model/CommandLine.h"
+#include "web/WebModule.h"
+#include "web/WebStatusFeed.h"
+#include "webapi/WebServer.h"
+
+namespace {
+
+constexpr double kMsPerDay = 86400000.0;
+// 1970-01-01 as a day number of the clock's calendar.
+constexpr double kUnixEpochDay = 25569.0;
+
+// What a client of the web server may not ask: to move or reopen the server it speaks through,
+// or to make the clock read a file of this computer.
+QString RefusedOverTheWeb(const TLaunchOptions& options) {
+    if (options.web.Asked()) {
+        return QStringLiteral("the web server's own options are not taken over the web");
+    }
+    if (options.programme.file) {
+        return QStringLiteral("a programme file is not loaded over the web");
+    }
+    return {};
+}
+
+}  // namespace
+
+TWebService::TWebService(const TTimeSource& time, const QString& settingsPath, TWebStatusFeed& feed,
+                         TClockRequests& requests)
+    : time_(time),
+      settingsPath_(settingsPath.toStdString()),
+      feed_(feed),
+      requests_(requests),
+      record_(LoadWebRecord(settingsPath_)) {}
+
+// The feed stops before the server goes, so that nothing is handed to a server being torn down.
+TWebService::~TWebService() {
+    feed_.Stop();
+}
+
+QString TWebService::Start(const TWebOptions& options) {
+    const QString refused = Record(options);
+    if (!refused.isEmpty()) {
+        return refused;
+    }
+    return record_.listen.empty() ? QString() : ListenAsRecorded();
+}
+
+TApplyResult TWebService::Request(const TWebOptions& options) {
+    if (!options.Asked()) {
+        return {};
+    }
+    const bool moved = options.listen.has_value() || options.off;
+    QString refused = Record(options);
+    if (refused.isEmpty() && moved) {
+        if (record_.listen.empty()) {
+            Close();
+            Become(TState::Off);
+        } else {
+            refused = ListenAsRecorded();
+        }
+    }
+    return {refused.isEmpty(), refused.toStdString()};
+}
+
+// Takes the options into the section and writes it at once; new tokens reach a listening
+// server straight away.
+QString TWebService::Record(const TWebOptions& options) {
+    if (!options.Asked()) {
+        return {};
+    }
+    const TWebRecord before = record_;
+    if (options.listen) {
+        record_.listen = *options.listen;
+    } else if (options.off) {
+        record_.listen.clear();
+    }
+    if (options.renewTokens) {
+        record_.viewToken.clear();
+        record_.controlToken.clear();
+        if (const QString refused = MakeTokens(); !refused.isEmpty()) {
+            record_ = before;
+            return refused;
+        }
+    }
+    if (const QString refused = Save(); !refused.isEmpty()) {
+        record_ = before;
+        return refused;
+    }
+    if (options.renewTokens && server_ && state_ == TState::Listening) {
+        server_->SetTokens(QString::fromStdString(record_.viewToken),
+                           QString::fromStdString(record_.controlToken));
+        emit changed();
+    }
+    return {};
+}
+
+QString TWebService::ListenAsRecorded() {
+    const TOptionValue<TWebAddress> address = ParseWebAddress(record_.listen);
+    QString refused;
+    if (!address.value) {
+        refused = QString::fromStdString(address.error);
+    } else if (record_.viewToken.empty() || record_.controlToken.empty()) {
+        refused = MakeTokens();
+        if (refused.isEmpty()) {
+            refused = Save();
+        }
+    }
+    if (refused.isEmpty() && OpenModule(refused)) {
+        refused = server_->Listen(QString::fromStdString(address.value->host),
+                                  static_cast<quint16>(address.value->port),
+                                  QString::fromStdString(record_.viewToken),
+                                  QString::fromStdString(record_.controlToken));
+    }
+    if (!refused.isEmpty()) {
+        refused = QStringLiteral("the web server cannot serve on %1: %2")
+                      .arg(QString::fromStdString(record_.listen), refused);
+        Close();
+        Become(TState::Refused, refused);
+        return refused;
+    }
+    feed_.Start([this](const QByteArray& status) { server_->Publish(status); });
+    Become(TState::Listening);
+    return {};
+}
+
+QString TWebService::MakeTokens() {
+    const std::optional<std::string> view = NewWebToken();
+    const std::optional<std::string> control = NewWebToken();
+    if (!view || !control) {
+        return QStringLiteral("the system's random source cannot be read for the web tokens");
+    }
+    record_.viewToken = *view;
+    record_.controlToken = *control;
+    return {};
+}
+
+QString TWebService::Save() {
+    const TSaveResult saved = SaveWebRecord(record_, settingsPath_);
+    if (saved.ok) {
+        return {};
+    }
+    return QStringLiteral("the web server's settings cannot be written: %1")
+        .arg(QString::fromStdString(saved.error));
+}
+
+bool TWebService::OpenModule(QString& error) {
+    if (!server_) {
+        server_ = TWebModule::CreateServer(*this, error);
+    }
+    return server_ != nullptr;
+}
+
+// The server object stays once made: the module it came from stays loaded anyway.
+void TWebService::Close() {
+    feed_.Stop();
+    if (server_) {
+        server_->Close();
+    }
+}
+
+// Told even when the state stays: a server moved or given new tokens has new addresses.
+void TWebService::Become(TState state, const QString& refusal) {
+    state_ = state;
+    refusal_ = refusal;
+    emit changed();
+}
+
+QString TWebService::Listen() const {
+    return QString::fromStdString(record_.listen);
+}
+
+QStringList TWebService::PageAddresses() const {
+    return server_ && state_ == TState::Listening ? server_->PageAddresses() : QStringList();
+}
+
+QImage TWebService::QrCode(const QString& text) {
+    QString error;
+    return OpenModule(error) ? server_->QrCode(text) : QImage();
+}
+
+qint64 TWebService::ClockMs() const {
+    return std::llround((time_.LocalNow() - kUnixEpochDay) * kMsPerDay);
+}
+
+QString TWebService::ApplyArguments(const QStringList& arguments) {
+    const TCommandLine command =
+        ParseCommandLine(QStringList{QStringLiteral("pavrelo")} + arguments);
+    if (command.action == TCommandLine::TAction::Fail) {
+        return command.text.trimmed();
+    }
+    if (command.action != TCommandLine::TAction::Run) {
+        return QStringLiteral("the running clock takes only options that change it");
+    }
+    if (const QString refused = RefusedOverTheWeb(command.options); !refused.isEmpty()) {
+        return refused;
+    }
+    const TApplyResult applied = requests_.Request(command.options);
+    return applied.ok ? QString() : QString::fromStdString(applied.error);
+}
