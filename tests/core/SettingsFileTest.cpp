@@ -463,6 +463,7 @@ TEST(SectionSaves, LeaveAnUnreadableFileAlone) {
         TExamRecord exam;
         exam.centre = "1";
         EXPECT_FALSE(SaveExamRecord(exam, path).ok);
+        EXPECT_FALSE(SaveWebRecord({"127.0.0.1:8730", "", ""}, path).ok);
         EXPECT_EQ(ReadText(path), text);
     }
 }
@@ -748,3 +749,68 @@ INSTANTIATE_TEST_SUITE_P(
                      "[exam]\ncentre=A\nstopbegan=2024-02-29T23:59:59\nstopped=7\n",
                      Stops(At(2024, 2, 29, 23, 59, 59), 7)}),
     [](const auto& info) { return info.param.name; });
+
+namespace {
+
+const TWebRecord kWebRecord{"0.0.0.0:8730", "0123456789abcdef0123456789abcdef",
+                            "fedcba9876543210fedcba9876543210"};
+
+TWebRecord LoadedWeb(const std::string& text) {
+    TempDir dir;
+    WriteText(dir.File("Pavrelo.ini"), text);
+    return LoadWebRecord(dir.File("Pavrelo.ini"));
+}
+
+}  // namespace
+
+// The web section lives beside the others: each save keeps it, and its own keeps theirs; an
+// empty record takes it away.
+TEST(WebSection, WrittenReadBackKeptAndRemoved) {
+    TempDir dir;
+    const std::string path = dir.File("Pavrelo.ini");
+    WriteText(path, std::string(kFullFile) + kStoppedExamSection);
+    ASSERT_TRUE(SaveWebRecord(kWebRecord, path).ok);
+    EXPECT_NE(ReadText(path).find("[Web]\nListen=0.0.0.0:8730\n"
+                                  "ViewToken=0123456789abcdef0123456789abcdef\n"
+                                  "ControlToken=fedcba9876543210fedcba9876543210\n"),
+              std::string::npos)
+        << ReadText(path);
+    TClockSettings settings;
+    settings.limith = 2;
+    ASSERT_TRUE(SaveSettings(settings, path).ok);
+    ASSERT_TRUE(SaveExamRecord(kStoppedExam, path).ok);
+    EXPECT_EQ(LoadWebRecord(path), kWebRecord);
+    EXPECT_EQ(LoadExamRecord(path), kStoppedExam);
+
+    ASSERT_TRUE(SaveWebRecord({}, path).ok);
+    EXPECT_EQ(ReadText(path).find("[Web]"), std::string::npos) << ReadText(path);
+    EXPECT_EQ(LoadExamRecord(path), kStoppedExam);
+    TClockSettings back;
+    LoadSettings(back, path);
+    EXPECT_EQ(back.limith, 2);
+}
+
+struct WebValueCase {
+    const char* section;
+    TWebRecord expected;
+};
+
+class WebValueTest : public ::testing::TestWithParam<WebValueCase> {};
+
+// What does not read as an address is off, and what is not a token is none, to be made anew.
+TEST_P(WebValueTest, ReadsUsableValuesOnly) {
+    EXPECT_EQ(LoadedWeb(GetParam().section), GetParam().expected) << GetParam().section;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, WebValueTest,
+    ::testing::Values(WebValueCase{"", {}},
+                      WebValueCase{"[Web]\nListen=127.0.0.1:8730\n", {"127.0.0.1:8730", "", ""}},
+                      WebValueCase{"[Web]\nListen=[::1]:80\n", {"[::1]:80", "", ""}},
+                      WebValueCase{"[Web]\nListen=example.com:80\n", {}},
+                      WebValueCase{"[Web]\nListen=127.0.0.1:99999\n", {}},
+                      WebValueCase{"[Web]\nListen=127.0.0.1:8730\nViewToken=short\n"
+                                   "ControlToken=FEDCBA9876543210FEDCBA9876543210\n",
+                                   {"127.0.0.1:8730", "", ""}},
+                      WebValueCase{"[Web]\nViewToken=0123456789abcdef0123456789abcdef\n",
+                                   {"", "0123456789abcdef0123456789abcdef", ""}}));
