@@ -40,6 +40,12 @@ QString Describe(const TLaunchOptions& o) {
     if (o.folded) {
         parts << QStringLiteral("folded");
     }
+    if (o.web.Asked()) {
+        parts << QStringLiteral("web %1%2%3")
+                     .arg(QString::fromStdString(o.web.listen.value_or("-")))
+                     .arg(o.web.off ? QStringLiteral(" off") : QString())
+                     .arg(o.web.renewTokens ? QStringLiteral(" renew") : QString());
+    }
     if (o.audience) {
         parts << QStringLiteral("audience");
     }
@@ -201,6 +207,16 @@ private slots:
             << Options([](TLaunchOptions& o) { o.message.clear = true; });
         QTest::newRow("resume") << Line({"--resume"})
                                 << Options([](TLaunchOptions& o) { o.exam.resume = true; });
+        QTest::newRow("web on the local network")
+            << Line({"--web", "0.0.0.0:8730"})
+            << Options([](TLaunchOptions& o) { o.web.listen = "0.0.0.0:8730"; });
+        QTest::newRow("web on IPv6 loopback, with new tokens")
+            << Line({"--web=[::1]:80", "--renew-web-tokens"}) << Options([](TLaunchOptions& o) {
+                   o.web.listen = "[::1]:80";
+                   o.web.renewTokens = true;
+               });
+        QTest::newRow("no web") << Line({"--no-web"})
+                                << Options([](TLaunchOptions& o) { o.web.off = true; });
     }
 
     void runsExam() {
@@ -297,6 +313,17 @@ private slots:
             << Line({"--subject", "a", "--subject", "b"}) << "--subject is given more than once";
         QTest::newRow("programme twice") << Line({"--programme", "/a.csv", "--programme", "/b.csv"})
                                          << "--programme is given more than once";
+        QTest::newRow("web by name") << Line({"--web", "localhost:8730"})
+                                     << "--web wants an IP address, such as 127.0.0.1 or [::1], "
+                                        "not 'localhost'";
+        QTest::newRow("web without a port")
+            << Line({"--web", "127.0.0.1"}) << "--web wants ADDRESS:PORT, such as 127.0.0.1:8730";
+        QTest::newRow("web on port 0")
+            << Line({"--web", "127.0.0.1:0"}) << "--web wants a port from 1 to 65535";
+        QTest::newRow("web on and off") << Line({"--web", "127.0.0.1:8730", "--no-web"})
+                                        << "--web and --no-web cannot be given together";
+        QTest::newRow("web twice") << Line({"--web", "127.0.0.1:1", "--web", "127.0.0.1:2"})
+                                   << "--web is given more than once";
     }
 
     // A later start hands the running clock its programme's path as it meant it, whatever the
