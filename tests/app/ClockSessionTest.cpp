@@ -181,6 +181,26 @@ private slots:
         const QDBusMessage reply = client_.Call(QStringLiteral("Status"));
         QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
     }
+
+    // The web server and all it links stay out of a clock that does not serve: every window
+    // opened and every request taken, none of them is in the process.
+    void aClockWithoutTheServerLoadsNoneOfIt() {
+        Session s;
+        s.session->Audience().Open();
+        TLaunchOptions message;
+        message.message.text = "a";
+        QVERIFY(s.session->Requests().Request(message).ok);
+        QCOMPARE(s.session->Web().Start({}), QString());
+        s.ticks.Tick();
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        for (const char* library : {"libQt6Network", "libQt6HttpServer", "libQt6WebSockets",
+                                    "libqrencode", "pavrelo-web"}) {
+            QVERIFY2(!mapped.contains(library), library);
+        }
+        QCOMPARE(s.session->Web().State(), TWebSwitch::TState::Off);
+    }
 };
 
 QTEST_MAIN(ClockSessionTest)
