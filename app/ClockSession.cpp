@@ -17,6 +17,7 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
       messageWindow_(message_, &window_),
       webFeed_(model_, programme_, exam_, message_, store_.Audience().EndFlash),
       web_(time, store_.Path(), webFeed_, requests_),
+      webLinkWindow_(web_, &window_),
       requests_(model_, programme_, exam_, message_, window_, audience_, web_) {
     audience_.Follow(programme_);
     audience_.FollowExam(exam_);

@@ -20,6 +20,7 @@
 #include "programme/ProgrammePresence.h"
 #include "web/WebService.h"
 #include "web/WebStatusFeed.h"
+#include "weblink/WebLinkPresence.h"
 #include "window/MainUnit.h"
 
 // The running clock's parts, built in an order where each outlives whatever refers to it: the
@@ -64,6 +65,7 @@ private:
     TWebStatusFeed webFeed_;
     // Given the handler before it is built: the server asks nothing of it until the clock runs.
     TWebService web_;
+    TWebLinkPresence webLinkWindow_;
     TClockRequestHandler requests_;
     std::unique_ptr<TClockService> service_;
 };
