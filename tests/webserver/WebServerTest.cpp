@@ -1,0 +1,699 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkInterface>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <memory>
+
+#include "FakeWebHost.h"
+#include "HttpExchange.h"
+#include "ViewerClient.h"
+#include "webserver/PageAssets.h"
+#include "webserver/WebFacade.h"
+
+namespace {
+
+const QString kView = QStringLiteral("0123456789abcdef0123456789abcdef");
+const QString kControl = QStringLiteral("fedcba9876543210fedcba9876543210");
+const QString kOther = QStringLiteral("00112233445566778899aabbccddeeff");
+constexpr int kWaitMs = 10'000;
+
+QByteArray Bytes(const QString& text) {
+    return text.toUtf8();
+}
+
+QByteArray Json(const QJsonValue& value) {
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject StatusWith(const QString& caption, qint64 anchorMs = 1'797'328'800'000) {
+    return {{"state", "running"},    {"style", "normal"},         {"caption", caption},
+            {"showsElapsed", false}, {"anchorMs", anchorMs},      {"elapsedSeconds", 120},
+            {"elapsedStep", 1},      {"remainingSeconds", 2580},  {"remainingStep", -1},
+            {"span", "00:43:00"},    {"utcOffsetMs", 32'400'000}, {"flash", 0}};
+}
+
+// A WebSocket handshake to the path, by hand.
+QByteArray Handshake(const QByteArray& target) {
+    return HttpRequest("GET", target,
+                       {{"Upgrade", "websocket"},
+                        {"Connection", "Upgrade"},
+                        {"Sec-WebSocket-Key", "dGhlIHNhbXBsZSBub25jZQ=="},
+                        {"Sec-WebSocket-Version", "13"}});
+}
+
+// A server listening on loopback, with the fake clock behind it.
+struct TServed {
+    explicit TServed(const TWebLimits& limits = {}) : server(&host, limits) {
+        refusal = server.Listen("127.0.0.1", 0, kView, kControl);
+        const QStringList pages = server.PageAddresses();
+        port = pages.isEmpty() ? 0 : static_cast<quint16>(QUrl(pages.first()).port());
+    }
+
+    TFakeWebHost host;
+    TWebFacade server;
+    QString refusal;
+    quint16 port = 0;
+};
+
+TWebLimits ShortTimeout() {
+    TWebLimits limits;
+    limits.requestTimeout = std::chrono::milliseconds(300);
+    return limits;
+}
+
+}  // namespace
+
+class WebServerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void answers_data();
+    void answers();
+    void pageIsTheModulesPage();
+    void statusRunsOnFromTheAnchor();
+    void apply_data();
+    void apply();
+    void applyAnsweredAfterTheClientLeft();
+    void viewersGetEveryStatus();
+    void pingIsAnsweredWithTheClock_data();
+    void pingIsAnsweredWithTheClock();
+    void misbehavingViewerIsClosed_data();
+    void misbehavingViewerIsClosed();
+    void viewerWithoutTheTokenNeverConnects_data();
+    void viewerWithoutTheTokenNeverConnects();
+    void newViewTokenDropsViewers();
+    void newControlTokenKeepsViewers();
+    void headAtTheLimit_data();
+    void headAtTheLimit();
+    void bodyAtTheLimit_data();
+    void bodyAtTheLimit();
+    void unfinishedRequestIsClosed_data();
+    void unfinishedRequestIsClosed();
+    void connectionsPastTheLimitAreClosed();
+    void stalledViewerIsDropped();
+    void listenRefusals_data();
+    void listenRefusals();
+    void listeningReplacesTheEarlier();
+    void pageAddresses();
+    void closeDropsEveryone();
+};
+
+void WebServerTest::answers_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+
+    const QByteArray view = Bytes(kView);
+    const QByteArray control = Bytes(kControl);
+    const QByteArray apply = R"(["--limit","0:45"])";
+    QTest::newRow("page") << HttpRequest("GET", "/?t=" + view) << 200;
+    QTest::newRow("page without a token") << HttpRequest("GET", "/") << 401;
+    QTest::newRow("page with another token") << HttpRequest("GET", "/?t=" + Bytes(kOther)) << 401;
+    QTest::newRow("page with the control token") << HttpRequest("GET", "/?t=" + control) << 401;
+    QTest::newRow("page with the token cut short")
+        << HttpRequest("GET", "/?t=" + view.chopped(1)) << 401;
+    QTest::newRow("page with the token lengthened")
+        << HttpRequest("GET", "/?t=" + view + "0") << 401;
+    QTest::newRow("page with the token in capitals")
+        << HttpRequest("GET", "/?t=" + view.toUpper()) << 401;
+    QTest::newRow("status before any publish")
+        << HttpRequest("GET", "/api/status?t=" + view) << 503;
+    QTest::newRow("status without a token") << HttpRequest("GET", "/api/status") << 401;
+    QTest::newRow("status with another token")
+        << HttpRequest("GET", "/api/status?t=" + Bytes(kOther)) << 401;
+    QTest::newRow("apply without authorization")
+        << HttpRequest("POST", "/api/apply", {}, apply) << 401;
+    QTest::newRow("apply with the view token")
+        << HttpRequest("POST", "/api/apply", {{"Authorization", "Bearer " + view}}, apply) << 401;
+    QTest::newRow("apply with the token in the address")
+        << HttpRequest("POST", "/api/apply?t=" + control, {}, apply) << 401;
+    QTest::newRow("apply with another scheme")
+        << HttpRequest("POST", "/api/apply", {{"Authorization", "Basic " + control}}, apply) << 401;
+    QTest::newRow("viewers' address without an upgrade")
+        << HttpRequest("GET", "/api/ws?t=" + view) << 400;
+    QTest::newRow("viewers' address without an upgrade or a token")
+        << HttpRequest("GET", "/api/ws") << 401;
+    QTest::newRow("upgrade without a token") << Handshake("/api/ws") << 401;
+    QTest::newRow("upgrade with another token") << Handshake("/api/ws?t=" + Bytes(kOther)) << 401;
+    QTest::newRow("upgrade with the control token") << Handshake("/api/ws?t=" + control) << 401;
+    QTest::newRow("upgrade to the page") << Handshake("/?t=" + view) << 404;
+    QTest::newRow("upgrade to the status") << Handshake("/api/status?t=" + view) << 404;
+    QTest::newRow("upgrade to nowhere") << Handshake("/nowhere?t=" + view) << 404;
+    QTest::newRow("upgrade with a body")
+        << HttpRequest("GET", "/api/ws?t=" + view,
+                       {{"Upgrade", "websocket"},
+                        {"Connection", "Upgrade"},
+                        {"Sec-WebSocket-Key", "dGhlIHNhbXBsZSBub25jZQ=="},
+                        {"Sec-WebSocket-Version", "13"}},
+                       "xyz")
+        << 400;
+    QTest::newRow("path traversal") << HttpRequest("GET", "/../etc/passwd?t=" + view) << 404;
+    QTest::newRow("encoded path traversal")
+        << HttpRequest("GET", "/%2e%2e/%2e%2e/etc/passwd?t=" + view) << 404;
+    QTest::newRow("traversal from the status")
+        << HttpRequest("GET", "/api/status/../../etc/passwd?t=" + view) << 404;
+    QTest::newRow("double slash") << HttpRequest("GET", "//etc/passwd?t=" + view) << 404;
+    QTest::newRow("the page's file") << HttpRequest("GET", "/index.html?t=" + view) << 404;
+    QTest::newRow("the script's file") << HttpRequest("GET", "/page.js?t=" + view) << 404;
+    QTest::newRow("post to the page") << HttpRequest("POST", "/?t=" + view, {}, "x") << 404;
+    QTest::newRow("head of the page") << HttpRequest("HEAD", "/?t=" + view) << 404;
+    QTest::newRow("get the apply address")
+        << HttpRequest("GET", "/api/apply", {{"Authorization", "Bearer " + control}}) << 404;
+    QTest::newRow("put to the apply address")
+        << HttpRequest("PUT", "/api/apply", {{"Authorization", "Bearer " + control}}, apply) << 404;
+    QTest::newRow("near the viewers' address") << HttpRequest("GET", "/api/wsx?t=" + view) << 404;
+}
+
+void WebServerTest::answers() {
+    QFETCH(QByteArray, request);
+    TServed served;
+    QCOMPARE(served.refusal, QString());
+    const THttpAnswer answer = Exchange(served.port, request);
+    QTEST(answer.status, "status");
+    QVERIFY(answer.closed);
+    QCOMPARE(answer.headers.value("content-security-policy"),
+             TPageAssets().ContentSecurityPolicy());
+    QCOMPARE(answer.headers.value("x-content-type-options"), QByteArray("nosniff"));
+    QCOMPARE(answer.headers.value("referrer-policy"), QByteArray("no-referrer"));
+    QCOMPARE(answer.headers.value("cache-control"), QByteArray("no-store"));
+    QCOMPARE(answer.headers.value("content-length").toLongLong(), answer.body.size());
+    QVERIFY(!answer.body.contains(Bytes(kControl)));
+    QVERIFY(served.host.applied.isEmpty());
+}
+
+void WebServerTest::pageIsTheModulesPage() {
+    TServed served;
+    const THttpAnswer answer = Exchange(served.port, HttpRequest("GET", "/?t=" + Bytes(kView)));
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.headers.value("content-type"), QByteArray("text/html; charset=utf-8"));
+    QCOMPARE(answer.body, TPageAssets().Html());
+}
+
+void WebServerTest::statusRunsOnFromTheAnchor() {
+    TServed served;
+    const qint64 anchorMs = 1'797'328'800'000;
+    served.server.Publish(Json(StatusWith("残り時間", anchorMs)));
+    served.host.clockMs = anchorMs + 61'500;
+    THttpAnswer answer;
+    // The status reaches the server's thread in its own time.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (answer = Exchange(served.port, HttpRequest("GET", "/api/status?t=" + Bytes(kView))))
+                .status == 200,
+        kWaitMs);
+    QCOMPARE(answer.headers.value("content-type"), QByteArray("application/json; charset=utf-8"));
+    const QJsonObject status = QJsonDocument::fromJson(answer.body).object();
+    QCOMPARE(status.value("elapsedSeconds").toInteger(), 181);
+    QCOMPARE(status.value("remainingSeconds").toInteger(), 2519);
+    QCOMPARE(status.value("span").toString(), QString("00:41:59"));
+    QCOMPARE(status.value("clockMs").toInteger(), anchorMs + 61'500);
+    QCOMPARE(status.value("serverTimeMs").toInteger(), anchorMs + 61'500 - 32'400'000);
+    QCOMPARE(status.value("caption").toString(), QString("残り時間"));
+}
+
+void WebServerTest::apply_data() {
+    QTest::addColumn<QByteArray>("authorization");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("hostRefusal");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QList<QStringList>>("applied");
+
+    const QByteArray bearer = "Bearer " + Bytes(kControl);
+    const QByteArray ok = R"({"ok":true})";
+    using TApplied = QList<QStringList>;
+    QTest::newRow("applied") << bearer << QByteArray(R"(["--limit","0:45"])") << QString() << 200
+                             << ok << TApplied{{"--limit", "0:45"}};
+    QTest::newRow("scheme in lower case")
+        << "bearer " + Bytes(kControl) << QByteArray(R"(["--elapsed"])") << QString() << 200 << ok
+        << TApplied{{"--elapsed"}};
+    QTest::newRow("nothing to apply")
+        << bearer << QByteArray("[]") << QString() << 200 << ok << TApplied{{}};
+    QTest::newRow("Japanese") << bearer
+                              << QByteArray(R"(["--message","あと5分でまとめてください"])")
+                              << QString() << 200 << ok
+                              << TApplied{{"--message", "あと5分でまとめてください"}};
+    QTest::newRow("refused by the clock")
+        << bearer << QByteArray(R"(["--web","0.0.0.0:80"])")
+        << "the web server's own options are not taken over the web" << 422
+        << QByteArray(
+               R"({"error":"the web server's own options are not taken over the web","ok":false})")
+        << TApplied{{"--web", "0.0.0.0:80"}};
+    QTest::newRow("not JSON") << bearer << QByteArray("--limit 0:45") << QString() << 400
+                              << QByteArray() << TApplied{};
+    QTest::newRow("an object") << bearer << QByteArray(R"({"limit":"0:45"})") << QString() << 400
+                               << QByteArray() << TApplied{};
+    QTest::newRow("a number among the strings") << bearer << QByteArray(R"(["--limit",45])")
+                                                << QString() << 400 << QByteArray() << TApplied{};
+    QTest::newRow("an array in the array") << bearer << QByteArray(R"([["--limit"]])") << QString()
+                                           << 400 << QByteArray() << TApplied{};
+    QTest::newRow("no body") << bearer << QByteArray() << QString() << 400 << QByteArray()
+                             << TApplied{};
+    QTest::newRow("another token") << "Bearer " + Bytes(kOther) << QByteArray(R"(["--next"])")
+                                   << QString() << 401 << QByteArray() << TApplied{};
+}
+
+void WebServerTest::apply() {
+    QFETCH(QByteArray, authorization);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, hostRefusal);
+    QFETCH(QByteArray, answer);
+    TServed served;
+    served.host.refusal = hostRefusal;
+    const THttpAnswer reply = Exchange(
+        served.port, HttpRequest("POST", "/api/apply", {{"Authorization", authorization}}, body));
+    QTEST(reply.status, "status");
+    QCOMPARE(reply.headers.value("content-type"), QByteArray("application/json; charset=utf-8"));
+    const QJsonObject replied = QJsonDocument::fromJson(reply.body).object();
+    if (!answer.isEmpty()) {
+        QCOMPARE(replied, QJsonDocument::fromJson(answer).object());
+    } else {
+        QCOMPARE(replied.value("ok"), QJsonValue(false));
+        QVERIFY(!replied.value("error").toString().isEmpty());
+    }
+    QTEST(served.host.applied, "applied");
+    // The clock is asked on its own thread, never on the server's.
+    for (QThread* thread : served.host.applyThreads) {
+        QCOMPARE(thread, QThread::currentThread());
+    }
+}
+
+void WebServerTest::applyAnsweredAfterTheClientLeft() {
+    TServed served;
+    {
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, served.port);
+        QVERIFY(client.waitForConnected(kWaitMs));
+        client.write(HttpRequest("POST", "/api/apply",
+                                 {{"Authorization", "Bearer " + Bytes(kControl)}},
+                                 R"(["--next"])"));
+        QVERIFY(client.waitForBytesWritten(kWaitMs));
+        client.abort();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(served.host.applied, QList<QStringList>{{"--next"}}, kWaitMs);
+    // The answer had nowhere to go; the server serves on.
+    QCOMPARE(Exchange(served.port, HttpRequest("GET", "/?t=" + Bytes(kView))).status, 200);
+}
+
+void WebServerTest::viewersGetEveryStatus() {
+    TServed served;
+    TViewerClient first;
+    first.Open(served.port, kView);
+    QTRY_VERIFY_WITH_TIMEOUT(first.connected, kWaitMs);
+    // Nothing before the first status: a ping's answer comes alone.
+    first.Ping(1);
+    QTRY_COMPARE_WITH_TIMEOUT(first.messages.size(), 1, kWaitMs);
+    QCOMPARE(first.messages[0].value("type").toString(), QString("pong"));
+
+    const QJsonObject one = StatusWith("一");
+    served.server.Publish(Json(one));
+    QTRY_COMPARE_WITH_TIMEOUT(first.OfType("status").size(), 1, kWaitMs);
+    QCOMPARE(first.OfType("status")[0].value("status").toObject(), one);
+
+    TViewerClient second;
+    second.Open(served.port, kView);
+    QTRY_COMPARE_WITH_TIMEOUT(second.OfType("status").size(), 1, kWaitMs);
+    QCOMPARE(second.OfType("status")[0].value("status").toObject(), one);
+
+    const QJsonObject two = StatusWith("二");
+    served.server.Publish(Json(two));
+    for (TViewerClient* viewer : {&first, &second}) {
+        QTRY_COMPARE_WITH_TIMEOUT(viewer->OfType("status").size(), 2, kWaitMs);
+        QCOMPARE(viewer->OfType("status")[1].value("status").toObject(), two);
+    }
+    QCOMPARE(served.server.ViewerCount(), 2);
+}
+
+void WebServerTest::pingIsAnsweredWithTheClock_data() {
+    QTest::addColumn<double>("t0");
+    QTest::addColumn<qint64>("clockMs");
+    QTest::newRow("whole milliseconds") << 1'797'328'812'345.0 << qint64(1'797'328'812'400);
+    QTest::newRow("a fraction") << 12'345.625 << qint64(1'000);
+    QTest::newRow("nought") << 0.0 << qint64(1'797'328'800'000);
+}
+
+void WebServerTest::pingIsAnsweredWithTheClock() {
+    QFETCH(double, t0);
+    QFETCH(qint64, clockMs);
+    TServed served;
+    served.host.clockMs = clockMs;
+    TViewerClient viewer;
+    viewer.Open(served.port, kView);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.connected, kWaitMs);
+    viewer.Ping(t0);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.OfType("pong").size(), 1, kWaitMs);
+    const QJsonObject pong = viewer.OfType("pong")[0];
+    QCOMPARE(pong.value("t0").toDouble(), t0);
+    QCOMPARE(pong.value("clockMs").toInteger(), clockMs);
+}
+
+void WebServerTest::misbehavingViewerIsClosed_data() {
+    QTest::addColumn<QList<QByteArray>>("frames");
+    QTest::addColumn<bool>("binary");
+    QTest::addColumn<int>("closeCode");  // 0: it stays, and its ping is answered
+
+    const QByteArray ping = R"({"type":"ping","t0":5})";
+    QTest::newRow("three messages that mean nothing, then a ping")
+        << QList<QByteArray>{"hello", "{}", R"({"type":"ping"})", ping} << false << 0;
+    QTest::newRow("four messages that mean nothing")
+        << QList<QByteArray>{"hello", "{}", "[1]", R"({"type":"ping","t0":"5"})"} << false
+        << int(QWebSocketProtocol::CloseCodePolicyViolated);
+    QTest::newRow("binary frames") << QList<QByteArray>(4, QByteArray("\x01\x02")) << true
+                                   << int(QWebSocketProtocol::CloseCodePolicyViolated);
+    QTest::newRow("a message of 1 KiB") << QList<QByteArray>{QByteArray(1024, ' ') + ping} << false
+                                        << int(QWebSocketProtocol::CloseCodeTooMuchData);
+    QTest::newRow("a hundred pings at once") << QList<QByteArray>(100, ping) << false
+                                             << int(QWebSocketProtocol::CloseCodePolicyViolated);
+}
+
+void WebServerTest::misbehavingViewerIsClosed() {
+    QFETCH(QList<QByteArray>, frames);
+    QFETCH(bool, binary);
+    QFETCH(int, closeCode);
+    TServed served;
+    TViewerClient viewer;
+    viewer.Open(served.port, kView);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.connected, kWaitMs);
+    for (const QByteArray& frame : frames) {
+        if (binary) {
+            viewer.socket.sendBinaryMessage(frame);
+        } else {
+            viewer.socket.sendTextMessage(QString::fromUtf8(frame));
+        }
+    }
+    if (closeCode == 0) {
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.OfType("pong").size(), 1, kWaitMs);
+        QVERIFY(!viewer.disconnected);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.disconnected, kWaitMs);
+    QCOMPARE(int(viewer.socket.closeCode()), closeCode);
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.ViewerCount(), 0, kWaitMs);
+}
+
+void WebServerTest::viewerWithoutTheTokenNeverConnects_data() {
+    QTest::addColumn<QString>("token");
+    QTest::newRow("none") << QString();
+    QTest::newRow("another") << kOther;
+    QTest::newRow("the control token") << kControl;
+}
+
+void WebServerTest::viewerWithoutTheTokenNeverConnects() {
+    QFETCH(QString, token);
+    TServed served;
+    served.server.Publish(Json(StatusWith("x")));
+    TViewerClient viewer;
+    viewer.Open(served.port, token);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.disconnected, kWaitMs);
+    QVERIFY(!viewer.connected);
+    QVERIFY(viewer.messages.isEmpty());
+    QCOMPARE(served.server.ViewerCount(), 0);
+}
+
+void WebServerTest::newViewTokenDropsViewers() {
+    TServed served;
+    TViewerClient viewer;
+    viewer.Open(served.port, kView);
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.ViewerCount(), 1, kWaitMs);
+    served.server.SetTokens(kOther, kControl);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.disconnected, kWaitMs);
+    QCOMPARE(int(viewer.socket.closeCode()), int(QWebSocketProtocol::CloseCodePolicyViolated));
+    QCOMPARE(Exchange(served.port, HttpRequest("GET", "/?t=" + Bytes(kView))).status, 401);
+    QCOMPARE(Exchange(served.port, HttpRequest("GET", "/?t=" + Bytes(kOther))).status, 200);
+    QVERIFY(served.server.PageAddresses().first().endsWith("?t=" + kOther));
+    TViewerClient again;
+    again.Open(served.port, kOther);
+    QTRY_VERIFY_WITH_TIMEOUT(again.connected, kWaitMs);
+}
+
+void WebServerTest::newControlTokenKeepsViewers() {
+    TServed served;
+    TViewerClient viewer;
+    viewer.Open(served.port, kView);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.connected, kWaitMs);
+    served.server.SetTokens(kView, kOther);
+    viewer.Ping(7);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.OfType("pong").size(), 1, kWaitMs);
+    QVERIFY(!viewer.disconnected);
+    const QByteArray body = R"(["--next"])";
+    QCOMPARE(
+        Exchange(served.port, HttpRequest("POST", "/api/apply",
+                                          {{"Authorization", "Bearer " + Bytes(kControl)}}, body))
+            .status,
+        401);
+    QCOMPARE(
+        Exchange(served.port, HttpRequest("POST", "/api/apply",
+                                          {{"Authorization", "Bearer " + Bytes(kOther)}}, body))
+            .status,
+        200);
+}
+
+void WebServerTest::headAtTheLimit_data() {
+    QTest::addColumn<int>("headBytes");
+    QTest::addColumn<int>("status");  // 0: closed unanswered
+    QTest::newRow("8 KiB") << 8 * 1024 << 200;
+    QTest::newRow("one byte more") << 8 * 1024 + 1 << 0;
+    QTest::newRow("64 KiB") << 64 * 1024 << 0;
+}
+
+void WebServerTest::headAtTheLimit() {
+    QFETCH(int, headBytes);
+    TServed served;
+    const QByteArray start = "GET /?t=" + Bytes(kView) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: ";
+    const QByteArray end = "\r\n\r\n";
+    const QByteArray head = start + QByteArray(headBytes - start.size() - end.size(), 'p') + end;
+    QCOMPARE(head.size(), headBytes);
+    const THttpAnswer answer = Exchange(served.port, head);
+    QVERIFY(answer.closed);
+    QTEST(answer.status, "status");
+}
+
+void WebServerTest::bodyAtTheLimit_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+
+    const THeaderList authorization{{"Authorization", "Bearer " + Bytes(kControl)}};
+    const QByteArray fullBody = "[\"" + QByteArray(16 * 1024 - 4, 'a') + "\"]";
+    QTest::newRow("16 KiB") << HttpRequest("POST", "/api/apply", authorization, fullBody) << 200;
+    QTest::newRow("a length one byte more, refused before the body")
+        << HttpRequest("POST", "/api/apply",
+                       authorization + THeaderList{{"Content-Length", "16385"}})
+        << 413;
+    QTest::newRow("a length of a gigabyte")
+        << HttpRequest("POST", "/api/apply",
+                       authorization + THeaderList{{"Content-Length", "1073741824"}})
+        << 413;
+    QTest::newRow("a length that is not a number")
+        << HttpRequest("POST", "/api/apply", authorization + THeaderList{{"Content-Length", "12a"}})
+        << 400;
+    QByteArray chunks;
+    for (int i = 0; i < 20; ++i) {
+        chunks += "400\r\n" + QByteArray(1024, 'c') + "\r\n";
+    }
+    QTest::newRow("chunked past the limit")
+        << HttpRequest("POST", "/api/apply",
+                       authorization + THeaderList{{"Transfer-Encoding", "chunked"}}) +
+               chunks + "0\r\n\r\n"
+        << 413;
+}
+
+void WebServerTest::bodyAtTheLimit() {
+    QFETCH(QByteArray, request);
+    TServed served;
+    const THttpAnswer answer = Exchange(served.port, request);
+    QVERIFY(answer.closed);
+    QTEST(answer.status, "status");
+}
+
+void WebServerTest::unfinishedRequestIsClosed_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("nothing sent") << QByteArray();
+    QTest::newRow("the request line alone") << "GET /?t=" + Bytes(kView) + " HTTP/1.1\r\n";
+    QTest::newRow("part of the body")
+        << HttpRequest("POST", "/api/apply",
+                       {{"Authorization", "Bearer " + Bytes(kControl)}, {"Content-Length", "10"}}) +
+               "[\"";
+}
+
+void WebServerTest::unfinishedRequestIsClosed() {
+    QFETCH(QByteArray, sent);
+    const TWebLimits limits = ShortTimeout();
+    TServed served(limits);
+    // A whole request is still answered within the short time.
+    QCOMPARE(Exchange(served.port, HttpRequest("GET", "/?t=" + Bytes(kView))).status, 200);
+    QElapsedTimer waited;
+    waited.start();
+    const THttpAnswer answer = Exchange(served.port, sent, kWaitMs);
+    QVERIFY(answer.closed);
+    QCOMPARE(answer.status, 0);
+    QVERIFY(waited.elapsed() >= limits.requestTimeout.count() * 9 / 10);
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), 0, kWaitMs);
+}
+
+void WebServerTest::connectionsPastTheLimitAreClosed() {
+    // The real limit, with real sockets: both ends live in this process.
+    TServed served;
+    const int limit = TWebLimits().maxConnections;
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < limit; ++i) {
+        held.push_back(std::make_unique<QTcpSocket>());
+        held.back()->connectToHost(QHostAddress::LocalHost, served.port);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), limit, 60'000);
+    QTcpSocket extra;
+    QByteArray extraReceived;
+    connect(&extra, &QTcpSocket::readyRead, [&] { extraReceived += extra.readAll(); });
+    extra.connectToHost(QHostAddress::LocalHost, served.port);
+    extra.write(HttpRequest("GET", "/?t=" + Bytes(kView)));
+    QTRY_COMPARE_WITH_TIMEOUT(extra.state(), QAbstractSocket::UnconnectedState, kWaitMs);
+    QVERIFY(extraReceived.isEmpty());
+    QCOMPARE(served.server.OpenConnections(), limit);
+    // One gone, one more is let in.
+    held.front()->abort();
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), limit - 1, kWaitMs);
+    QCOMPARE(Exchange(served.port, HttpRequest("GET", "/?t=" + Bytes(kView))).status, 200);
+}
+
+void WebServerTest::stalledViewerIsDropped() {
+    TServed served;
+    TViewerClient reader;
+    reader.Open(served.port, kView);
+    QTcpSocket stalled;
+    QByteArray handshakeAnswer;
+    auto reading =
+        connect(&stalled, &QTcpSocket::readyRead, [&] { handshakeAnswer += stalled.read(4096); });
+    stalled.connectToHost(QHostAddress::LocalHost, served.port);
+    stalled.write(Handshake("/api/ws?t=" + Bytes(kView)));
+    QTRY_VERIFY_WITH_TIMEOUT(handshakeAnswer.contains("\r\n\r\n"), kWaitMs);
+    QVERIFY2(handshakeAnswer.startsWith("HTTP/1.1 101"), handshakeAnswer.constData());
+    // From here it reads nothing: the kernel's buffers fill, then the server's.
+    disconnect(reading);
+    stalled.setReadBufferSize(1);
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.ViewerCount(), 2, kWaitMs);
+
+    const QString caption(200 * 1024, QLatin1Char('x'));
+    int published = 0;
+    while (served.server.ViewerCount() == 2 && published < 400) {
+        served.server.Publish(Json(StatusWith(caption + QString::number(published))));
+        ++published;
+        // The reader gets each one: a round trip through the server's thread.
+        QTRY_COMPARE_WITH_TIMEOUT(reader.OfType("status").size(), published, kWaitMs);
+    }
+    QCOMPARE(served.server.ViewerCount(), 1);
+    QVERIFY(!reader.disconnected);
+    // The one left reads on.
+    served.server.Publish(Json(StatusWith("last")));
+    QTRY_COMPARE_WITH_TIMEOUT(reader.OfType("status").size(), published + 1, kWaitMs);
+}
+
+void WebServerTest::listenRefusals_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("portHeld");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("refusal");  // %1: the port
+
+    QTest::newRow("port in use") << "127.0.0.1" << true << kView << kControl
+                                 << "the port %1 is in use";
+    QTest::newRow("port in use on one of every address")
+        << "0.0.0.0" << true << kView << kControl << "the port %1 is in use";
+    QTest::newRow("address not held") << "203.0.113.77" << false << kView << kControl
+                                      << "the address 203.0.113.77 is not held by this computer";
+    QTest::newRow("IPv6 address not held")
+        << "2001:db8::7" << false << kView << kControl
+        << "the address 2001:db8::7 is not held by this computer";
+    QTest::newRow("a name") << "xyz" << false << kView << kControl
+                            << "the address xyz is not an IP address";
+    QTest::newRow("the local host's name") << "localhost" << false << kView << kControl
+                                           << "the address localhost is not an IP address";
+    QTest::newRow("a number out of range") << "256.1.1.1" << false << kView << kControl
+                                           << "the address 256.1.1.1 is not an IP address";
+    QTest::newRow("no address") << "" << false << kView << kControl
+                                << "the address  is not an IP address";
+    QTest::newRow("a short view token")
+        << "127.0.0.1" << false << "abc" << kControl
+        << "the tokens are not 32 lowercase hexadecimal digits each";
+    QTest::newRow("a control token in capitals")
+        << "127.0.0.1" << false << kView << kControl.toUpper()
+        << "the tokens are not 32 lowercase hexadecimal digits each";
+    QTest::newRow("the same token twice") << "127.0.0.1" << false << kView << kView
+                                          << "the view token and the control token are the same";
+}
+
+void WebServerTest::listenRefusals() {
+    QFETCH(QString, address);
+    QFETCH(bool, portHeld);
+    QFETCH(QString, view);
+    QFETCH(QString, control);
+    QFETCH(QString, refusal);
+    QTcpServer holder;
+    QVERIFY(holder.listen(QHostAddress::LocalHost));
+    const quint16 port = portHeld ? holder.serverPort() : 0;
+    if (!portHeld) {
+        holder.close();
+    }
+    TFakeWebHost host;
+    TWebFacade server(&host);
+    QCOMPARE(server.Listen(address, port, view, control),
+             refusal.contains("%1") ? refusal.arg(port) : refusal);
+    QVERIFY(server.PageAddresses().isEmpty());
+}
+
+void WebServerTest::listeningReplacesTheEarlier() {
+    TServed served;
+    const quint16 first = served.port;
+    QCOMPARE(served.server.Listen("127.0.0.1", 0, kView, kControl), QString());
+    const quint16 second = static_cast<quint16>(QUrl(served.server.PageAddresses().first()).port());
+    QVERIFY(second != first);
+    QCOMPARE(Exchange(second, HttpRequest("GET", "/?t=" + Bytes(kView))).status, 200);
+    QCOMPARE(Exchange(first, HttpRequest("GET", "/?t=" + Bytes(kView))).status, 0);
+}
+
+void WebServerTest::pageAddresses() {
+    TFakeWebHost host;
+    TWebFacade server(&host);
+    QVERIFY(server.PageAddresses().isEmpty());
+    QCOMPARE(server.Listen("127.0.0.1", 0, kView, kControl), QString());
+    const QStringList single = server.PageAddresses();
+    QCOMPARE(single.size(), 1);
+    const QUrl url(single.first());
+    QCOMPARE(single.first(), QString("http://127.0.0.1:%1/?t=%2").arg(url.port()).arg(kView));
+
+    QCOMPARE(server.Listen("0.0.0.0", 0, kView, kControl), QString());
+    const QStringList every = server.PageAddresses();
+    QVERIFY(!every.isEmpty());
+    QVERIFY(every.last().startsWith("http://127.0.0.1:"));
+    const QList<QHostAddress> held = QNetworkInterface::allAddresses();
+    for (const QString& page : every) {
+        const QUrl address(page);
+        const QHostAddress host(address.host());
+        QCOMPARE(host.protocol(), QAbstractSocket::IPv4Protocol);
+        QVERIFY2(held.contains(host), qPrintable(page));
+        QCOMPARE(address.query(), "t=" + kView);
+        // Each address answers with the page.
+        QCOMPARE(Exchange(host, static_cast<quint16>(address.port()),
+                          HttpRequest(
+                              "GET", address.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)))
+                     .status,
+                 200);
+    }
+    server.Close();
+    QVERIFY(server.PageAddresses().isEmpty());
+}
+
+void WebServerTest::closeDropsEveryone() {
+    TServed served;
+    TViewerClient viewer;
+    viewer.Open(served.port, kView);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.connected, kWaitMs);
+    served.server.Close();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.disconnected, kWaitMs);
+    QCOMPARE(int(viewer.socket.closeCode()), int(QWebSocketProtocol::CloseCodeGoingAway));
+    QCOMPARE(Exchange(served.port, HttpRequest("GET", "/?t=" + Bytes(kView))).status, 0);
+    QVERIFY(served.server.PageAddresses().isEmpty());
+}
+
+QTEST_MAIN(WebServerTest)
+#include "WebServerTest.moc"

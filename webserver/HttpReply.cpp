@@ -1,0 +1,63 @@
+#include "webserver/HttpReply.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+
+namespace {
+
+QByteArray ReasonPhrase(int status) {
+    switch (status) {
+        case 200:
+            return QByteArrayLiteral("OK");
+        case 400:
+            return QByteArrayLiteral("Bad Request");
+        case 401:
+            return QByteArrayLiteral("Unauthorized");
+        case 404:
+            return QByteArrayLiteral("Not Found");
+        case 413:
+            return QByteArrayLiteral("Payload Too Large");
+        case 422:
+            return QByteArrayLiteral("Unprocessable Content");
+        case 503:
+            return QByteArrayLiteral("Service Unavailable");
+        default:
+            return QByteArrayLiteral("Error");
+    }
+}
+
+// Enough to hold what may still arrive while the answer goes out; the kernel holds the rest.
+constexpr qint64 kReadBufferAfterAnswer = 1024;
+
+}  // namespace
+
+THttpReply::THttpReply(QByteArray securityHeaders) : securityHeaders_(std::move(securityHeaders)) {}
+
+QByteArray THttpReply::Make(int status, QByteArrayView contentType, QByteArrayView body,
+                            QByteArrayView extraHeaders) const {
+    QByteArray answer;
+    answer.reserve(256 + securityHeaders_.size() + body.size());
+    answer += "HTTP/1.1 " + QByteArray::number(status) + ' ' + ReasonPhrase(status) + "\r\n";
+    answer += "Content-Type: " + contentType.toByteArray() + "\r\n";
+    answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    answer += "Connection: close\r\n";
+    answer += securityHeaders_;
+    answer += extraHeaders.toByteArray();
+    answer += "\r\n";
+    answer += body.toByteArray();
+    return answer;
+}
+
+QByteArray THttpReply::Refusal(int status, const QString& reason) const {
+    const QJsonObject refusal{{QStringLiteral("ok"), false}, {QStringLiteral("error"), reason}};
+    return Make(status, "application/json; charset=utf-8",
+                QJsonDocument(refusal).toJson(QJsonDocument::Compact));
+}
+
+void THttpReply::SendAndClose(QTcpSocket* socket, const QByteArray& answer) {
+    QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    socket->setReadBufferSize(kReadBufferAfterAnswer);
+    socket->write(answer);
+    socket->disconnectFromHost();
+}

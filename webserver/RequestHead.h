@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QUrl>
+
+// The line and headers of an HTTP request as the connection guard reads them, before the HTTP
+// server does: enough to weigh the body and to judge a WebSocket upgrade.
+class TRequestHead {
+public:
+    TRequestHead() = default;
+    // The head's bytes, request line first, without what came before it.
+    explicit TRequestHead(QByteArrayView bytes);
+
+    QByteArray Method() const { return method_; }
+    QUrl Url() const { return url_; }
+    // The first field of that name (any case), trimmed; empty when there is none.
+    QByteArray Field(QByteArrayView name) const;
+    // How many fields have that name.
+    int FieldCount(QByteArrayView name) const;
+    // Whether any field of that name holds the text, in any case.
+    bool AnyFieldContains(QByteArrayView name, QByteArrayView text) const;
+    // The declared body length: -1 without a length, -2 when it is not a number.
+    qint64 ContentLength() const;
+    bool IsChunked() const;
+    // Asks to switch protocols, as the HTTP server reads a request: a Connection field that
+    // names an upgrade, in any of the fields.
+    bool AsksUpgrade() const;
+    // Whether the head ends as a WebSocket handshake must: with an empty line after CR LF.
+    bool EndsWithCrLf() const { return endsWithCrLf_; }
+
+private:
+    struct TField {
+        QByteArray name;
+        QByteArray value;
+    };
+
+    void ReadRequestLine(QByteArrayView line);
+    void ReadField(QByteArrayView line);
+
+    QByteArray method_;
+    QUrl url_;
+    QList<TField> fields_;
+    bool endsWithCrLf_ = false;
+};

@@ -1,0 +1,110 @@
+#include "webserver/ViewerConnection.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+#include "webapi/WebHost.h"
+
+namespace {
+
+constexpr qint64 kRateWindowMs = 1000;
+
+}  // namespace
+
+TViewerConnection::TViewerConnection(std::unique_ptr<QWebSocket> socket, const TWebLimits& limits,
+                                     const TWebHost& host, QObject* parent)
+    : QObject(parent), socket_(std::move(socket)), limits_(limits), host_(host) {
+    socket_->setMaxAllowedIncomingFrameSize(limits.viewerMessageBytes);
+    socket_->setMaxAllowedIncomingMessageSize(limits.viewerMessageBytes);
+    rateWindow_.start();
+    connect(socket_.get(), &QWebSocket::textMessageReceived, this, &TViewerConnection::OnMessage);
+    connect(socket_.get(), &QWebSocket::binaryMessageReceived, this,
+            &TViewerConnection::OnNonsense);
+    connect(socket_.get(), &QWebSocket::disconnected, this, &TViewerConnection::OnDisconnected);
+}
+
+TViewerConnection::~TViewerConnection() {
+    // Nothing of the socket may call back into a viewer half destroyed.
+    socket_->disconnect(this);
+    socket_->abort();
+}
+
+void TViewerConnection::Send(const QString& message) {
+    if (gone_) {
+        return;
+    }
+    // What is still unsent of the messages before: a viewer that reads keeps it near nought,
+    // however long one message is.
+    if (socket_->bytesToWrite() > limits_.viewerBacklogBytes) {
+        Drop();
+        return;
+    }
+    socket_->sendTextMessage(message);
+}
+
+void TViewerConnection::Close(QWebSocketProtocol::CloseCode code) {
+    if (gone_) {
+        return;
+    }
+    Leave();
+    socket_->close(code);
+    // A viewer being closed may never answer the closing frame: it has as long as a request.
+    QTimer::singleShot(limits_.requestTimeout, this, [this] {
+        socket_->abort();
+        deleteLater();
+    });
+}
+
+void TViewerConnection::OnMessage(const QString& message) {
+    if (gone_) {
+        return;
+    }
+    if (!WithinRate()) {
+        Close(QWebSocketProtocol::CloseCodePolicyViolated);
+        return;
+    }
+    const QJsonObject ping = QJsonDocument::fromJson(message.toUtf8()).object();
+    const QJsonValue t0 = ping.value(QStringLiteral("t0"));
+    if (ping.value(QStringLiteral("type")).toString() != u"ping" || !t0.isDouble()) {
+        OnNonsense();
+        return;
+    }
+    const QJsonObject pong{{QStringLiteral("type"), QStringLiteral("pong")},
+                           {QStringLiteral("t0"), t0},
+                           {QStringLiteral("clockMs"), host_.ClockMs()}};
+    Send(QString::fromUtf8(QJsonDocument(pong).toJson(QJsonDocument::Compact)));
+}
+
+void TViewerConnection::OnNonsense() {
+    if (++nonsense_ > limits_.viewerGarbageMessages) {
+        Close(QWebSocketProtocol::CloseCodePolicyViolated);
+    }
+}
+
+bool TViewerConnection::WithinRate() {
+    if (rateWindow_.elapsed() >= kRateWindowMs) {
+        rateWindow_.restart();
+        messagesInWindow_ = 0;
+    }
+    return ++messagesInWindow_ <= limits_.viewerMessagesPerSecond;
+}
+
+void TViewerConnection::Drop() {
+    // Its data does not drain: a closing frame would queue behind it.
+    Leave();
+    socket_->abort();
+    deleteLater();
+}
+
+void TViewerConnection::Leave() {
+    gone_ = true;
+    emit gone(this);
+}
+
+void TViewerConnection::OnDisconnected() {
+    if (!gone_) {
+        Leave();
+    }
+    deleteLater();
+}

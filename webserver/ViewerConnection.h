@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QWebSocket>
+
+#include <memory>
+
+#include "webserver/WebLimits.h"
+
+class TWebHost;
+
+// One viewer's WebSocket: the statuses sent to it, its pings answered with the clock's time.
+// A viewer that stops reading, talks too much or sends what means nothing is dropped, so that
+// it costs the server a bounded amount of memory and time.
+class TViewerConnection : public QObject {
+    Q_OBJECT
+
+public:
+    TViewerConnection(std::unique_ptr<QWebSocket> socket, const TWebLimits& limits,
+                      const TWebHost& host, QObject* parent);
+    ~TViewerConnection() override;
+
+    void Send(const QString& message);
+    // Closes it with the code: it gets nothing more, and is dropped once closed.
+    void Close(QWebSocketProtocol::CloseCode code);
+
+signals:
+    // It gets nothing more: it is closing, closed or dropped, and deletes itself.
+    void gone(TViewerConnection* viewer);
+
+private:
+    void OnMessage(const QString& message);
+    void OnNonsense();
+    bool WithinRate();
+    void Drop();
+    void Leave();
+    void OnDisconnected();
+
+    std::unique_ptr<QWebSocket> socket_;
+    const TWebLimits& limits_;
+    const TWebHost& host_;
+    QElapsedTimer rateWindow_;
+    int messagesInWindow_ = 0;
+    int nonsense_ = 0;
+    bool gone_ = false;
+};

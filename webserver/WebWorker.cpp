@@ -1,0 +1,155 @@
+#include "webserver/WebWorker.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+
+#include "webapi/WebHost.h"
+#include "webserver/FileLimit.h"
+#include "webserver/GuardedTcpServer.h"
+#include "webserver/ViewerHub.h"
+#include "webserver/WebHttpServer.h"
+
+namespace {
+
+// Beyond the connections, the files the clock itself holds open.
+constexpr long kFilesBesideConnections = 1024;
+constexpr long kLeastFileLimit = 4096;
+
+QString BindRefusal(const QTcpServer& listener, const QString& address, quint16 port) {
+    switch (listener.serverError()) {
+        case QAbstractSocket::AddressInUseError:
+            return QStringLiteral("the port %1 is in use").arg(port);
+        case QAbstractSocket::SocketAddressNotAvailableError:
+            return QStringLiteral("the address %1 is not held by this computer").arg(address);
+        case QAbstractSocket::SocketAccessError:
+            return QStringLiteral("the port %1 needs privileges the clock does not have").arg(port);
+        default:
+            return QStringLiteral("cannot listen on %1 port %2: %3")
+                .arg(address)
+                .arg(port)
+                .arg(listener.errorString());
+    }
+}
+
+}  // namespace
+
+TWebWorker::TWebWorker(TWebHost& host, const TWebLimits& limits)
+    : host_(host),
+      limits_(limits),
+      reply_(assets_.SecurityHeaders()),
+      routes_({assets_, reply_, tokens_, status_, host_},
+              [this](const QStringList& arguments, QTcpSocket* socket) {
+                  HandApplyOver(arguments, socket);
+              }),
+      hub_(new TViewerHub(limits_, host_, this)) {}
+
+TWebWorker::~TWebWorker() {
+    Close();
+}
+
+TWebWorker::TListening TWebWorker::Listen(const QString& address, quint16 port,
+                                          const TWebTokens& tokens) {
+    Close();
+    QHostAddress host;
+    if (!host.setAddress(address)) {
+        return {QStringLiteral("the address %1 is not an IP address").arg(address), 0};
+    }
+    // "::" means every address, IPv4 ones too, as "0.0.0.0" does.
+    if (host == QHostAddress(QHostAddress::AnyIPv6)) {
+        host = QHostAddress(QHostAddress::Any);
+    }
+    RaiseOpenFileLimit(
+        std::max(kLeastFileLimit, 2L * limits_.maxConnections + kFilesBesideConnections));
+    tokens_ = tokens;
+    const QString refusal = Bind(host, port);
+    if (!refusal.isEmpty()) {
+        Close();
+        return {refusal, 0};
+    }
+    return {QString(), port_};
+}
+
+QString TWebWorker::Bind(const QHostAddress& address, quint16 port) {
+    auto listener = std::make_unique<TGuardedTcpServer>(
+        limits_, reply_, [this](const TRequestHead& head) { return routes_.UpgradeRefusal(head); },
+        openConnections_);
+    // A thousand viewers may come at once, when the room's screens are switched on.
+    listener->setListenBacklogSize(limits_.maxConnections);
+    if (!listener->listen(address, port)) {
+        return BindRefusal(*listener, address.toString(), port);
+    }
+    server_ = std::make_unique<TWebHttpServer>(routes_);
+    connect(server_.get(), &QAbstractHttpServer::newWebSocketConnection, this,
+            &TWebWorker::TakeViewers);
+    port_ = listener->serverPort();
+    server_->bind(listener.release());
+    return QString();
+}
+
+void TWebWorker::Close() {
+    // The viewers go first: their sockets may still belong to the listening socket.
+    hub_->CloseAll(QWebSocketProtocol::CloseCodeGoingAway);
+    // Every connection belongs to the listening socket, which takes them along.
+    server_.reset();
+    openConnections_ = 0;
+    applying_.clear();
+}
+
+void TWebWorker::SetTokens(const TWebTokens& tokens) {
+    if (!tokens_.SameView(tokens)) {
+        hub_->CloseAll(QWebSocketProtocol::CloseCodePolicyViolated);
+    }
+    tokens_ = tokens;
+}
+
+void TWebWorker::Publish(const QByteArray& statusJson) {
+    if (!status_.Take(statusJson)) {
+        qWarning("The clock's status for the web is not a JSON object; the last one stays");
+        return;
+    }
+    hub_->Broadcast(status_.ViewerMessage());
+}
+
+void TWebWorker::TakeViewers() {
+    while (server_ && server_->hasPendingWebSocketConnections()) {
+        std::unique_ptr<QWebSocket> socket = server_->nextPendingWebSocketConnection();
+        if (!routes_.HoldsViewToken(socket->requestUrl())) {
+            // The guard refuses these before the upgrade; this is in case one slips past it.
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+            socket->abort();
+            // It is still inside the WebSocket server's handshake.
+            socket.release()->deleteLater();
+            continue;
+        }
+        hub_->Add(std::move(socket), status_.ViewerMessage());
+    }
+}
+
+void TWebWorker::HandApplyOver(const QStringList& arguments, QTcpSocket* socket) {
+    const quint64 request = nextRequest_++;
+    applying_.insert(request, socket);
+    emit applyRequested(request, arguments);
+}
+
+void TWebWorker::FinishApply(quint64 request, const QString& refusal) {
+    const QPointer<QTcpSocket> socket = applying_.take(request);
+    if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState) {
+        return;
+    }
+    const QJsonObject answer = refusal.isEmpty() ? QJsonObject{{QStringLiteral("ok"), true}}
+                                                 : QJsonObject{{QStringLiteral("ok"), false},
+                                                               {QStringLiteral("error"), refusal}};
+    THttpReply::SendAndClose(
+        socket, reply_.Make(refusal.isEmpty() ? 200 : 422, "application/json; charset=utf-8",
+                            QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+}
+
+int TWebWorker::ViewerCount() const {
+    return hub_->Count();
+}
+
+int TWebWorker::OpenConnections() const {
+    return openConnections_.load();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+
+#include "webserver/HttpReply.h"
+#include "webserver/LiveStatus.h"
+#include "webserver/PageAssets.h"
+#include "webserver/WebLimits.h"
+#include "webserver/WebRoutes.h"
+#include "webserver/WebTokens.h"
+
+class QHostAddress;
+class QTcpSocket;
+class TViewerHub;
+class TWebHost;
+class TWebHttpServer;
+
+// The server on its own thread: the listening socket, the HTTP server, the viewers, the latest
+// status. Everything here runs on that thread; it never waits for the clock's thread, and
+// hands a request to change the clock over to it as a signal.
+class TWebWorker : public QObject {
+    Q_OBJECT
+
+public:
+    struct TListening {
+        QString refusal;
+        quint16 port = 0;
+    };
+
+    TWebWorker(TWebHost& host, const TWebLimits& limits);
+    ~TWebWorker() override;
+
+    TListening Listen(const QString& address, quint16 port, const TWebTokens& tokens);
+    void Close();
+    void SetTokens(const TWebTokens& tokens);
+    void Publish(const QByteArray& statusJson);
+    // The clock's answer to the request handed over: empty when applied, else its refusal.
+    void FinishApply(quint64 request, const QString& refusal);
+
+    // Read from any thread.
+    int ViewerCount() const;
+    int OpenConnections() const;
+
+signals:
+    void applyRequested(quint64 request, const QStringList& arguments);
+
+private:
+    QString Bind(const QHostAddress& address, quint16 port);
+    void TakeViewers();
+    void HandApplyOver(const QStringList& arguments, QTcpSocket* socket);
+
+    TWebHost& host_;
+    const TWebLimits limits_;
+    const TPageAssets assets_;
+    const THttpReply reply_;
+    TWebTokens tokens_;
+    TLiveStatus status_;
+    const TWebRoutes routes_;
+    TViewerHub* hub_;
+    std::unique_ptr<TWebHttpServer> server_;
+    quint16 port_ = 0;
+    std::atomic<int> openConnections_{0};
+    QHash<quint64, QPointer<QTcpSocket>> applying_;
+    quint64 nextRequest_ = 0;
+};
