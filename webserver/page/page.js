@@ -489,6 +489,7 @@
         } else {
             fitUsual(width, height);
         }
+        view.board.dataset.fitted = `${width}x${height}`;
     }
 
     // The span takes as much of the screen as its text allows; the other texts follow its size,

@@ -1,0 +1,463 @@
+"""Checks the clock's web page in headless Chromium against the running clock.
+
+Usage: web_page.py WORK DOCS
+
+Run by web_session.sh, which provides WORK (the program and its module in WORK/app, a display,
+a session bus) and PAVRELO_FAKETIME_LIB. The page must show the clock's own span and current
+time to the second, wake only once a second, show a message (flashing when asked), fit phones,
+tablets and televisions, follow the looks through yellow, red and the end's flash, and come
+back by itself after the clock is killed and started again. The phone and television
+screenshots are saved in WORK and copied to DOCS.
+"""
+
+import json
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import time
+import urllib.error
+import urllib.request
+from pathlib import Path
+
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.support.ui import WebDriverWait
+
+WORK = Path(sys.argv[1])
+DOCS = Path(sys.argv[2])
+APP = WORK / "app" / "pavrelo"
+SETTINGS = WORK / "app" / "Pavrelo.ini"
+FAKETIME_LIB = os.environ["PAVRELO_FAKETIME_LIB"]
+
+PHONE = (390, 844)
+TABLET_UPRIGHT = (820, 1180)
+TABLET_FLAT = (1180, 820)
+TELEVISION = (1920, 1080)
+MESSAGE = "あと5分でまとめてください"
+# Around a second's boundary the page may draw this much before or after the clock's second
+# changes: a timer's lateness and the learnt offset's error.
+BOUNDARY_SLACK_MS = 60
+# Counts the page's wake-ups before any of its own code runs; injected by the browser's
+# developer protocol, which the page's Content-Security-Policy does not restrict.
+WAKE_COUNTER = """
+window.wakeUps = {frames: 0, timers: 0};
+const frame = window.requestAnimationFrame.bind(window);
+window.requestAnimationFrame = (callback) =>
+    frame((time) => { window.wakeUps.frames++; callback(time); });
+const timer = window.setTimeout.bind(window);
+window.setTimeout = (callback, ms, ...rest) =>
+    timer(() => { window.wakeUps.timers++; callback(...rest); }, ms);
+"""
+
+passed = 0
+
+
+def fail(text):
+    print(f"FAIL: {text}", file=sys.stderr)
+    log = WORK / "clock.log"
+    if log.exists():
+        sys.stderr.write(log.read_text(errors="replace")[-4000:])
+    sys.exit(1)
+
+
+def ok(text):
+    global passed
+    passed += 1
+    print(f"ok: {text}", flush=True)
+
+
+def wait(driver, condition, seconds, what, poll=0.05):
+    try:
+        return WebDriverWait(driver, seconds, poll).until(lambda d: condition())
+    except TimeoutException:
+        fail(what)
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+# ---- the clock
+
+
+class Clock:
+    def __init__(self):
+        self.port = free_port()
+        self.view_token = ""
+        self.process = None
+
+    def start(self, at, settings=None, *options):
+        """Starts the clock at the faked wall-clock time and waits until it serves; settings
+        None keeps the file as the last run left it, the web server's section included."""
+        if settings is not None:
+            SETTINGS.write_text(settings + self.web_section(), encoding="utf-8")
+        env = dict(os.environ, LD_PRELOAD=FAKETIME_LIB, FAKETIME="@" + at)
+        with open(WORK / "clock.log", "ab") as log:
+            self.process = subprocess.Popen([str(APP), *options], env=env, stdout=log,
+                                            stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                fail(f"the clock ended with {self.process.returncode} at start")
+            self.view_token = self.setting("ViewToken")
+            if self.view_token and self.status_or_none() is not None:
+                return
+            time.sleep(0.1)
+        fail(f"the clock started at {at} never served on port {self.port}")
+
+    def kill(self):
+        self.process.kill()
+        self.process.wait()
+
+    def stop(self):
+        self.process.terminate()
+        if self.process.wait() != 0:
+            fail(f"clock exit code {self.process.returncode}")
+
+    def setting(self, key):
+        if not SETTINGS.exists():
+            return ""
+        section = ""
+        for line in SETTINGS.read_text(encoding="utf-8", errors="replace").splitlines():
+            if line.startswith("["):
+                section = line.strip()
+            elif section == "[Web]" and line.startswith(key + "="):
+                return line.split("=", 1)[1].strip()
+        return ""
+
+    def web_section(self):
+        if not self.view_token:
+            return ""
+        return (f"[Web]\nListen={self.setting('Listen')}\nViewToken={self.view_token}\n"
+                f"ControlToken={self.setting('ControlToken')}\n")
+
+    def page_address(self):
+        return f"http://127.0.0.1:{self.port}/?t={self.view_token}"
+
+    def status_or_none(self):
+        address = f"http://127.0.0.1:{self.port}/api/status?t={self.view_token}"
+        try:
+            with urllib.request.urlopen(address, timeout=5) as reply:
+                return json.loads(reply.read())
+        except (urllib.error.URLError, ConnectionError, TimeoutError):
+            return None
+
+    def status(self):
+        status = self.status_or_none()
+        if status is None:
+            fail("the clock's /api/status does not answer")
+        return status
+
+    def later(self, *options):
+        """Hands options to the running clock as a later start does; -1 once taken."""
+        result = subprocess.run([str(APP), *options], cwd=WORK, capture_output=True, text=True,
+                                timeout=60)
+        return result.returncode, result.stdout
+
+    def forward(self, *options):
+        code, _ = self.later(*options)
+        if code != 255:
+            fail(f"{' '.join(options)} not taken: exit code {code}")
+
+
+# ---- the page
+
+
+class Page:
+    def __init__(self):
+        options = webdriver.ChromeOptions()
+        options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                         "--disable-extensions", "--no-first-run",
+                         f"--user-data-dir={WORK / 'chromium'}"):
+            options.add_argument(argument)
+        driver = shutil.which("chromedriver") or "/usr/bin/chromedriver"
+        self.driver = webdriver.Chrome(service=Service(driver), options=options)
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                    {"source": WAKE_COUNTER})
+
+    def js(self, script):
+        return self.driver.execute_script(script)
+
+    def text(self, name):
+        return self.js(f"return document.getElementById('{name}').textContent")
+
+    def shown(self, name):
+        return self.js(f"""const e = document.getElementById('{name}');
+            return !e.hidden && e.getBoundingClientRect().height > 0""")
+
+    def css(self, name, property_name):
+        target = "document.body" if name == "body" else f"document.getElementById('{name}')"
+        return self.js(f"return getComputedStyle({target}).getPropertyValue('{property_name}')")
+
+    def wait(self, condition, seconds, what, poll=0.05):
+        return wait(self.driver, condition, seconds, what, poll)
+
+    def open(self, address):
+        self.driver.get(address)
+        self.await_drawn()
+
+    def await_drawn(self):
+        self.wait(lambda: re.fullmatch(r"\d\d:\d\d:\d\d", self.text("span"))
+                  and re.search(r"\d\d:\d\d:\d\d$", self.text("current")), 20,
+                  "the page never drew the span and the current time")
+
+    def resize(self, size, fitted=True):
+        """Gives the page's viewport the size, and waits until the page is fitted to it."""
+        width, height = size
+        self.driver.set_window_rect(width=width, height=height)
+        inner = self.js("return [innerWidth, innerHeight]")
+        self.driver.set_window_rect(width=2 * width - inner[0], height=2 * height - inner[1])
+        if fitted:
+            self.wait(lambda: self.js("return document.getElementById('board').dataset.fitted")
+                      == f"{width}x{height}", 10, f"the page was not fitted to {width}x{height}")
+
+    def await_next_second(self):
+        shown = self.text("current")
+        self.wait(lambda: self.text("current") != shown, 5, "the page's seconds stand still",
+                  poll=0.02)
+
+    def screenshot(self, name):
+        path = WORK / name
+        self.driver.save_screenshot(str(path))
+        DOCS.mkdir(exist_ok=True)
+        shutil.copyfile(path, DOCS / name)
+
+    def quit(self):
+        self.driver.quit()
+
+
+def span_seconds(text):
+    hours, minutes, seconds = (int(part) for part in text.split(":"))
+    return hours * 3600 + minutes * 60 + seconds
+
+
+def clock_seconds_of_day(text):
+    hours, minutes, seconds = (int(part) for part in text.split()[-1].split(":"))
+    if "午後" in text:
+        hours += 12
+    return hours * 3600 + minutes * 60 + seconds
+
+
+def span_at(status, second):
+    """The clock's shown span at its second, from its status at an earlier one."""
+    passed_seconds = second - status["clockMs"] // 1000
+    if status["showsElapsed"]:
+        seconds, step = status["elapsedSeconds"], status["elapsedStep"]
+    else:
+        seconds, step = status["remainingSeconds"], status["remainingStep"]
+    return max(0, seconds + step * passed_seconds)
+
+
+def check_same_as_clock(clock, page, samples):
+    """Reads the page between two readings of the clock: its current time is one of the clock's
+    seconds between them, and its span the clock's at that second."""
+    for _ in range(samples):
+        page.await_next_second()
+        before = clock.status()
+        span, current, caption = page.js("""return ['span', 'current', 'caption'].map(
+            (name) => document.getElementById(name).textContent)""")
+        after = clock.status()
+        first = (before["clockMs"] - BOUNDARY_SLACK_MS) // 1000
+        last = (after["clockMs"] + BOUNDARY_SLACK_MS) // 1000
+        candidates = [second for second in range(first, last + 1)
+                      if second % 86400 == clock_seconds_of_day(current)]
+        if not candidates:
+            fail(f"page time {current} outside the clock's {before['clockMs']}..."
+                 f"{after['clockMs']}")
+        if span_seconds(span) != span_at(before, candidates[0]):
+            fail(f"page span {span} at {current}, the clock's {before['span']}..."
+                 f"{after['span']}")
+        if caption != before["caption"]:
+            fail(f"page caption {caption}, the clock's {before['caption']}")
+    return span
+
+
+def check_same_as_bus(clock, page):
+    """The clock's own reading over the bus lies between two readings of the page."""
+    page.await_next_second()
+    first = span_seconds(page.text("span"))
+    code, output = clock.later("--status")
+    last = span_seconds(page.text("span"))
+    found = re.search(r"\d\d:\d\d:\d\d", output)
+    if code != 0 or not found:
+        fail(f"--status gave {code}: {output}")
+    own = span_seconds(found.group())
+    if not min(first, last) <= own <= max(first, last):
+        fail(f"the clock's own span {found.group()} not between the page's {first}s and {last}s")
+
+
+def check_fits(page, size, name):
+    """Nothing runs off the screen, and the span is as large as the width allows, or as half
+    the height, less what the other rows need."""
+    page.resize(size)
+    overflow = page.js("""const b = document.getElementById('board');
+        return [b.scrollWidth - b.clientWidth, b.scrollHeight - b.clientHeight]""")
+    if max(overflow) > 1:
+        fail(f"{name}: the page runs {overflow} pixels off the screen")
+    span = page.js("return document.getElementById('span').getBoundingClientRect().toJSON()")
+    width, height = size
+    if span["width"] < 0.85 * 0.92 * width and span["height"] < 0.3 * height:
+        fail(f"{name}: the span is only {span['width']:.0f}x{span['height']:.0f}")
+    for label in ("caption", "current", "message"):
+        box = page.js(f"return document.getElementById('{label}').getBoundingClientRect()"
+                      ".toJSON()")
+        if page.shown(label) and (box["left"] < 0 or box["right"] > width or box["top"] < 0
+                                  or box["bottom"] > height or box["height"] < 16):
+            fail(f"{name}: {label} at {box}")
+    return span
+
+
+# ---- the checks
+
+
+def check_first_view(clock, page):
+    page.open(clock.page_address())
+    check_same_as_clock(clock, page, 3)
+    check_same_as_bus(clock, page)
+    if page.text("end") != clock.status()["end"]:
+        fail(f"end {page.text('end')} beside the clock's {clock.status()['end']}")
+    ok("span, caption, end and current time are the clock's own, to the second")
+
+    woken = page.js("return Object.assign({}, window.wakeUps)")
+    for _ in range(3):
+        page.await_next_second()
+    now = page.js("return window.wakeUps")
+    if now["frames"] != woken["frames"] or now["timers"] - woken["timers"] > 3 * 2:
+        fail(f"the page woke {woken} then {now} over three seconds")
+    ok(f"the page wakes once a second, not every frame: {now['timers'] - woken['timers']} "
+       "timers in three seconds")
+
+
+def check_message(clock, page):
+    clock.forward("--message", MESSAGE)
+    page.wait(lambda: page.shown("message") and page.text("message") == MESSAGE, 10,
+              "the message did not come to the page")
+    sizes = {}
+    for size, name in ((PHONE, "phone"), (TABLET_UPRIGHT, "tablet upright"),
+                       (TABLET_FLAT, "tablet"), (TELEVISION, "television")):
+        span = check_fits(page, size, name)
+        message = float(page.css("message", "font-size").removesuffix("px"))
+        span_font = float(page.css("span", "font-size").removesuffix("px"))
+        if not 16 <= message < span_font:
+            fail(f"{name}: message at {message}px beside the span at {span_font}px")
+        sizes[name] = f"{span['width']:.0f}x{span['height']:.0f}"
+        if size == PHONE:
+            page.screenshot("web-phone.png")
+        elif size == TELEVISION:
+            page.screenshot("web-tv.png")
+    ok(f"the message beneath the span, all fitted: spans {sizes}")
+
+    clock.forward("--message", MESSAGE, "--flash")
+    for inverted in (True, False, True):
+        page.wait(lambda: page.js("return document.getElementById('message').classList"
+                                  ".contains('inverted')") == inverted, 5,
+                  f"the flashing message never turned {'inverted' if inverted else 'back'}")
+        colours = (page.css("message", "background-color"), page.css("message", "color"))
+        expected = (("rgb(0, 0, 0)", "rgb(255, 255, 255)") if inverted else
+                    ("rgb(255, 255, 255)", "rgb(0, 0, 0)"))
+        if colours != expected:
+            fail(f"flashing message in {colours}")
+    clock.forward("--clear-message")
+    page.wait(lambda: not page.shown("message"), 10, "the message stayed after it was cleared")
+    ok("a flashing message swaps its colours every second, and goes when cleared")
+
+
+def check_reconnection(clock, page):
+    page.resize(PHONE)
+    last = page.text("span")
+    clock.kill()
+    page.wait(lambda: page.shown("lost") and page.text("lost") == "接続が切れました", 15,
+              "no notice that the connection is lost")
+    page.await_next_second()
+    ok("the clock killed: 接続が切れました, and the page counts on")
+
+    clock.start("2026-12-15 10:20:00")
+    page.wait(lambda: not page.shown("lost"), 30, "the notice stayed once the clock was back")
+    span = check_same_as_clock(clock, page, 3)
+    if span == last:
+        fail(f"the page still shows {span} from before")
+    ok(f"the clock started again: the notice is gone and the page shows its {span}")
+
+
+def check_exam(clock, page):
+    clock.forward("--subject", "数学", "--paper", "第1部", "--centre", "12345", "--allowances",
+                  "25%,+15", "--stop")
+    page.wait(lambda: page.shown("examSubject") and page.shown("stopped"), 10,
+              "no exam layout, or no 中断中, on the page")
+    exam = clock.status()["exam"]
+    times = page.js("""return [...document.querySelectorAll('#examTimes > span')].map(
+        (cell) => cell.textContent)""")
+    expected = ["開始", clock.status()["start"], "終了", clock.status()["end"]]
+    for finish, word in zip(exam["finishes"], ("25%延長", "15分延長")):
+        expected += [word, finish["finish"]]
+    if times != expected:
+        fail(f"exam times {times}, the clock's {expected}")
+    titles = [page.text(name) for name in ("examSubject", "examPaper", "examCentre")]
+    if titles != ["数学", "第1部", "試験場 12345"]:
+        fail(f"exam titles {titles}")
+    standing = check_same_as_clock(clock, page, 2)
+    page.await_next_second()
+    if page.text("span") != standing:
+        fail(f"the span runs on from {standing} to {page.text('span')} while stopped")
+    for size, name in ((PHONE, "phone"), (TELEVISION, "television")):
+        check_fits(page, size, name)
+    ok(f"the exam layout with its finishes {times} and 中断中, the span standing")
+    clock.stop()
+
+
+def check_looks(clock, page):
+    """At ten times the real rate the four minutes run through yellow (two minutes before the
+    end), red (one minute) and the end in about twenty-four seconds: twelve for the page to
+    find the clock again before the yellow."""
+    clock.start("2026-12-15 10:00:45 x10",
+                "[Option]\nlimith=0\nlimitm=4\nwarning=1\nwarnyllw=2\nwarnred=1\n")
+    page.resize(TABLET_FLAT)
+
+    def looks():
+        return page.css("span", "color"), page.css("body", "background-color")
+
+    white = "rgb(255, 255, 255)"
+    page.wait(lambda: looks() == ("rgb(224, 192, 0)", white), 40, f"no dark yellow: {looks()}")
+    page.wait(lambda: looks() == ("rgb(255, 0, 0)", white), 40, f"no red: {looks()}")
+    # The flash inverts the looks of the moment: pink's inverse, or white's if it came first.
+    page.wait(lambda: looks()[1] in ("rgb(0, 55, 55)", "rgb(0, 0, 0)"), 40, "no flash at the end",
+              poll=0.02)
+    page.wait(lambda: looks() == ("rgb(0, 0, 0)", "rgb(255, 200, 200)"), 10,
+              f"no pink overtime after the flash: {looks()}")
+    ok("dark yellow, red, the end's flash, then pink overtime")
+
+    page.driver.refresh()
+    page.await_drawn()
+    if "inverted" in page.js("return document.body.className"):
+        fail("a page opened after the end flashes on its first status")
+    ok("a page opened after the end does not flash")
+    clock.stop()
+
+
+def main():
+    clock = Clock()
+    clock.start("2026-12-15 10:00:00", "[Option]\nlimith=0\nlimitm=45\n", "--web",
+                f"127.0.0.1:{clock.port}")
+    page = Page()
+    try:
+        page.resize(PHONE, fitted=False)
+        check_first_view(clock, page)
+        check_message(clock, page)
+        check_reconnection(clock, page)
+        check_exam(clock, page)
+        check_looks(clock, page)
+    finally:
+        page.quit()
+        if clock.process.poll() is None:
+            clock.kill()
+    print(f"{passed} passed, 0 failed")
+
+
+main()
