@@ -58,7 +58,9 @@ void TWebStatusFeed::Start(TPublish publish) {
     if (!started) {
         Connect();
     }
-    Publish();
+    // A new server is told the state at once, whatever it was told before.
+    published_ = {};
+    PublishNow();
 }
 
 void TWebStatusFeed::Stop() {
@@ -89,18 +91,40 @@ void TWebStatusFeed::Connect() {
     connect(&message_, &TPresenterMessage::changed, this, &TWebStatusFeed::Publish);
 }
 
+// A tick or a request changes several things one after another: the state is handed on once
+// they are all done, and only when it differs from what was handed on last.
 void TWebStatusFeed::Publish() {
+    if (!publish_ || pending_) {
+        return;
+    }
+    pending_ = true;
+    QMetaObject::invokeMethod(this, &TWebStatusFeed::PublishNow, Qt::QueuedConnection);
+}
+
+// Each state carries the clock's time as it is handed on, so that a client whose idea of the
+// clock's time is off (the wall clock was set) learns it at once; it is no change of its own.
+void TWebStatusFeed::PublishNow() {
+    pending_ = false;
     if (!publish_) {
         return;
     }
-    published_ = Status();
-    publish_(QJsonDocument(published_).toJson(QJsonDocument::Compact));
+    QJsonObject status = Status();
+    if (status == published_) {
+        return;
+    }
+    published_ = status;
+    status.insert(QStringLiteral("clockMs"), ClockMsOf(model_.Time().LocalNow()));
+    publish_(QJsonDocument(status).toJson(QJsonDocument::Compact));
 }
 
 // Each second the spans are where the last state handed on says they would be, or the state is
 // handed on again.
 void TWebStatusFeed::CheckSeconds() {
     const QJsonObject now = SpanFields();
+    if (WallClockJumped(now.value(QStringLiteral("anchorMs")).toInteger())) {
+        Publish();
+        return;
+    }
     const qint64 second = now.value(QStringLiteral("anchorMs")).toInteger() / 1000;
     const qint64 anchor = published_.value(QStringLiteral("anchorMs")).toInteger() / 1000;
     for (const auto& [seconds, step] :
@@ -115,6 +139,16 @@ void TWebStatusFeed::CheckSeconds() {
             return;
         }
     }
+}
+
+// The spans of a running period go on as if nothing happened when the wall clock is set on; the
+// clients' idea of the clock's time does not.
+bool TWebStatusFeed::WallClockJumped(qint64 clockMs) {
+    constexpr qint64 kJumpMs = 1500;
+    const qint64 steady = sinceTick_.isValid() ? sinceTick_.restart() : (sinceTick_.start(), 0);
+    const qint64 moved = lastTickClockMs_ == 0 ? steady : clockMs - lastTickClockMs_;
+    lastTickClockMs_ = clockMs;
+    return std::abs(moved - steady) > kJumpMs;
 }
 
 void TWebStatusFeed::MarkCue(TAlertCue cue) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QObject>
 #include <functional>
@@ -33,7 +34,9 @@ public:
 
 private:
     void Publish();
+    void PublishNow();
     void CheckSeconds();
+    bool WallClockJumped(qint64 clockMs);
     void MarkCue(TAlertCue cue);
     void Connect();
     QJsonObject SpanFields() const;
@@ -48,4 +51,7 @@ private:
     TPublish publish_;
     QJsonObject published_;
     int flashes_ = 0;
+    bool pending_ = false;
+    QElapsedTimer sinceTick_;
+    qint64 lastTickClockMs_ = 0;
 };

@@ -1,0 +1,304 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QWebSocket>
+#include <QtTest>
+#include <memory>
+
+#include "app/ClockSession.h"
+#include "core/SettingsFile.h"
+#include "core/WebTokens.h"
+#include "tests/core/FakeTimeSource.h"
+#include "tests/support/ClockFixture.h"
+
+namespace {
+
+const TDateTime kTen = At(2013, 3, 1, 10, 0, 0);
+const QByteArray kHour = "[Option]\nlimith=1\nlimitm=0\n";
+
+// A port nobody listens on just now.
+quint16 FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+TWebOptions ListenOn(quint16 port) {
+    TWebOptions options;
+    options.listen = "127.0.0.1:" + std::to_string(port);
+    return options;
+}
+
+struct TAnswer {
+    int status = 0;
+    QByteArray body;
+};
+
+// A running clock's parts on a fake wall clock, ticked by hand, and an HTTP client.
+struct Clock {
+    explicit Clock(const QByteArray& settings = kHour)
+        : time(kTen),
+          appDir(WithSettings(dir, settings)),
+          session(std::make_unique<TClockSession>(
+              time, appDir, [] { return true; }, kQuarterTickIntervalMs, 5)),
+          ticks(time, session->Model()) {
+        ticks.Timer()->stop();
+    }
+
+    TWebRecord Record() const {
+        return LoadWebRecord((appDir + QStringLiteral("Pavrelo.ini")).toStdString());
+    }
+
+    QUrl Url(const QString& path) const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path));
+    }
+
+    TAnswer Await(QNetworkReply* reply) {
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        if (!reply->isFinished()) {
+            finished.wait(10000);
+        }
+        TAnswer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                       reply->readAll()};
+        reply->deleteLater();
+        return answer;
+    }
+
+    TAnswer Get(const QString& path) { return Await(network.get(QNetworkRequest(Url(path)))); }
+
+    TAnswer Apply(const QJsonArray& arguments, const QString& token) {
+        QNetworkRequest request(Url(QStringLiteral("/api/apply")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+        return Await(network.post(request, QJsonDocument(arguments).toJson()));
+    }
+
+    QString Listen() {
+        port = FreePort();
+        return session->Web().Start(ListenOn(port));
+    }
+
+    QString ViewToken() const { return QString::fromStdString(Record().viewToken); }
+    QString ControlToken() const { return QString::fromStdString(Record().controlToken); }
+
+    QTemporaryDir dir;
+    FakeTimeSource time;
+    QString appDir;
+    std::unique_ptr<TClockSession> session;
+    HandTicks ticks;
+    QNetworkAccessManager network;
+    quint16 port = 0;
+};
+
+// A page's viewer: every text message it is sent, kept in order.
+struct Viewer {
+    Viewer(const Clock& clock, const QString& token) {
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& text) {
+            messages.append(QJsonDocument::fromJson(text.toUtf8()).object());
+        });
+        QSignalSpy connected(&socket, &QWebSocket::connected);
+        QUrl url = clock.Url(QStringLiteral("/api/ws?t=") + token);
+        url.setScheme(QStringLiteral("ws"));
+        socket.open(url);
+        connected.wait(10000);
+    }
+
+    QList<QJsonObject> StatusesBefore(qint64 t0) {
+        // A state handed on is on its way to the server before the ping.
+        QCoreApplication::processEvents();
+        socket.sendTextMessage(QStringLiteral(R"({"type":"ping","t0":%1})").arg(t0));
+        QList<QJsonObject> statuses;
+        const auto pong = [&] {
+            for (const QJsonObject& message : messages) {
+                if (message.value(QStringLiteral("type")) == QStringLiteral("pong") &&
+                    message.value(QStringLiteral("t0")).toInteger() == t0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!QTest::qWaitFor(pong, 10000)) {
+            return {{{QStringLiteral("missing"), QStringLiteral("pong")}}};
+        }
+        while (!messages.isEmpty()) {
+            const QJsonObject message = messages.takeFirst();
+            if (message.value(QStringLiteral("type")) == QStringLiteral("status")) {
+                statuses.append(message.value(QStringLiteral("status")).toObject());
+            }
+        }
+        return statuses;
+    }
+
+    QWebSocket socket;
+    QList<QJsonObject> messages;
+};
+
+}  // namespace
+
+class WebServiceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The first start makes both tokens and writes them at once; the page's status answers the
+    // view token only.
+    void theFirstListenMakesAndKeepsTheTokens() {
+        Clock clock;
+        QCOMPARE(clock.Listen(), QString());
+        QCOMPARE(clock.session->Web().State(), TWebSwitch::TState::Listening);
+        const TWebRecord record = clock.Record();
+        QCOMPARE(QString::fromStdString(record.listen),
+                 QStringLiteral("127.0.0.1:%1").arg(clock.port));
+        QVERIFY(IsWebToken(record.viewToken));
+        QVERIFY(IsWebToken(record.controlToken));
+        QVERIFY(record.viewToken != record.controlToken);
+
+        const TAnswer status = clock.Get(QStringLiteral("/api/status?t=") + clock.ViewToken());
+        QCOMPARE(status.status, 200);
+        const QJsonObject json = QJsonDocument::fromJson(status.body).object();
+        QCOMPARE(json.value(QStringLiteral("caption")).toString(),
+                 clock.session->Model().Caption());
+        QCOMPARE(json.value(QStringLiteral("span")).toString(), clock.session->Model().Span());
+        QVERIFY(!status.body.contains(clock.ControlToken().toLatin1()));
+        QCOMPARE(clock.Get(QStringLiteral("/api/status?t=") + clock.ControlToken()).status, 401);
+
+        // A later run keeps the tokens it finds.
+        const TWebRecord before = clock.Record();
+        clock.session.reset();
+        clock.session =
+            std::make_unique<TClockSession>(clock.time, clock.appDir, [] { return true; });
+        QCOMPARE(clock.session->Web().Start({}), QString());
+        QCOMPARE(clock.Record(), before);
+    }
+
+    // New tokens shut out whoever held the old ones, at once and for later runs.
+    void renewedTokensShutOutTheOldOnes() {
+        Clock clock;
+        QCOMPARE(clock.Listen(), QString());
+        const QString oldView = clock.ViewToken();
+        TLaunchOptions renew;
+        renew.web.renewTokens = true;
+        QVERIFY(clock.session->Requests().Request(renew).ok);
+        QVERIFY(clock.ViewToken() != oldView);
+        QCOMPARE(clock.Get(QStringLiteral("/api/status?t=") + oldView).status, 401);
+        QCOMPARE(clock.Get(QStringLiteral("/api/status?t=") + clock.ViewToken()).status, 200);
+    }
+
+    // A port in use leaves the clock running without the server, says why, and keeps the
+    // choice for the next run; --no-web turns it off and forgets it.
+    void aPortInUseIsRefusedAndOffIsOff() {
+        Clock clock;
+        QTcpServer holder;
+        QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
+        QSignalSpy changed(&clock.session->Web(), &TWebSwitch::changed);
+        const QString refused = clock.session->Web().Start(ListenOn(holder.serverPort()));
+        QVERIFY2(refused.contains(QStringLiteral("in use")), qPrintable(refused));
+        QCOMPARE(clock.session->Web().State(), TWebSwitch::TState::Refused);
+        QCOMPARE(clock.session->Web().Refusal(), refused);
+        QVERIFY(!changed.isEmpty());
+        QVERIFY(!clock.Record().listen.empty());
+        clock.ticks.Tick();
+        QVERIFY(!clock.session->Model().Span().isEmpty());
+
+        const quint16 port = holder.serverPort();
+        holder.close();
+        TLaunchOptions later;
+        later.web = ListenOn(port);
+        const TApplyResult listened = clock.session->Requests().Request(later);
+        QVERIFY2(listened.ok, listened.error.c_str());
+        QCOMPARE(clock.session->Web().State(), TWebSwitch::TState::Listening);
+        clock.port = port;
+        QCOMPARE(clock.Get(QStringLiteral("/api/status?t=") + clock.ViewToken()).status, 200);
+
+        TLaunchOptions off;
+        off.web.off = true;
+        QVERIFY(clock.session->Requests().Request(off).ok);
+        QCOMPARE(clock.session->Web().State(), TWebSwitch::TState::Off);
+        QVERIFY(clock.Record().listen.empty());
+        QCOMPARE(clock.Get(QStringLiteral("/api/status?t=") + clock.ViewToken()).status, 0);
+    }
+
+    void applyActsAsALaterStart_data() {
+        QTest::addColumn<QJsonArray>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("limit") << QJsonArray{"--limit", "0:45"} << 200 << QString();
+        QTest::newRow("message") << QJsonArray{"--message", "あと5分", "--flash"} << 200
+                                 << QString();
+        QTest::newRow("bad limit")
+            << QJsonArray{"--limit", "0:75"} << 422 << QStringLiteral("--limit");
+        QTest::newRow("unknown") << QJsonArray{"--format-disk"} << 422
+                                 << QStringLiteral("format-disk");
+        QTest::newRow("status") << QJsonArray{"--status"} << 422
+                                << QStringLiteral("only options that change it");
+        QTest::newRow("move the server") << QJsonArray{"--web", "0.0.0.0:8730"} << 422
+                                         << QStringLiteral("not taken over the web");
+        QTest::newRow("server off")
+            << QJsonArray{"--no-web"} << 422 << QStringLiteral("not taken over the web");
+        QTest::newRow("a file") << QJsonArray{"--programme", "/etc/passwd"} << 422
+                                << QStringLiteral("not loaded over the web");
+    }
+
+    // What a control surface posts is applied as a later start's options would be, and refused
+    // with the reason; the server's own options and files of this computer are not for it.
+    void applyActsAsALaterStart() {
+        QFETCH(QJsonArray, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        Clock clock;
+        QCOMPARE(clock.Listen(), QString());
+        const TAnswer answer = clock.Apply(arguments, clock.ControlToken());
+        QCOMPARE(answer.status, status);
+        QVERIFY2(QString::fromUtf8(answer.body).contains(said), answer.body.constData());
+        const TClockSettings& settings = clock.session->Model().Settings();
+        QCOMPARE(settings.limitm == 45,
+                 arguments.first() == QStringLiteral("--limit") && status == 200);
+        QCOMPARE(clock.session->Message().Text().isEmpty(),
+                 arguments.first() != QStringLiteral("--message"));
+        QCOMPARE(clock.session->Web().State(), TWebSwitch::TState::Listening);
+        QCOMPARE(clock.Apply(arguments, clock.ViewToken()).status, 401);
+    }
+
+    // Viewers are told of changes, not of the seconds running on, which they draw themselves; a
+    // second that does not follow (the wall clock set on) is a change.
+    void viewersHearOfChangesNotOfSeconds() {
+        Clock clock;
+        clock.ticks.Tick();
+        QCOMPARE(clock.Listen(), QString());
+        Viewer viewer(clock, clock.ViewToken());
+        QList<QJsonObject> first = viewer.StatusesBefore(1);
+        QCOMPARE(first.size(), 1);
+        QVERIFY2(first.first().contains(QStringLiteral("span")),
+                 QJsonDocument(first.first()).toJson().constData());
+        QCOMPARE(first.first().value(QStringLiteral("span")).toString(),
+                 clock.session->Model().Span());
+
+        clock.ticks.TickUntil(At(2013, 3, 1, 10, 0, 30));
+        const QList<QJsonObject> ticked = viewer.StatusesBefore(2);
+        QCOMPARE(ticked.size(), 0);
+
+        TLaunchOptions message;
+        message.message.text = "まとめてください";
+        QVERIFY(clock.session->Requests().Request(message).ok);
+        const QList<QJsonObject> told = viewer.StatusesBefore(3);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first()
+                     .value(QStringLiteral("message"))
+                     .toObject()
+                     .value(QStringLiteral("text"))
+                     .toString(),
+                 QStringLiteral("まとめてください"));
+
+        clock.time.Set(At(2013, 3, 1, 10, 20, 0));
+        clock.ticks.Tick();
+        const QList<QJsonObject> jumped = viewer.StatusesBefore(4);
+        QCOMPARE(jumped.size(), 1);
+        QCOMPARE(jumped.first().value(QStringLiteral("elapsedSeconds")).toInteger(), 20 * 60);
+    }
+};
+
+QTEST_MAIN(WebServiceTest)
+#include "WebServiceTest.moc"
