@@ -1,5 +1,8 @@
 #include "web/WebService.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 #include "core/SettingsFile.h"
@@ -35,7 +38,8 @@ QString RefusedOverTheWeb(const TLaunchOptions& options) {
 TWebService::TWebService(const TTimeSource& time, const QString& settingsPath, TWebStatusFeed& feed,
                          TClockRequests& requests)
     : time_(time),
-      settingsPath_(settingsPath.toStdString()),
+      settingsFolder_(QFileInfo(settingsPath).absolutePath()),
+      settingsPath_(QFile::encodeName(settingsPath).toStdString()),
       feed_(feed),
       requests_(requests),
       record_(LoadWebRecord(settingsPath_)) {}
@@ -142,7 +146,9 @@ QString TWebService::MakeTokens() {
     return {};
 }
 
+// The user's configuration folder may not exist yet on a first run.
 QString TWebService::Save() {
+    QDir().mkpath(settingsFolder_);
     const TSaveResult saved = SaveWebRecord(record_, settingsPath_);
     if (saved.ok) {
         return {};

@@ -52,6 +52,7 @@ private:
     void Become(TState state, const QString& refusal = {});
 
     const TTimeSource& time_;
+    const QString settingsFolder_;
     const std::string settingsPath_;
     TWebStatusFeed& feed_;
     TClockRequests& requests_;

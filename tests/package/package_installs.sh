@@ -84,7 +84,8 @@ done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox never came up"
 setpriv --reuid=nobody --regid=nogroup --clear-groups \
     env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$work/home" \
-    XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 /usr/bin/pavrelo >"$work/clock.log" 2>&1 &
+    XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 /usr/bin/pavrelo --web 127.0.0.1:8741 \
+    >"$work/clock.log" 2>&1 &
 clock=$!
 pids+=("$clock")
 window=
@@ -99,6 +100,15 @@ for _ in $(seq 300); do
 done
 [[ -n "$window" ]] || { cat "$work/clock.log" >&2; fail "no window of the installed program"; }
 pass "the installed program's window is up ($window)"
+# The web server's module is found where the package put it, and made its tokens on a first run.
+token=$(awk -F= '/^ViewToken=/ {print $2}' "$work/home/.config/Pavrelo/Pavrelo.ini" 2>/dev/null)
+[[ -n "$token" ]] || { cat "$work/clock.log" >&2; fail "no web tokens in the user's settings"; }
+python3 - "$token" <<'EOF_STATUS' || fail "the installed web server does not answer"
+import json, sys, urllib.request
+with urllib.request.urlopen(f"http://127.0.0.1:8741/api/status?t={sys.argv[1]}", timeout=10) as reply:
+    assert reply.status == 200 and "caption" in json.load(reply)
+EOF_STATUS
+pass "the installed program serves its page's status on --web"
 kill -TERM "$clock"
 status=0
 wait "$clock" || status=$?

@@ -12,6 +12,7 @@
 #include "app/ClockSession.h"
 #include "core/SettingsFile.h"
 #include "core/WebTokens.h"
+#include "model/SettingsLocation.h"
 #include "tests/core/FakeTimeSource.h"
 #include "tests/support/ClockFixture.h"
 
@@ -172,6 +173,27 @@ private slots:
             std::make_unique<TClockSession>(clock.time, clock.appDir, [] { return true; });
         QCOMPARE(clock.session->Web().Start({}), QString());
         QCOMPARE(clock.Record(), before);
+    }
+
+    // An installed clock's first run has no configuration folder yet: the tokens make it.
+    void theFirstListenMakesTheSettingsFolder() {
+        QTemporaryDir dir;
+        const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+        const QString appDir = dir.path() + QStringLiteral("/no-such-folder/");
+        const QString settings = SettingsFilePath(appDir);
+        QVERIFY(settings.startsWith(dir.filePath(QStringLiteral("config/"))));
+        {
+            FakeTimeSource time(kTen);
+            TClockSession session(time, appDir, [] { return true; });
+            QCOMPARE(session.Web().Start(ListenOn(FreePort())), QString());
+        }
+        if (home.isNull()) {
+            qunsetenv("XDG_CONFIG_HOME");
+        } else {
+            qputenv("XDG_CONFIG_HOME", home);
+        }
+        QVERIFY(IsWebToken(LoadWebRecord(QFile::encodeName(settings).toStdString()).viewToken));
     }
 
     // New tokens shut out whoever held the old ones, at once and for later runs.
