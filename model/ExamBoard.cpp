@@ -222,7 +222,7 @@ void TExamBoard::NoteStops() {
 }
 
 void TExamBoard::SaveRecord() {
-    const TSaveResult saved = SaveExamRecord(record_, store_.Path().toStdString());
+    const TSaveResult saved = SaveExamRecord(record_, store_.PathToWrite());
     if (!saved.ok) {
         qCWarning(lcExam) << "the examination's details cannot be recorded:" << saved.error.c_str();
     }

@@ -270,7 +270,7 @@ void TProgrammeRunner::SaveRecord() {
     const TProgrammeRecord record = run_.Loaded() && !file_.isEmpty()
                                         ? run_.Record(file_.toStdString(), defaults_)
                                         : TProgrammeRecord{};
-    const TSaveResult saved = SaveProgrammeRecord(record, store_.Path().toStdString());
+    const TSaveResult saved = SaveProgrammeRecord(record, store_.PathToWrite());
     if (!saved.ok) {
         qCWarning(lcProgramme) << "the programme's place cannot be recorded:"
                                << saved.error.c_str();

@@ -29,6 +29,10 @@ void TSettingsStore::Validate() {
 // The user's configuration folder may not exist yet; it is made only when something is to be
 // written into it.
 bool TSettingsStore::Save() {
+    return SaveSettings(settings_, audience_, PathToWrite()).ok;
+}
+
+std::string TSettingsStore::PathToWrite() const {
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    return SaveSettings(settings_, audience_, QFile::encodeName(path_).toStdString()).ok;
+    return QFile::encodeName(path_).toStdString();
 }

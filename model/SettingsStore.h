@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 #include "core/AudienceSettings.h"
 #include "core/ClockSettings.h"
@@ -16,6 +17,9 @@ public:
     static TSettingsStore LoadedFrom(const QString& appDir);
 
     const QString& Path() const { return path_; }
+    // The file's path for a section's own save, with its folder made first: an installed
+    // program's configuration folder does not exist before its first save.
+    std::string PathToWrite() const;
     TClockSettings& Record() { return settings_; }
     const TClockSettings& Record() const { return settings_; }
     TAudienceSettings& Audience() { return audience_; }

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "core/SettingsFile.h"
 #include "tests/support/ClockFixture.h"
 
 namespace {
@@ -38,6 +39,29 @@ class ExamBoardTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // An installed clock's configuration folder is made by its first save, whichever it is: the
+    // details are not lost on a first run killed before the window ever closed.
+    void theFirstRecordMakesTheSettingsFolder() {
+        QTemporaryDir dir;
+        const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+        FakeTimeSource time(kTen);
+        const std::unique_ptr<TSettingsStore> store =
+            LoadedStore(dir.path() + QStringLiteral("/no-such-folder/"));
+        if (home.isNull()) {
+            qunsetenv("XDG_CONFIG_HOME");
+        } else {
+            qputenv("XDG_CONFIG_HOME", home);
+        }
+        QVERIFY(store->Path().startsWith(dir.filePath(QStringLiteral("config/"))));
+        TClockModel model(time, *store, kQuarterTickIntervalMs);
+        model.Start();
+        TExamBoard board(model, *store);
+        QVERIFY(board.SetDetails(QStringLiteral("1"), QStringLiteral("数学"), {}).ok);
+        QCOMPARE(LoadExamRecord(QFile::encodeName(store->Path()).toStdString()).subject,
+                 std::string("数学"));
+    }
+
     // Each allowance lengthens the limit from the same start; a stop moves every finish on by
     // the time stood, as it moves the end.
     void finishesFollowTheLimitAndTheStops() {
