@@ -41,9 +41,10 @@ MESSAGE = "あと5分でまとめてください"
 # Around a second's boundary the page may draw this much before or after the clock's second
 # changes: a timer's lateness and the learnt offset's error.
 BOUNDARY_SLACK_MS = 60
-# Counts the page's wake-ups before any of its own code runs; injected by the browser's
-# developer protocol, which the page's Content-Security-Policy does not restrict.
-WAKE_COUNTER = """
+# Counts the page's wake-ups, and notes what its connections bring, before any of its own code
+# runs; injected by the browser's developer protocol, which the page's Content-Security-Policy
+# does not restrict.
+PAGE_WATCH = """
 window.wakeUps = {frames: 0, timers: 0};
 const frame = window.requestAnimationFrame.bind(window);
 window.requestAnimationFrame = (callback) =>
@@ -51,6 +52,30 @@ window.requestAnimationFrame = (callback) =>
 const timer = window.setTimeout.bind(window);
 window.setTimeout = (callback, ms, ...rest) =>
     timer(() => { window.wakeUps.timers++; callback(...rest); }, ms);
+
+window.socketLog = [];
+const note = (text) => {
+    window.socketLog.push(`${Math.round(performance.now())} ${text}`);
+    window.socketLog.splice(0, window.socketLog.length - 40);
+};
+const Socket = window.WebSocket;
+window.WebSocket = function (...rest) {
+    const socket = new Socket(...rest);
+    socket.addEventListener("open", () => note("open"));
+    socket.addEventListener("close", (event) => note(`close ${event.code}`));
+    socket.addEventListener("message", (event) => {
+        const data = JSON.parse(event.data);
+        if (data.type === "status") {
+            const s = data.status;
+            note(`status ${s.state} ${s.style} flash ${s.flash} ${s.span}`);
+        }
+    });
+    return socket;
+};
+window.WebSocket.prototype = Socket.prototype;
+for (const name of ["CONNECTING", "OPEN", "CLOSING", "CLOSED"]) {
+    window.WebSocket[name] = Socket[name];
+}
 """
 
 passed = 0
@@ -68,13 +93,6 @@ def ok(text):
     global passed
     passed += 1
     print(f"ok: {text}", flush=True)
-
-
-def wait(driver, condition, seconds, what, poll=0.05):
-    try:
-        return WebDriverWait(driver, seconds, poll).until(lambda d: condition())
-    except TimeoutException:
-        fail(what)
 
 
 def free_port():
@@ -180,7 +198,7 @@ class Page:
         driver = shutil.which("chromedriver") or "/usr/bin/chromedriver"
         self.driver = webdriver.Chrome(service=Service(driver), options=options)
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                    {"source": WAKE_COUNTER})
+                                    {"source": PAGE_WATCH})
 
     def js(self, script):
         return self.driver.execute_script(script)
@@ -197,7 +215,13 @@ class Page:
         return self.js(f"return getComputedStyle({target}).getPropertyValue('{property_name}')")
 
     def wait(self, condition, seconds, what, poll=0.05):
-        return wait(self.driver, condition, seconds, what, poll)
+        try:
+            return WebDriverWait(self.driver, seconds, poll).until(lambda d: condition())
+        except TimeoutException:
+            state = self.js("""return [document.body.className,
+                document.getElementById('lost').hidden ? '' : 'lost',
+                ...window.socketLog].join('\\n')""")
+            fail(f"{what}\n{state}")
 
     def open(self, address):
         self.driver.get(address)
@@ -355,15 +379,21 @@ def check_message(clock, page):
     ok(f"the message beneath the span, all fitted: spans {sizes}")
 
     clock.forward("--message", MESSAGE, "--flash")
+
+    def message_look(inverted):
+        """The class and the colours read at one moment, the swap being due any time."""
+        look = page.js("""const m = document.getElementById('message');
+            const style = getComputedStyle(m);
+            return [m.classList.contains('inverted'), style.backgroundColor, style.color]""")
+        return look if look[0] == inverted else None
+
     for inverted in (True, False, True):
-        page.wait(lambda: page.js("return document.getElementById('message').classList"
-                                  ".contains('inverted')") == inverted, 5,
-                  f"the flashing message never turned {'inverted' if inverted else 'back'}")
-        colours = (page.css("message", "background-color"), page.css("message", "color"))
-        expected = (("rgb(0, 0, 0)", "rgb(255, 255, 255)") if inverted else
-                    ("rgb(255, 255, 255)", "rgb(0, 0, 0)"))
-        if colours != expected:
-            fail(f"flashing message in {colours}")
+        look = page.wait(lambda: message_look(inverted), 5,
+                         f"the flashing message never turned {'inverted' if inverted else 'back'}")
+        expected = (["rgb(0, 0, 0)", "rgb(255, 255, 255)"] if inverted else
+                    ["rgb(255, 255, 255)", "rgb(0, 0, 0)"])
+        if look[1:] != expected:
+            fail(f"flashing message in {look}")
     clock.forward("--clear-message")
     page.wait(lambda: not page.shown("message"), 10, "the message stayed after it was cleared")
     ok("a flashing message swaps its colours every second, and goes when cleared")
@@ -421,7 +451,8 @@ def check_looks(clock, page):
     page.resize(TABLET_FLAT)
 
     def looks():
-        return page.css("span", "color"), page.css("body", "background-color")
+        return tuple(page.js("""return [getComputedStyle(document.getElementById('span')).color,
+            getComputedStyle(document.body).backgroundColor]"""))
 
     white = "rgb(255, 255, 255)"
     page.wait(lambda: looks() == ("rgb(224, 192, 0)", white), 40, f"no dark yellow: {looks()}")

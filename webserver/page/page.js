@@ -256,11 +256,11 @@
     // ---- the state
 
     function takeStatus(next) {
+        // The first state of a connection only tells where the count stands.
+        const flashes = !freshConnection && next.flash > lastFlash;
         if (freshConnection) {
             freshConnection = false;
             found();
-        } else if (next.flash > lastFlash) {
-            flash();
         }
         lastFlash = next.flash;
         const message = next.message && next.message.text ? next.message : null;
@@ -270,7 +270,11 @@
         }
         status = next;
         showTexts();
-        paintLooks();
+        if (flashes) {
+            flash();
+        } else {
+            paintLooks();
+        }
         const key = JSON.stringify([next.exam, next.item, message && message.text, next.end,
             next.start, next.twelveHour]);
         if (key !== layoutKey) {
