@@ -1,13 +1,13 @@
 """Checks the clock's web page in headless Chromium against the running clock.
 
-Usage: web_page.py WORK DOCS
+Usage: web_page.py WORK [DOCS]
 
 Run by web_session.sh, which provides WORK (the program and its module in WORK/app, a display,
 a session bus) and PAVRELO_FAKETIME_LIB. The page must show the clock's own span and current
 time to the second, wake only once a second, show a message (flashing when asked), fit phones,
 tablets and televisions, follow the looks through yellow, red and the end's flash, and come
 back by itself after the clock is killed and started again. The phone and television
-screenshots are saved in WORK and copied to DOCS.
+screenshots are saved in WORK, and copied to DOCS when it is given (to renew the README's).
 """
 
 import json
@@ -28,7 +28,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
 
 WORK = Path(sys.argv[1])
-DOCS = Path(sys.argv[2])
+DOCS = Path(sys.argv[2]) if len(sys.argv) > 2 else None
 APP = WORK / "app" / "pavrelo"
 SETTINGS = WORK / "app" / "Pavrelo.ini"
 FAKETIME_LIB = os.environ["PAVRELO_FAKETIME_LIB"]
@@ -250,8 +250,9 @@ class Page:
     def screenshot(self, name):
         path = WORK / name
         self.driver.save_screenshot(str(path))
-        DOCS.mkdir(exist_ok=True)
-        shutil.copyfile(path, DOCS / name)
+        if DOCS is not None:
+            DOCS.mkdir(exist_ok=True)
+            shutil.copyfile(path, DOCS / name)
 
     def quit(self):
         self.driver.quit()

@@ -3,7 +3,8 @@
 # checks the page it serves in headless Chromium (web_page.py): the clock's own span and time
 # to the second, a message, phone, tablet and television sizes, the looks through yellow, red and
 # the end's flash, and the page coming back by itself after the clock is killed and started
-# again. Usage: web_session.sh PROGRAM MODULE
+# again. Usage: web_session.sh PROGRAM MODULE; with PAVRELO_RENEW_SCREENSHOTS=1 the phone and
+# television screenshots replace those in docs/.
 set -euo pipefail
 source "$(dirname "$0")/clock_session.sh"
 source "$(dirname "$0")/bus_session.sh"
@@ -11,4 +12,6 @@ source "$(dirname "$0")/bus_session.sh"
 cp "$2" "$work/app/pavrelo-web.so"
 export PAVRELO_FAKETIME_LIB=$faketime_lib
 # Debian's Selenium is installed for the system's Python, whatever else comes first on the path.
-/usr/bin/python3 "$(dirname "$0")/web_page.py" "$work" "$(cd "$(dirname "$0")/../.." && pwd)/docs"
+docs=()
+[[ "${PAVRELO_RENEW_SCREENSHOTS:-}" == 1 ]] && docs=("$(cd "$(dirname "$0")/../.." && pwd)/docs")
+/usr/bin/python3 "$(dirname "$0")/web_page.py" "$work" "${docs[@]}"

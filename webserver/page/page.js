@@ -13,6 +13,9 @@
     // The monotonic clock and the wall clock drifting apart this much: the device slept, or
     // its clock was set. The offset is learnt again.
     const kWallJumpMs = 1000;
+    // A state is sent at the clock's time it carries and arrives a little later; further apart
+    // than this, the clock's wall clock was set.
+    const kClockJumpMs = 1500;
     // Drawn just after each of the clock's seconds begins, so that a timer a hair early does
     // not draw the second before.
     const kTickLateMs = 4;
@@ -263,6 +266,11 @@
             found();
         }
         lastFlash = next.flash;
+        // The clock's wall clock was set: its time as this state left it tells at once.
+        if (offset !== null && Number.isFinite(next.clockMs) &&
+            Math.abs(next.clockMs - clockNow()) > kClockJumpMs) {
+            resync();
+        }
         const message = next.message && next.message.text ? next.message : null;
         const before = status && status.message;
         if (!message || !message.flash || !before || !before.flash || before.text !== message.text) {
