@@ -4,16 +4,26 @@
 #include <QTimerEvent>
 
 #include "webserver/HttpReply.h"
+#include "webserver/UpgradeWaiters.h"
 
-TConnectionGuard::TConnectionGuard(QTcpSocket* socket, const TWebLimits& limits,
-                                   const THttpReply& reply, TUpgradeCheck upgradeCheck)
+TConnectionGuard::TConnectionGuard(QTcpSocket* socket, const TParts& parts)
     : QObject(socket),
       socket_(socket),
-      reply_(reply),
-      upgradeCheck_(std::move(upgradeCheck)),
-      meter_(limits.headBytes, limits.bodyBytes) {
+      parts_(parts),
+      meter_(parts.limits.headBytes, parts.limits.bodyBytes) {
+    ++parts_.openConnections;
     connect(socket, &QTcpSocket::readyRead, this, &TConnectionGuard::OnBytes);
-    deadline_.start(static_cast<int>(limits.requestTimeout.count()), Qt::CoarseTimer, this);
+    deadline_.start(static_cast<int>(parts.limits.requestTimeout.count()), Qt::CoarseTimer, this);
+}
+
+TConnectionGuard::~TConnectionGuard() {
+    // Counted here rather than on the socket's destroyed signal: an upgrade cuts every
+    // connection of the socket's signals.
+    --parts_.openConnections;
+}
+
+void TConnectionGuard::Upgraded() {
+    deadline_.stop();
 }
 
 void TConnectionGuard::timerEvent(QTimerEvent* event) {
@@ -47,9 +57,9 @@ void TConnectionGuard::JudgeHead() {
     if (!meter_.Head().AsksUpgrade()) {
         return;
     }
-    const int refusal = upgradeCheck_(meter_.Head());
+    const int refusal = parts_.upgradeCheck(meter_.Head());
     if (refusal == 0) {
-        AwaitHandshakeAnswer();
+        AwaitUpgrade();
         return;
     }
     Refuse(refusal, refusal == 401 ? QStringLiteral("a valid view token is needed")
@@ -59,25 +69,20 @@ void TConnectionGuard::JudgeHead() {
 void TConnectionGuard::Refuse(int status, const QString& reason) {
     // The deadline runs on: closing waits for the answer to be read, and a client that never
     // reads it is dropped all the same.
-    THttpReply::SendAndClose(socket_, reply_.Refusal(status, reason));
+    THttpReply::SendAndClose(socket_, parts_.reply.Refusal(status, reason));
 }
 
 void TConnectionGuard::Drop() {
     deadline_.stop();
+    // Dropped while its bytes are being handed out, the HTTP server must not read them next.
     QObject::disconnect(socket_, &QTcpSocket::readyRead, nullptr, nullptr);
     socket_->abort();
     socket_->deleteLater();
 }
 
-void TConnectionGuard::AwaitHandshakeAnswer() {
-    // The handshake is whole in the buffer; the first bytes the server writes on the
-    // connection are the WebSocket server's answer to it.
+void TConnectionGuard::AwaitUpgrade() {
+    // Still timed: the WebSocket server answers the handshake, whole in the buffer, at once,
+    // and the worker tells the guard when the WebSocket arrives.
     disconnect(socket_, &QTcpSocket::readyRead, this, &TConnectionGuard::OnBytes);
-    connect(socket_, &QTcpSocket::bytesWritten, this, &TConnectionGuard::LetGo);
-}
-
-void TConnectionGuard::LetGo() {
-    // A WebSocket now, or closing after its refusal: either way no longer a request.
-    deadline_.stop();
-    disconnect(socket_, &QTcpSocket::bytesWritten, this, &TConnectionGuard::LetGo);
+    parts_.upgradeWaiters.Await(this, socket_->peerAddress(), socket_->peerPort());
 }

@@ -7,21 +7,16 @@
 namespace {
 
 // Room in a connection's read buffer beyond the largest request: the rest waits in the kernel.
-constexpr qint64 kReadBufferSlack = 8 * 1024;
+constexpr qint64 kReadBufferSlack = qint64{8} * 1024;
 
 }  // namespace
 
-TGuardedTcpServer::TGuardedTcpServer(const TWebLimits& limits, const THttpReply& reply,
-                                     TConnectionGuard::TUpgradeCheck upgradeCheck,
-                                     std::atomic<int>& openConnections, QObject* parent)
-    : QTcpServer(parent),
-      limits_(limits),
-      reply_(reply),
-      upgradeCheck_(std::move(upgradeCheck)),
-      openConnections_(openConnections) {}
+TGuardedTcpServer::TGuardedTcpServer(const TConnectionGuard::TParts& guardParts, QObject* parent)
+    : QTcpServer(parent), guardParts_(guardParts) {}
 
 void TGuardedTcpServer::incomingConnection(qintptr descriptor) {
-    if (openConnections_.load() >= limits_.maxConnections) {
+    const TWebLimits& limits = guardParts_.limits;
+    if (guardParts_.openConnections.load() >= limits.maxConnections) {
         ::close(static_cast<int>(descriptor));
         return;
     }
@@ -30,9 +25,7 @@ void TGuardedTcpServer::incomingConnection(qintptr descriptor) {
         delete socket;
         return;
     }
-    ++openConnections_;
-    connect(socket, &QObject::destroyed, this, [this] { --openConnections_; });
-    socket->setReadBufferSize(limits_.headBytes + limits_.bodyBytes + kReadBufferSlack);
-    new TConnectionGuard(socket, limits_, reply_, upgradeCheck_);
+    socket->setReadBufferSize(limits.headBytes + limits.bodyBytes + kReadBufferSlack);
+    new TConnectionGuard(socket, guardParts_);
     addPendingConnection(socket);
 }

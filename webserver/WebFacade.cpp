@@ -45,7 +45,7 @@ void TWebFacade::RunOnServerThread(TWork&& work) {
 QString TWebFacade::Listen(const QString& address, quint16 port, const QString& viewToken,
                            const QString& controlToken) {
     Close();
-    const QString tokensRefusal = TokensRefusal(viewToken, controlToken);
+    QString tokensRefusal = TokensRefusal(viewToken, controlToken);
     if (!tokensRefusal.isEmpty()) {
         return tokensRefusal;
     }

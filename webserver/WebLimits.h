@@ -10,14 +10,16 @@
 struct TWebLimits {
     // A request's line and headers.
     qsizetype headBytes = 8 * 1024;
-    // A request's body, counted as it arrives when it is chunked.
+    // A request's body: a declared length past it is refused at once, and every byte after
+    // the head is counted as it arrives.
     qsizetype bodyBytes = 16 * 1024;
-    // From the connection's acceptance to its request answered and the connection gone; a
-    // WebSocket is no longer timed once upgraded.
+    // From the connection's acceptance to its request answered and the connection gone (one
+    // request a connection); a viewer's WebSocket is no longer timed once it has arrived.
     std::chrono::milliseconds requestTimeout{10'000};
     // Open connections, viewers included: one more is closed at once.
     int maxConnections = 2000;
-    // Data queued for a viewer that does not read: past it, the viewer is dropped.
+    // Data still queued for a viewer when the next message is due: past it, the viewer does
+    // not read and is dropped.
     qint64 viewerBacklogBytes = 64 * 1024;
     // A viewer's message or frame to the server (a ping is a few dozen bytes).
     quint64 viewerMessageBytes = 1024;

@@ -40,7 +40,7 @@ std::optional<QStringList> ArgumentsOf(const QByteArray& body) {
         return std::nullopt;
     }
     QStringList arguments;
-    for (const QJsonValue& value : document.array()) {
+    for (const QJsonValue value : document.array()) {
         if (!value.isString()) {
             return std::nullopt;
         }

@@ -43,7 +43,10 @@ TWebWorker::TWebWorker(TWebHost& host, const TWebLimits& limits)
               [this](const QStringList& arguments, QTcpSocket* socket) {
                   HandApplyOver(arguments, socket);
               }),
-      hub_(new TViewerHub(limits_, host_, this)) {}
+      hub_(new TViewerHub(limits_, host_, this)),
+      guardParts_{limits_, reply_,
+                  [this](const TRequestHead& head) { return routes_.UpgradeRefusal(head); },
+                  openConnections_, upgradeWaiters_} {}
 
 TWebWorker::~TWebWorker() {
     Close();
@@ -72,9 +75,7 @@ TWebWorker::TListening TWebWorker::Listen(const QString& address, quint16 port,
 }
 
 QString TWebWorker::Bind(const QHostAddress& address, quint16 port) {
-    auto listener = std::make_unique<TGuardedTcpServer>(
-        limits_, reply_, [this](const TRequestHead& head) { return routes_.UpgradeRefusal(head); },
-        openConnections_);
+    auto listener = std::make_unique<TGuardedTcpServer>(guardParts_);
     // A thousand viewers may come at once, when the room's screens are switched on.
     listener->setListenBacklogSize(limits_.maxConnections);
     if (!listener->listen(address, port)) {
@@ -93,7 +94,6 @@ void TWebWorker::Close() {
     hub_->CloseAll(QWebSocketProtocol::CloseCodeGoingAway);
     // Every connection belongs to the listening socket, which takes them along.
     server_.reset();
-    openConnections_ = 0;
     applying_.clear();
 }
 
@@ -123,6 +123,7 @@ void TWebWorker::TakeViewers() {
             socket.release()->deleteLater();
             continue;
         }
+        upgradeWaiters_.Arrived(socket->peerAddress(), socket->peerPort());
         hub_->Add(std::move(socket), status_.ViewerMessage());
     }
 }

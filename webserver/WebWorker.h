@@ -8,9 +8,11 @@
 #include <atomic>
 #include <memory>
 
+#include "webserver/ConnectionGuard.h"
 #include "webserver/HttpReply.h"
 #include "webserver/LiveStatus.h"
 #include "webserver/PageAssets.h"
+#include "webserver/UpgradeWaiters.h"
 #include "webserver/WebLimits.h"
 #include "webserver/WebRoutes.h"
 #include "webserver/WebTokens.h"
@@ -63,9 +65,11 @@ private:
     TLiveStatus status_;
     const TWebRoutes routes_;
     TViewerHub* hub_;
+    std::atomic<int> openConnections_{0};
+    TUpgradeWaiters upgradeWaiters_;
+    const TConnectionGuard::TParts guardParts_;
     std::unique_ptr<TWebHttpServer> server_;
     quint16 port_ = 0;
-    std::atomic<int> openConnections_{0};
     QHash<quint64, QPointer<QTcpSocket>> applying_;
     quint64 nextRequest_ = 0;
 };

@@ -93,6 +93,8 @@ private slots:
     void bodyAtTheLimit();
     void unfinishedRequestIsClosed_data();
     void unfinishedRequestIsClosed();
+    void viewerOutlivesTheRequestTimeout();
+    void connectionsAreCountedUntilGone();
     void connectionsPastTheLimitAreClosed();
     void stalledViewerIsDropped();
     void listenRefusals_data();
@@ -492,6 +494,11 @@ void WebServerTest::bodyAtTheLimit_data() {
     for (int i = 0; i < 20; ++i) {
         chunks += "400\r\n" + QByteArray(1024, 'c') + "\r\n";
     }
+    QTest::newRow("chunked within the limit")
+        << HttpRequest("POST", "/api/apply",
+                       authorization + THeaderList{{"Transfer-Encoding", "chunked"}}) +
+               "9\r\n[\"--next\"\r\n1\r\n]\r\n0\r\n\r\n"
+        << 200;
     QTest::newRow("chunked past the limit")
         << HttpRequest("POST", "/api/apply",
                        authorization + THeaderList{{"Transfer-Encoding", "chunked"}}) +
@@ -529,6 +536,32 @@ void WebServerTest::unfinishedRequestIsClosed() {
     QVERIFY(answer.closed);
     QCOMPARE(answer.status, 0);
     QVERIFY(waited.elapsed() >= limits.requestTimeout.count() * 9 / 10);
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), 0, kWaitMs);
+}
+
+void WebServerTest::viewerOutlivesTheRequestTimeout() {
+    TServed served(ShortTimeout());
+    TViewerClient viewer;
+    viewer.Open(served.port, kView);
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.ViewerCount(), 1, kWaitMs);
+    // A connection opened after the viewer's is dropped for saying nothing: the viewer's time
+    // has run out too, were it still timed.
+    QCOMPARE(Exchange(served.port, QByteArray()).closed, true);
+    served.server.Publish(Json(StatusWith("まだ")));
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.OfType("status").size(), 1, kWaitMs);
+    QVERIFY(!viewer.disconnected);
+    QCOMPARE(served.server.OpenConnections(), 1);
+}
+
+void WebServerTest::connectionsAreCountedUntilGone() {
+    TServed served;
+    TViewerClient viewer;
+    viewer.Open(served.port, kView);
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.ViewerCount(), 1, kWaitMs);
+    QCOMPARE(served.server.OpenConnections(), 1);
+    QCOMPARE(Exchange(served.port, HttpRequest("GET", "/?t=" + Bytes(kView))).status, 200);
+    viewer.socket.close();
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.ViewerCount(), 0, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), 0, kWaitMs);
 }
 
@@ -573,7 +606,7 @@ void WebServerTest::stalledViewerIsDropped() {
     stalled.setReadBufferSize(1);
     QTRY_COMPARE_WITH_TIMEOUT(served.server.ViewerCount(), 2, kWaitMs);
 
-    const QString caption(200 * 1024, QLatin1Char('x'));
+    const QString caption(qsizetype{200} * 1024, QLatin1Char('x'));
     int published = 0;
     while (served.server.ViewerCount() == 2 && published < 400) {
         served.server.Publish(Json(StatusWith(caption + QString::number(published))));
