@@ -41,6 +41,9 @@ void TViewerConnection::Send(const QString& message) {
         return;
     }
     socket_->sendTextMessage(message);
+    // Out at once rather than on the next turn of the loop: a thousand viewers' write
+    // notifiers need not all be woken for it.
+    socket_->flush();
 }
 
 void TViewerConnection::Close(QWebSocketProtocol::CloseCode code) {
