@@ -5,6 +5,8 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 #include <memory>
 
 #include "FakeWebHost.h"
@@ -100,6 +102,7 @@ private slots:
     void listenRefusals_data();
     void listenRefusals();
     void listeningReplacesTheEarlier();
+    void listeningRaisesTheOpenFileLimit();
     void pageAddresses();
     void closeDropsEveryone();
 };
@@ -682,6 +685,27 @@ void WebServerTest::listeningReplacesTheEarlier() {
     QVERIFY(second != first);
     QCOMPARE(Exchange(second, HttpRequest("GET", "/?t=" + Bytes(kView))).status, 200);
     QCOMPARE(Exchange(first, HttpRequest("GET", "/?t=" + Bytes(kView))).status, 0);
+}
+
+void WebServerTest::listeningRaisesTheOpenFileLimit() {
+    rlimit original{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &original), 0);
+    // As a desktop session commonly starts a program.
+    rlimit lowered = original;
+    lowered.rlim_cur = std::min<rlim_t>(original.rlim_max, 1024);
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    {
+        TServed served;
+        QCOMPARE(served.refusal, QString());
+    }
+    rlimit raised{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &raised), 0);
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &original), 0);
+    // Room for every connection at both ends, where the hard limit allows it.
+    const rlim_t wanted = 2 * static_cast<rlim_t>(TWebLimits().maxConnections);
+    QVERIFY(raised.rlim_cur >= std::min<rlim_t>(original.rlim_max, wanted));
+    QVERIFY(raised.rlim_cur >= std::min<rlim_t>(original.rlim_max, 4096));
+    QVERIFY(raised.rlim_cur <= original.rlim_max);
 }
 
 void WebServerTest::pageAddresses() {
