@@ -6,20 +6,20 @@
 #include "webserver/HttpReply.h"
 #include "webserver/UpgradeWaiters.h"
 
-TConnectionGuard::TConnectionGuard(QTcpSocket* socket, const TParts& parts)
+TConnectionGuard::TConnectionGuard(QTcpSocket* socket, const TShared& shared)
     : QObject(socket),
       socket_(socket),
-      parts_(parts),
-      meter_(parts.limits.headBytes, parts.limits.bodyBytes) {
-    ++parts_.openConnections;
+      shared_(shared),
+      meter_(shared.limits.headBytes, shared.limits.bodyBytes) {
+    ++shared_.openConnections;
     connect(socket, &QTcpSocket::readyRead, this, &TConnectionGuard::OnBytes);
-    deadline_.start(static_cast<int>(parts.limits.requestTimeout.count()), Qt::CoarseTimer, this);
+    deadline_.start(static_cast<int>(shared.limits.requestTimeout.count()), Qt::CoarseTimer, this);
 }
 
 TConnectionGuard::~TConnectionGuard() {
     // Counted here rather than on the socket's destroyed signal: an upgrade cuts every
     // connection of the socket's signals.
-    --parts_.openConnections;
+    --shared_.openConnections;
 }
 
 void TConnectionGuard::Upgraded() {
@@ -57,7 +57,7 @@ void TConnectionGuard::JudgeHead() {
     if (!meter_.Head().AsksUpgrade()) {
         return;
     }
-    const int refusal = parts_.upgradeCheck(meter_.Head());
+    const int refusal = shared_.upgradeCheck(meter_.Head());
     if (refusal == 0) {
         AwaitUpgrade();
         return;
@@ -69,7 +69,7 @@ void TConnectionGuard::JudgeHead() {
 void TConnectionGuard::Refuse(int status, const QString& reason) {
     // The deadline runs on: closing waits for the answer to be read, and a client that never
     // reads it is dropped all the same.
-    THttpReply::SendAndClose(socket_, parts_.reply.Refusal(status, reason));
+    THttpReply::SendAndClose(socket_, shared_.reply.Refusal(status, reason));
 }
 
 void TConnectionGuard::Drop() {
@@ -84,5 +84,5 @@ void TConnectionGuard::AwaitUpgrade() {
     // Still timed: the WebSocket server answers the handshake, whole in the buffer, at once,
     // and the worker tells the guard when the WebSocket arrives.
     disconnect(socket_, &QTcpSocket::readyRead, this, &TConnectionGuard::OnBytes);
-    parts_.upgradeWaiters.Await(this, socket_->peerAddress(), socket_->peerPort());
+    shared_.upgradeWaiters.Await(this, socket_->peerAddress(), socket_->peerPort());
 }

@@ -26,7 +26,7 @@ public:
     using TUpgradeCheck = std::function<int(const TRequestHead& head)>;
 
     // What every guard shares, all of it outliving the guards.
-    struct TParts {
+    struct TShared {
         const TWebLimits& limits;
         const THttpReply& reply;
         TUpgradeCheck upgradeCheck;
@@ -36,7 +36,7 @@ public:
 
     // Watches the socket, whose child it becomes; to hear its bytes first it must be made
     // before the HTTP server takes the socket.
-    TConnectionGuard(QTcpSocket* socket, const TParts& parts);
+    TConnectionGuard(QTcpSocket* socket, const TShared& shared);
     ~TConnectionGuard() override;
 
     // The connection has become a viewer's WebSocket: no longer timed.
@@ -53,7 +53,7 @@ private:
     void AwaitUpgrade();
 
     QTcpSocket* socket_;
-    const TParts& parts_;
+    const TShared& shared_;
     TRequestMeter meter_;
     QBasicTimer deadline_;
 };

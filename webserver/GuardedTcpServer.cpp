@@ -11,12 +11,12 @@ constexpr qint64 kReadBufferSlack = qint64{8} * 1024;
 
 }  // namespace
 
-TGuardedTcpServer::TGuardedTcpServer(const TConnectionGuard::TParts& guardParts, QObject* parent)
-    : QTcpServer(parent), guardParts_(guardParts) {}
+TGuardedTcpServer::TGuardedTcpServer(const TConnectionGuard::TShared& guardShared, QObject* parent)
+    : QTcpServer(parent), guardShared_(guardShared) {}
 
 void TGuardedTcpServer::incomingConnection(qintptr descriptor) {
-    const TWebLimits& limits = guardParts_.limits;
-    if (guardParts_.openConnections.load() >= limits.maxConnections) {
+    const TWebLimits& limits = guardShared_.limits;
+    if (guardShared_.openConnections.load() >= limits.maxConnections) {
         ::close(static_cast<int>(descriptor));
         return;
     }
@@ -26,6 +26,6 @@ void TGuardedTcpServer::incomingConnection(qintptr descriptor) {
         return;
     }
     socket->setReadBufferSize(limits.headBytes + limits.bodyBytes + kReadBufferSlack);
-    new TConnectionGuard(socket, guardParts_);
+    new TConnectionGuard(socket, guardShared_);
     addPendingConnection(socket);
 }

@@ -10,14 +10,14 @@ class TGuardedTcpServer : public QTcpServer {
     Q_OBJECT
 
 public:
-    // The guards' parts outlive the listening socket; their counter of open connections,
+    // What the guards share outlives the listening socket; their counter of open connections,
     // WebSockets included, may be read from any thread.
-    explicit TGuardedTcpServer(const TConnectionGuard::TParts& guardParts,
+    explicit TGuardedTcpServer(const TConnectionGuard::TShared& guardShared,
                                QObject* parent = nullptr);
 
 protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
-    const TConnectionGuard::TParts& guardParts_;
+    const TConnectionGuard::TShared& guardShared_;
 };

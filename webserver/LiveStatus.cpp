@@ -33,9 +33,9 @@ QByteArray TLiveStatus::At(qint64 clockMs) const {
     QJsonObject status = status_;
     const qint64 anchorSecond = SecondOf(status.value(QStringLiteral("anchorMs")).toInteger());
     const qint64 second = SecondOf(clockMs);
-    const auto runOn = [&](const QString& secondsKey, const QString& stepKey) {
+    const auto runOn = [&](const QString& secondsKey, const QString& moveKey) {
         const qint64 seconds = SpanSecondsAt(status.value(secondsKey).toInteger(),
-                                             status.value(stepKey).toInt(), anchorSecond, second);
+                                             status.value(moveKey).toInt(), anchorSecond, second);
         status.insert(secondsKey, seconds);
         return seconds;
     };

@@ -32,13 +32,8 @@ TRequestHead::TRequestHead(QByteArrayView bytes) : endsWithCrLf_(bytes.endsWith(
 
 void TRequestHead::ReadRequestLine(QByteArrayView line) {
     // Method, target and version, split where the HTTP server splits them: at spaces.
-    const QList<QByteArray> parts = line.toByteArray().split(' ');
-    QList<QByteArray> words;
-    for (const QByteArray& part : parts) {
-        if (!part.isEmpty()) {
-            words.append(part);
-        }
-    }
+    QList<QByteArray> words = line.toByteArray().split(' ');
+    words.removeAll(QByteArray());
     if (words.size() >= 2) {
         method_ = words[0];
         url_ = QUrl::fromEncoded(words[1]);

@@ -51,7 +51,8 @@ std::optional<QStringList> ArgumentsOf(const QByteArray& body) {
 
 }  // namespace
 
-TWebRoutes::TWebRoutes(TParts parts, TApplySink apply) : parts_(parts), apply_(std::move(apply)) {}
+TWebRoutes::TWebRoutes(TContext context, TApplySink apply)
+    : context_(context), apply_(std::move(apply)) {}
 
 void TWebRoutes::Answer(const QHttpServerRequest& request, QTcpSocket* socket) const {
     const QUrl url = request.url();
@@ -67,10 +68,10 @@ void TWebRoutes::Answer(const QHttpServerRequest& request, QTcpSocket* socket) c
     } else if (get && path == QLatin1String(kViewerPath)) {
         // The viewers' address without a WebSocket upgrade.
         answer = HoldsViewToken(url)
-                     ? parts_.reply.Refusal(400, QStringLiteral("a WebSocket upgrade is needed"))
-                     : parts_.reply.Refusal(401, kViewTokenRefused);
+                     ? context_.reply.Refusal(400, QStringLiteral("a WebSocket upgrade is needed"))
+                     : context_.reply.Refusal(401, kViewTokenRefused);
     } else {
-        answer = parts_.reply.Refusal(404, kNotHere);
+        answer = context_.reply.Refusal(404, kNotHere);
     }
     if (!answer.isEmpty()) {
         THttpReply::SendAndClose(socket, answer);
@@ -90,8 +91,8 @@ bool TWebRoutes::AcceptsViewer(const QHttpServerRequest& request) const {
 
 void TWebRoutes::RefuseViewer(const QHttpServerRequest& request, QTcpSocket* socket) const {
     const bool viewers = request.url().path() == QLatin1String(kViewerPath);
-    THttpReply::SendAndClose(socket, viewers ? parts_.reply.Refusal(401, kViewTokenRefused)
-                                             : parts_.reply.Refusal(404, kNotHere));
+    THttpReply::SendAndClose(socket, viewers ? context_.reply.Refusal(401, kViewTokenRefused)
+                                             : context_.reply.Refusal(404, kNotHere));
 }
 
 int TWebRoutes::UpgradeRefusal(const TRequestHead& head) const {
@@ -111,33 +112,34 @@ int TWebRoutes::UpgradeRefusal(const TRequestHead& head) const {
 
 bool TWebRoutes::HoldsViewToken(const QUrl& url) const {
     const QString token = QUrlQuery(url).queryItemValue(QStringLiteral("t"), QUrl::FullyDecoded);
-    return parts_.tokens.AllowsView(token.toUtf8());
+    return context_.tokens.AllowsView(token.toUtf8());
 }
 
 QByteArray TWebRoutes::AnswerPage(const QUrl& url) const {
     if (!HoldsViewToken(url)) {
-        return parts_.reply.Refusal(401, kViewTokenRefused);
+        return context_.reply.Refusal(401, kViewTokenRefused);
     }
-    return parts_.reply.Make(200, "text/html; charset=utf-8", parts_.assets.Html());
+    return context_.reply.Make(200, "text/html; charset=utf-8", context_.assets.Html());
 }
 
 QByteArray TWebRoutes::AnswerStatus(const QUrl& url) const {
     if (!HoldsViewToken(url)) {
-        return parts_.reply.Refusal(401, kViewTokenRefused);
+        return context_.reply.Refusal(401, kViewTokenRefused);
     }
-    if (parts_.status.IsEmpty()) {
-        return parts_.reply.Refusal(503, QStringLiteral("the clock has not told its state yet"));
+    if (context_.status.IsEmpty()) {
+        return context_.reply.Refusal(503, QStringLiteral("the clock has not told its state yet"));
     }
-    return parts_.reply.Make(200, kJson, parts_.status.At(parts_.host.ClockMs()));
+    return context_.reply.Make(200, kJson, context_.status.At(context_.host.ClockMs()));
 }
 
 QByteArray TWebRoutes::AnswerApply(const QHttpServerRequest& request, QTcpSocket* socket) const {
-    if (!parts_.tokens.AllowsControl(BearerToken(request.value("authorization")))) {
-        return parts_.reply.Refusal(401, kControlTokenRefused);
+    if (!context_.tokens.AllowsControl(BearerToken(request.value("authorization")))) {
+        return context_.reply.Refusal(401, kControlTokenRefused);
     }
     const std::optional<QStringList> arguments = ArgumentsOf(request.body());
     if (!arguments) {
-        return parts_.reply.Refusal(400, QStringLiteral("the body is not a JSON array of strings"));
+        return context_.reply.Refusal(400,
+                                      QStringLiteral("the body is not a JSON array of strings"));
     }
     // One request a connection: nothing more is read while the clock applies this one.
     QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);

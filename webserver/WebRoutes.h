@@ -22,7 +22,7 @@ public:
     // Hands a request to change the clock on; its answer comes later, on the socket.
     using TApplySink = std::function<void(const QStringList& arguments, QTcpSocket* socket)>;
 
-    struct TParts {
+    struct TContext {
         const TPageAssets& assets;
         const THttpReply& reply;
         const TWebTokens& tokens;
@@ -30,7 +30,7 @@ public:
         TWebHost& host;
     };
 
-    TWebRoutes(TParts parts, TApplySink apply);
+    TWebRoutes(TContext context, TApplySink apply);
 
     // Answers the request on the socket, at once or, for a change to the clock, once the clock
     // has applied it.
@@ -53,6 +53,6 @@ private:
     // Empty when the request has been handed on.
     QByteArray AnswerApply(const QHttpServerRequest& request, QTcpSocket* socket) const;
 
-    TParts parts_;
+    TContext context_;
     TApplySink apply_;
 };

@@ -44,9 +44,9 @@ TWebWorker::TWebWorker(TWebHost& host, const TWebLimits& limits)
                   HandApplyOver(arguments, socket);
               }),
       hub_(new TViewerHub(limits_, host_, this)),
-      guardParts_{limits_, reply_,
-                  [this](const TRequestHead& head) { return routes_.UpgradeRefusal(head); },
-                  openConnections_, upgradeWaiters_} {}
+      guardShared_{limits_, reply_,
+                   [this](const TRequestHead& head) { return routes_.UpgradeRefusal(head); },
+                   openConnections_, upgradeWaiters_} {}
 
 TWebWorker::~TWebWorker() {
     Close();
@@ -75,7 +75,7 @@ TWebWorker::TListening TWebWorker::Listen(const QString& address, quint16 port,
 }
 
 QString TWebWorker::Bind(const QHostAddress& address, quint16 port) {
-    auto listener = std::make_unique<TGuardedTcpServer>(guardParts_);
+    auto listener = std::make_unique<TGuardedTcpServer>(guardShared_);
     // A thousand viewers may come at once, when the room's screens are switched on.
     listener->setListenBacklogSize(limits_.maxConnections);
     if (!listener->listen(address, port)) {

@@ -67,7 +67,7 @@ private:
     TViewerHub* hub_;
     std::atomic<int> openConnections_{0};
     TUpgradeWaiters upgradeWaiters_;
-    const TConnectionGuard::TParts guardParts_;
+    const TConnectionGuard::TShared guardShared_;
     std::unique_ptr<TWebHttpServer> server_;
     quint16 port_ = 0;
     QHash<quint64, QPointer<QTcpSocket>> applying_;
