@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cmath>
 
 #include "core/SettingsFile.h"
 #include "core/TimeSource.h"
@@ -16,10 +15,6 @@
 #include "webapi/WebServer.h"
 
 namespace {
-
-constexpr double kMsPerDay = 86400000.0;
-// 1970-01-01 as a day number of the clock's calendar.
-constexpr double kUnixEpochDay = 25569.0;
 
 // What a client of the web server may not ask: to move or reopen the server it speaks through,
 // or to make the clock read a file of this computer.
@@ -50,7 +45,7 @@ TWebService::~TWebService() {
 }
 
 QString TWebService::Start(const TWebOptions& options) {
-    const QString refused = Record(options);
+    const QString refused = TakeOptions(options);
     if (!refused.isEmpty()) {
         return refused;
     }
@@ -62,7 +57,7 @@ TApplyResult TWebService::Request(const TWebOptions& options) {
         return {};
     }
     const bool moved = options.listen.has_value() || options.off;
-    QString refused = Record(options);
+    QString refused = TakeOptions(options);
     if (refused.isEmpty() && moved) {
         if (record_.listen.empty()) {
             Close();
@@ -76,7 +71,7 @@ TApplyResult TWebService::Request(const TWebOptions& options) {
 
 // Takes the options into the section and writes it at once; new tokens reach a listening
 // server straight away.
-QString TWebService::Record(const TWebOptions& options) {
+QString TWebService::TakeOptions(const TWebOptions& options) {
     if (!options.Asked()) {
         return {};
     }
@@ -193,7 +188,7 @@ QImage TWebService::QrCode(const QString& text) {
 }
 
 qint64 TWebService::ClockMs() const {
-    return std::llround((time_.LocalNow() - kUnixEpochDay) * kMsPerDay);
+    return UnixMilliseconds(time_.LocalNow());
 }
 
 QString TWebService::ApplyArguments(const QStringList& arguments) {

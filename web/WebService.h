@@ -43,7 +43,7 @@ public:
     QString ApplyArguments(const QStringList& arguments) override;
 
 private:
-    QString Record(const TWebOptions& options);
+    QString TakeOptions(const TWebOptions& options);
     QString ListenAsRecorded();
     QString MakeTokens();
     QString Save();

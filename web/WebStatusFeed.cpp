@@ -14,14 +14,6 @@
 
 namespace {
 
-constexpr qint64 kMsPerDay = 86400000;
-// 1970-01-01 as a day number of the clock's calendar.
-constexpr double kUnixEpochDay = 25569.0;
-
-qint64 ClockMsOf(TDateTime moment) {
-    return std::llround((moment - kUnixEpochDay) * static_cast<double>(kMsPerDay));
-}
-
 qint64 SecondsOf(TDateTime span) {
     return std::llround(span * 86400.0);
 }
@@ -113,7 +105,7 @@ void TWebStatusFeed::PublishNow() {
         return;
     }
     published_ = status;
-    status.insert(QStringLiteral("clockMs"), ClockMsOf(model_.Time().LocalNow()));
+    status.insert(QStringLiteral("clockMs"), qint64{UnixMilliseconds(model_.Time().LocalNow())});
     publish_(QJsonDocument(status).toJson(QJsonDocument::Compact));
 }
 
@@ -188,7 +180,7 @@ QJsonObject TWebStatusFeed::Status() const {
 QJsonObject TWebStatusFeed::SpanFields() const {
     const TPeriodClock& clock = model_.Clock();
     const TSpanMotion motion = MotionOf(clock);
-    return {{QStringLiteral("anchorMs"), ClockMsOf(clock.NowTime())},
+    return {{QStringLiteral("anchorMs"), qint64{UnixMilliseconds(clock.NowTime())}},
             {QStringLiteral("elapsedSeconds"), SecondsOf(clock.Elapsed())},
             {QStringLiteral("elapsedStep"), motion.elapsedStep},
             {QStringLiteral("remainingSeconds"), SecondsOf(clock.Remaining())},
