@@ -9,9 +9,7 @@ source "$(dirname "$0")/clock_session.sh"
 # ---- the session
 source "$(dirname "$0")/../../scripts/dual-monitor-display.sh"
 start_dual_display "$work" || fail "no two-monitor display"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
+start_window_manager
 
 # The outer geometry of a window as WIDTHxHEIGHT+X+Y.
 geometry() {
@@ -59,8 +57,7 @@ wait_colour "$audience" "rgb(255,200,200)" 400000 10 || fail "no pink overtime a
 pass "span dark yellow, red, a flash at the end, then the pink overtime"
 
 # ---- Escape closes it; the screen it was on is remembered for the next start
-xdotool mousemove --window "$audience" 500 300 click 1
-sleep 0.3
+click_to_focus "$audience" 500 300
 xdotool key --clearmodifiers Escape
 for _ in $(seq 30); do
     [[ -z $(windows 1024 1024) ]] && break

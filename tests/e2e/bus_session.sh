@@ -5,8 +5,7 @@
 # ---- the session: X, a window manager and a session bus
 source "$(dirname "$0")/../../scripts/xvfb-display.sh"
 start_xvfb "$work"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
+start_window_manager
 exec 3>"$work/bus"
 dbus-daemon --session --nofork --nopidfile --print-address=3 >"$work/dbus.log" 2>&1 &
 pids+=($!)
@@ -18,11 +17,6 @@ done
 DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
 export DBUS_SESSION_BUS_ADDRESS
 [[ -n "$DBUS_SESSION_BUS_ADDRESS" ]] || fail "no session bus"
-# The window manager takes over the screen before the clock starts, as on a desktop.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
 
 # A later start of the program, as a person or a control surface gives it.
 later() { (cd "$work" && "$work/app/pavrelo" "$@"); }

@@ -1,7 +1,8 @@
 # Sourced by the end-to-end scripts, with the built program as the first argument: a scratch
 # folder ($work) with a copy of the program in $work/app, ended processes and a removed folder on
 # exit, a faked wall clock, and the helpers that start, find, drive and stop the clock in a real X
-# session from the outside. The caller starts the display and the window manager.
+# session from the outside. The caller starts the display, then the window manager with
+# start_window_manager.
 program=$1
 work=$(mktemp -d)
 pids=()
@@ -26,6 +27,18 @@ export FAKETIME_DONT_FAKE_MONOTONIC=1
 # inside system libraries are not the program's (the test preset sets the same).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# Starts openbox and waits until it has announced what it supports: it names itself on the root
+# window before it lists its hints, and a loaded machine can take seconds over either.
+start_window_manager() {
+    openbox >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 600); do
+        xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW && return 0
+        sleep 0.1
+    done
+    fail "the window manager never took the screen: $(cat "$work/openbox.log")"
+}
 
 mkdir "$work/app"
 cp "$program" "$work/app/pavrelo"
@@ -114,9 +127,18 @@ stored_position() {
 # Gives the window the focus with a click on its current-time panel, as a person would, and
 # types the keys.
 press() {
-    xdotool mousemove --window "$1" 150 120 click 1
-    sleep 0.3
+    click_to_focus "$1" 150 120
     xdotool key --clearmodifiers "$2"
+}
+
+# Clicks the window at X Y and waits until the keyboard focus has come to it.
+click_to_focus() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    for _ in $(seq 50); do
+        (($(xdotool getwindowfocus 2>/dev/null || echo 0) == $1)) && return 0
+        sleep 0.1
+    done
+    fail "a click on window $1 did not give it the focus"
 }
 
 client_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }

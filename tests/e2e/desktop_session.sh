@@ -7,11 +7,13 @@ source "$(dirname "$0")/clock_session.sh"
 # ---- the session
 source "$(dirname "$0")/../../scripts/xvfb-display.sh"
 start_xvfb "$work"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
+start_window_manager
 trayer --edge top --align right --widthtype request --height 24 >"$work/trayer.log" 2>&1 &
 pids+=($!)
-sleep 1
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --classname trayer >/dev/null 2>&1 && break
+    sleep 0.1
+done
 
 # ---- title and client size for several panel settings
 declare -A heights
@@ -47,7 +49,10 @@ pass "span display dark yellow, red, then a pink panel in overtime, drawn withou
 # ---- folded into the tray, the warning balloon rises
 start_clock "[Option]\nlimith=0\nlimitm=11\nwarning=1\nwarnyllw=10\nwarnred=5\n" "2026-12-15 10:00:45"
 press "$window" ctrl+i
-sleep 1
+for _ in $(seq 50); do
+    main_window >/dev/null || break
+    sleep 0.1
+done
 if main_window >/dev/null; then fail "the window stays shown after folding"; fi
 tray=$(wait_window 1 40 20) || fail "no tray icon"
 # Qt draws the balloon as a window of its own beside the tray when no notification service runs.
