@@ -4,26 +4,19 @@
 #include <QTimerEvent>
 
 #include "webserver/HttpReply.h"
-#include "webserver/UpgradeWaiters.h"
 
 TConnectionGuard::TConnectionGuard(QTcpSocket* socket, const TShared& shared)
     : QObject(socket),
       socket_(socket),
       shared_(shared),
-      meter_(shared.limits.headBytes, shared.limits.bodyBytes) {
+      reader_(shared.limits.headBytes, shared.limits.bodyBytes) {
     ++shared_.openConnections;
     connect(socket, &QTcpSocket::readyRead, this, &TConnectionGuard::OnBytes);
     deadline_.start(static_cast<int>(shared.limits.requestTimeout.count()), Qt::CoarseTimer, this);
 }
 
 TConnectionGuard::~TConnectionGuard() {
-    // Counted here rather than on the socket's destroyed signal: an upgrade cuts every
-    // connection of the socket's signals.
     --shared_.openConnections;
-}
-
-void TConnectionGuard::Upgraded() {
-    deadline_.stop();
 }
 
 void TConnectionGuard::timerEvent(QTimerEvent* event) {
@@ -33,37 +26,33 @@ void TConnectionGuard::timerEvent(QTimerEvent* event) {
 }
 
 void TConnectionGuard::OnBytes() {
-    // The HTTP server has read everything that came before, inside its transaction, so what
-    // is still available is what has just arrived.
-    switch (meter_.Take(socket_->peek(socket_->bytesAvailable()))) {
-        case TRequestMeter::TVerdict::NeedMore:
+    switch (reader_.Take(socket_->readAll())) {
+        case TRequestReader::TVerdict::NeedMore:
             return;
-        case TRequestMeter::TVerdict::HeadComplete:
-            JudgeHead();
+        case TRequestReader::TVerdict::Complete:
+            HandOn();
             return;
-        case TRequestMeter::TVerdict::HeadTooLarge:
+        case TRequestReader::TVerdict::HeadTooLarge:
             Drop();
             return;
-        case TRequestMeter::TVerdict::BodyTooLarge:
+        case TRequestReader::TVerdict::BodyTooLarge:
             Refuse(413, QStringLiteral("the request is too large"));
             return;
-        case TRequestMeter::TVerdict::Malformed:
+        case TRequestReader::TVerdict::Malformed:
             Refuse(400, QStringLiteral("the request's length is not a number"));
+            return;
+        case TRequestReader::TVerdict::LengthRequired:
+            Refuse(411, QStringLiteral("the body's length is needed"));
             return;
     }
 }
 
-void TConnectionGuard::JudgeHead() {
-    if (!meter_.Head().AsksUpgrade()) {
-        return;
+void TConnectionGuard::HandOn() {
+    // One request a connection: what the client sends after it is not read here.
+    disconnect(socket_, &QTcpSocket::readyRead, this, &TConnectionGuard::OnBytes);
+    if (shared_.requests(reader_, socket_)) {
+        deadline_.stop();
     }
-    const int refusal = shared_.upgradeCheck(meter_.Head());
-    if (refusal == 0) {
-        AwaitUpgrade();
-        return;
-    }
-    Refuse(refusal, refusal == 401 ? QStringLiteral("a valid view token is needed")
-                                   : QStringLiteral("no such WebSocket"));
 }
 
 void TConnectionGuard::Refuse(int status, const QString& reason) {
@@ -74,15 +63,7 @@ void TConnectionGuard::Refuse(int status, const QString& reason) {
 
 void TConnectionGuard::Drop() {
     deadline_.stop();
-    // Dropped while its bytes are being handed out, the HTTP server must not read them next.
     QObject::disconnect(socket_, &QTcpSocket::readyRead, nullptr, nullptr);
     socket_->abort();
     socket_->deleteLater();
-}
-
-void TConnectionGuard::AwaitUpgrade() {
-    // Still timed: the WebSocket server answers the handshake, whole in the buffer, at once,
-    // and the worker tells the guard when the WebSocket arrives.
-    disconnect(socket_, &QTcpSocket::readyRead, this, &TConnectionGuard::OnBytes);
-    shared_.upgradeWaiters.Await(this, socket_->peerAddress(), socket_->peerPort());
 }

@@ -2,7 +2,12 @@
 
 #include <QTcpSocket>
 
+#include <array>
+
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include "webserver/HttpReply.h"
 
 namespace {
 
@@ -12,12 +17,14 @@ constexpr qint64 kReadBufferSlack = qint64{8} * 1024;
 }  // namespace
 
 TGuardedTcpServer::TGuardedTcpServer(const TConnectionGuard::TShared& guardShared, QObject* parent)
-    : QTcpServer(parent), guardShared_(guardShared) {}
+    : QTcpServer(parent),
+      guardShared_(guardShared),
+      busyAnswer_(guardShared.reply.Refusal(503, QStringLiteral("too many connections"))) {}
 
 void TGuardedTcpServer::incomingConnection(qintptr descriptor) {
     const TWebLimits& limits = guardShared_.limits;
     if (guardShared_.openConnections.load() >= limits.maxConnections) {
-        ::close(static_cast<int>(descriptor));
+        TurnAway(descriptor);
         return;
     }
     auto* socket = new QTcpSocket(this);
@@ -26,6 +33,18 @@ void TGuardedTcpServer::incomingConnection(qintptr descriptor) {
         return;
     }
     socket->setReadBufferSize(limits.headBytes + limits.bodyBytes + kReadBufferSlack);
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     new TConnectionGuard(socket, guardShared_);
-    addPendingConnection(socket);
+}
+
+void TGuardedTcpServer::TurnAway(qintptr descriptor) const {
+    // A fresh connection's send buffer takes the short answer whole; nothing is waited for.
+    // What the client has sent already is read first, so that closing does not reset the
+    // connection before the answer arrives.
+    const auto fd = static_cast<int>(descriptor);
+    std::array<char, 4096> scratch{};
+    (void)::recv(fd, scratch.data(), scratch.size(), MSG_DONTWAIT);
+    (void)::send(fd, busyAnswer_.constData(), static_cast<size_t>(busyAnswer_.size()),
+                 MSG_DONTWAIT | MSG_NOSIGNAL);
+    ::close(fd);
 }

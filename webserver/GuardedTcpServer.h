@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QTcpServer>
 
 #include "webserver/ConnectionGuard.h"
 
-// The listening socket the HTTP server is bound to: it counts the open connections, closes
-// one past the limit at once, and puts a guard on every other before the HTTP server sees it.
+// The server's listening socket: it counts the open connections, answers one past the limit
+// with 503 and closes it at once, and puts a guard on every other to read its request.
 class TGuardedTcpServer : public QTcpServer {
     Q_OBJECT
 
@@ -19,5 +20,8 @@ protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
+    void TurnAway(qintptr descriptor) const;
+
     const TConnectionGuard::TShared& guardShared_;
+    const QByteArray busyAnswer_;
 };

@@ -16,6 +16,8 @@ QByteArray ReasonPhrase(int status) {
             return QByteArrayLiteral("Unauthorized");
         case 404:
             return QByteArrayLiteral("Not Found");
+        case 411:
+            return QByteArrayLiteral("Length Required");
         case 413:
             return QByteArrayLiteral("Payload Too Large");
         case 422:

@@ -1,7 +1,5 @@
 #include "webserver/RequestHead.h"
 
-#include <algorithm>
-
 namespace {
 
 QByteArrayView WithoutLineEnd(QByteArrayView line) {
@@ -13,7 +11,7 @@ QByteArrayView WithoutLineEnd(QByteArrayView line) {
 
 }  // namespace
 
-TRequestHead::TRequestHead(QByteArrayView bytes) : endsWithCrLf_(bytes.endsWith("\r\n\r\n")) {
+TRequestHead::TRequestHead(QByteArrayView bytes) {
     qsizetype start = 0;
     bool firstLine = true;
     while (start < bytes.size()) {
@@ -31,7 +29,7 @@ TRequestHead::TRequestHead(QByteArrayView bytes) : endsWithCrLf_(bytes.endsWith(
 }
 
 void TRequestHead::ReadRequestLine(QByteArrayView line) {
-    // Method, target and version, split where the HTTP server splits them: at spaces.
+    // Method, target and version, split at spaces.
     QList<QByteArray> words = line.toByteArray().split(' ');
     words.removeAll(QByteArray());
     if (words.size() >= 2) {
@@ -57,12 +55,6 @@ QByteArray TRequestHead::Field(QByteArrayView name) const {
         }
     }
     return {};
-}
-
-int TRequestHead::FieldCount(QByteArrayView name) const {
-    const QByteArray wanted = name.toByteArray().toLower();
-    return static_cast<int>(std::count_if(
-        fields_.begin(), fields_.end(), [&](const TField& field) { return field.name == wanted; }));
 }
 
 bool TRequestHead::AnyFieldContains(QByteArrayView name, QByteArrayView text) const {

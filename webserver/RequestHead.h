@@ -5,8 +5,8 @@
 #include <QList>
 #include <QUrl>
 
-// The line and headers of an HTTP request as the connection guard reads them, before the HTTP
-// server does: enough to weigh the body and to judge a WebSocket upgrade.
+// The line and headers of an HTTP request: enough to route it, weigh its body and judge a
+// WebSocket handshake.
 class TRequestHead {
 public:
     TRequestHead() = default;
@@ -17,18 +17,13 @@ public:
     QUrl Url() const { return url_; }
     // The first field of that name (any case), trimmed; empty when there is none.
     QByteArray Field(QByteArrayView name) const;
-    // How many fields have that name.
-    int FieldCount(QByteArrayView name) const;
     // Whether any field of that name holds the text, in any case.
     bool AnyFieldContains(QByteArrayView name, QByteArrayView text) const;
     // The declared body length: -1 without a length, -2 when it is not a number.
     qint64 ContentLength() const;
     bool IsChunked() const;
-    // Asks to switch protocols, as the HTTP server reads a request: a Connection field that
-    // names an upgrade, in any of the fields.
+    // Asks to switch protocols: a Connection field that names an upgrade, or an Upgrade field.
     bool AsksUpgrade() const;
-    // Whether the head ends as a WebSocket handshake must: with an empty line after CR LF.
-    bool EndsWithCrLf() const { return endsWithCrLf_; }
 
 private:
     struct TField {
@@ -42,5 +37,4 @@ private:
     QByteArray method_;
     QUrl url_;
     QList<TField> fields_;
-    bool endsWithCrLf_ = false;
 };

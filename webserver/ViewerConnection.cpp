@@ -12,22 +12,20 @@ constexpr qint64 kRateWindowMs = 1000;
 
 }  // namespace
 
-TViewerConnection::TViewerConnection(std::unique_ptr<QWebSocket> socket, const TWebLimits& limits,
+TViewerConnection::TViewerConnection(std::unique_ptr<TWebSocket> socket, const TWebLimits& limits,
                                      const TWebHost& host, QObject* parent)
     : QObject(parent), socket_(std::move(socket)), limits_(limits), host_(host) {
-    socket_->setMaxAllowedIncomingFrameSize(limits.viewerMessageBytes);
-    socket_->setMaxAllowedIncomingMessageSize(limits.viewerMessageBytes);
     rateWindow_.start();
-    connect(socket_.get(), &QWebSocket::textMessageReceived, this, &TViewerConnection::OnMessage);
-    connect(socket_.get(), &QWebSocket::binaryMessageReceived, this,
+    connect(socket_.get(), &TWebSocket::textMessageReceived, this, &TViewerConnection::OnMessage);
+    connect(socket_.get(), &TWebSocket::binaryMessageReceived, this,
             &TViewerConnection::OnNonsense);
-    connect(socket_.get(), &QWebSocket::disconnected, this, &TViewerConnection::OnDisconnected);
+    connect(socket_.get(), &TWebSocket::disconnected, this, &TViewerConnection::OnDisconnected);
 }
 
 TViewerConnection::~TViewerConnection() {
     // Nothing of the socket may call back into a viewer half destroyed.
     socket_->disconnect(this);
-    socket_->abort();
+    socket_->Abort();
 }
 
 void TViewerConnection::Send(const QString& message) {
@@ -36,25 +34,25 @@ void TViewerConnection::Send(const QString& message) {
     }
     // What is still unsent of the messages before: a viewer that reads keeps it near nought,
     // however long one message is.
-    if (socket_->bytesToWrite() > limits_.viewerBacklogBytes) {
+    if (socket_->BytesToWrite() > limits_.viewerBacklogBytes) {
         Drop();
         return;
     }
-    socket_->sendTextMessage(message);
+    socket_->SendText(message);
     // Out at once rather than on the next turn of the loop: a thousand viewers' write
     // notifiers need not all be woken for it.
-    socket_->flush();
+    socket_->Flush();
 }
 
-void TViewerConnection::Close(QWebSocketProtocol::CloseCode code) {
+void TViewerConnection::Close(TWebSocket::TCloseCode code) {
     if (gone_) {
         return;
     }
     Leave();
-    socket_->close(code);
+    socket_->Close(code);
     // A viewer being closed may never answer the closing frame: it has as long as a request.
     QTimer::singleShot(limits_.requestTimeout, this, [this] {
-        socket_->abort();
+        socket_->Abort();
         deleteLater();
     });
 }
@@ -64,7 +62,7 @@ void TViewerConnection::OnMessage(const QString& message) {
         return;
     }
     if (!WithinRate()) {
-        Close(QWebSocketProtocol::CloseCodePolicyViolated);
+        Close(TWebSocket::TCloseCode::PolicyViolated);
         return;
     }
     const QJsonObject ping = QJsonDocument::fromJson(message.toUtf8()).object();
@@ -81,7 +79,7 @@ void TViewerConnection::OnMessage(const QString& message) {
 
 void TViewerConnection::OnNonsense() {
     if (++nonsense_ > limits_.viewerGarbageMessages) {
-        Close(QWebSocketProtocol::CloseCodePolicyViolated);
+        Close(TWebSocket::TCloseCode::PolicyViolated);
     }
 }
 
@@ -96,7 +94,7 @@ bool TViewerConnection::WithinRate() {
 void TViewerConnection::Drop() {
     // Its data does not drain: a closing frame would queue behind it.
     Leave();
-    socket_->abort();
+    socket_->Abort();
     deleteLater();
 }
 

@@ -2,11 +2,11 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QWebSocket>
 
 #include <memory>
 
 #include "webserver/WebLimits.h"
+#include "webserver/WebSocket.h"
 
 class TWebHost;
 
@@ -17,13 +17,13 @@ class TViewerConnection : public QObject {
     Q_OBJECT
 
 public:
-    TViewerConnection(std::unique_ptr<QWebSocket> socket, const TWebLimits& limits,
+    TViewerConnection(std::unique_ptr<TWebSocket> socket, const TWebLimits& limits,
                       const TWebHost& host, QObject* parent);
     ~TViewerConnection() override;
 
     void Send(const QString& message);
     // Closes it with the code: it gets nothing more, and is dropped once closed.
-    void Close(QWebSocketProtocol::CloseCode code);
+    void Close(TWebSocket::TCloseCode code);
 
 signals:
     // It gets nothing more: it is closing, closed or dropped, and deletes itself.
@@ -37,7 +37,7 @@ private:
     void Leave();
     void OnDisconnected();
 
-    std::unique_ptr<QWebSocket> socket_;
+    std::unique_ptr<TWebSocket> socket_;
     const TWebLimits& limits_;
     const TWebHost& host_;
     QElapsedTimer rateWindow_;

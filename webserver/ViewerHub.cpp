@@ -5,7 +5,7 @@
 TViewerHub::TViewerHub(const TWebLimits& limits, const TWebHost& host, QObject* parent)
     : QObject(parent), limits_(limits), host_(host) {}
 
-void TViewerHub::Add(std::unique_ptr<QWebSocket> socket, const QString& statusMessage) {
+void TViewerHub::Add(std::unique_ptr<TWebSocket> socket, const QString& statusMessage) {
     auto* viewer = new TViewerConnection(std::move(socket), limits_, host_, this);
     connect(viewer, &TViewerConnection::gone, this, &TViewerHub::OnGone);
     viewers_.insert(viewer);
@@ -23,7 +23,7 @@ void TViewerHub::Broadcast(const QString& message) {
     }
 }
 
-void TViewerHub::CloseAll(QWebSocketProtocol::CloseCode code) {
+void TViewerHub::CloseAll(TWebSocket::TCloseCode code) {
     const QList<TViewerConnection*> viewers = viewers_.values();
     for (TViewerConnection* viewer : viewers) {
         viewer->Close(code);

@@ -3,12 +3,12 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QWebSocket>
 
 #include <atomic>
 #include <memory>
 
 #include "webserver/WebLimits.h"
+#include "webserver/WebSocket.h"
 
 class TViewerConnection;
 class TWebHost;
@@ -21,10 +21,10 @@ public:
     TViewerHub(const TWebLimits& limits, const TWebHost& host, QObject* parent = nullptr);
 
     // A new viewer, sent the status at once when there is one.
-    void Add(std::unique_ptr<QWebSocket> socket, const QString& statusMessage);
+    void Add(std::unique_ptr<TWebSocket> socket, const QString& statusMessage);
     void Broadcast(const QString& message);
     // Closes every viewer (the tokens changed, or the server closes).
-    void CloseAll(QWebSocketProtocol::CloseCode code);
+    void CloseAll(TWebSocket::TCloseCode code);
     // Read from any thread.
     int Count() const { return count_.load(); }
 

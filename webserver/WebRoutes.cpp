@@ -1,6 +1,5 @@
 #include "webserver/WebRoutes.h"
 
-#include <QHttpServerRequest>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpSocket>
@@ -13,6 +12,7 @@
 #include "webserver/LiveStatus.h"
 #include "webserver/PageAssets.h"
 #include "webserver/RequestHead.h"
+#include "webserver/WebSocketHandshake.h"
 #include "webserver/WebTokens.h"
 
 namespace {
@@ -54,17 +54,18 @@ std::optional<QStringList> ArgumentsOf(const QByteArray& body) {
 TWebRoutes::TWebRoutes(TContext context, TApplySink apply)
     : context_(context), apply_(std::move(apply)) {}
 
-void TWebRoutes::Answer(const QHttpServerRequest& request, QTcpSocket* socket) const {
-    const QUrl url = request.url();
+void TWebRoutes::Answer(const TRequestHead& head, const QByteArray& body,
+                        QTcpSocket* socket) const {
+    const QUrl url = head.Url();
     const QString path = url.path();
-    const bool get = request.method() == QHttpServerRequest::Method::Get;
+    const bool get = head.Method() == "GET";
     QByteArray answer;
     if (get && path == u"/") {
         answer = AnswerPage(url);
     } else if (get && path == u"/api/status") {
         answer = AnswerStatus(url);
-    } else if (request.method() == QHttpServerRequest::Method::Post && path == u"/api/apply") {
-        answer = AnswerApply(request, socket);
+    } else if (head.Method() == "POST" && path == u"/api/apply") {
+        answer = AnswerApply(head, body, socket);
     } else if (get && path == QLatin1String(kViewerPath)) {
         // The viewers' address without a WebSocket upgrade.
         answer = HoldsViewToken(url)
@@ -78,36 +79,19 @@ void TWebRoutes::Answer(const QHttpServerRequest& request, QTcpSocket* socket) c
     }
 }
 
-bool TWebRoutes::AsksWebSocket(const QHttpServerRequest& request) {
-    // As the HTTP server of Qt 6.4 decides it.
-    return request.value("connection").toLower().contains("upgrade") &&
-           request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
-}
-
-bool TWebRoutes::AcceptsViewer(const QHttpServerRequest& request) const {
-    return request.method() == QHttpServerRequest::Method::Get &&
-           request.url().path() == QLatin1String(kViewerPath) && HoldsViewToken(request.url());
-}
-
-void TWebRoutes::RefuseViewer(const QHttpServerRequest& request, QTcpSocket* socket) const {
-    const bool viewers = request.url().path() == QLatin1String(kViewerPath);
-    THttpReply::SendAndClose(socket, viewers ? context_.reply.Refusal(401, kViewTokenRefused)
-                                             : context_.reply.Refusal(404, kNotHere));
-}
-
-int TWebRoutes::UpgradeRefusal(const TRequestHead& head) const {
+QByteArray TWebRoutes::RefuseUpgrade(const TRequestHead& head) const {
     if (head.Method() != "GET" || head.Url().path() != QLatin1String(kViewerPath)) {
-        return 404;
+        return context_.reply.Refusal(404, QStringLiteral("no such WebSocket"));
     }
     if (!HoldsViewToken(head.Url())) {
-        return 401;
+        return context_.reply.Refusal(401, kViewTokenRefused);
     }
-    // No body, one field of each kind so that the guard and the HTTP server read the same
-    // request, and the head ended as the WebSocket server looks for it: the handshake is whole
-    // in the buffer when the connection is handed over.
-    const bool bare = head.ContentLength() <= 0 && !head.IsChunked() && head.EndsWithCrLf() &&
-                      head.FieldCount("connection") == 1 && head.FieldCount("upgrade") == 1;
-    return bare ? 0 : 400;
+    // A handshake and nothing else: no body, and nothing but the WebSocket asked for.
+    const bool handshake = head.Field("upgrade").compare("websocket", Qt::CaseInsensitive) == 0 &&
+                           head.AnyFieldContains("connection", "upgrade") &&
+                           head.ContentLength() <= 0 && HasWebSocketKey(head);
+    return handshake ? QByteArray()
+                     : context_.reply.Refusal(400, QStringLiteral("not a WebSocket handshake"));
 }
 
 bool TWebRoutes::HoldsViewToken(const QUrl& url) const {
@@ -132,17 +116,16 @@ QByteArray TWebRoutes::AnswerStatus(const QUrl& url) const {
     return context_.reply.Make(200, kJson, context_.status.At(context_.host.ClockMs()));
 }
 
-QByteArray TWebRoutes::AnswerApply(const QHttpServerRequest& request, QTcpSocket* socket) const {
-    if (!context_.tokens.AllowsControl(BearerToken(request.value("authorization")))) {
+QByteArray TWebRoutes::AnswerApply(const TRequestHead& head, const QByteArray& body,
+                                   QTcpSocket* socket) const {
+    if (!context_.tokens.AllowsControl(BearerToken(head.Field("authorization")))) {
         return context_.reply.Refusal(401, kControlTokenRefused);
     }
-    const std::optional<QStringList> arguments = ArgumentsOf(request.body());
+    const std::optional<QStringList> arguments = ArgumentsOf(body);
     if (!arguments) {
         return context_.reply.Refusal(400,
                                       QStringLiteral("the body is not a JSON array of strings"));
     }
-    // One request a connection: nothing more is read while the clock applies this one.
-    QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
     apply_(*arguments, socket);
     return {};
 }

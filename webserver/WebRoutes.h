@@ -6,7 +6,6 @@
 
 #include <functional>
 
-class QHttpServerRequest;
 class QTcpSocket;
 class THttpReply;
 class TLiveStatus;
@@ -33,17 +32,10 @@ public:
     TWebRoutes(TContext context, TApplySink apply);
 
     // Answers the request on the socket, at once or, for a change to the clock, once the clock
-    // has applied it.
-    void Answer(const QHttpServerRequest& request, QTcpSocket* socket) const;
-    // Whether the HTTP server will make the request a WebSocket if its handler lets it.
-    static bool AsksWebSocket(const QHttpServerRequest& request);
-    // Whether the request asking for a WebSocket may become a viewer's.
-    bool AcceptsViewer(const QHttpServerRequest& request) const;
-    // Answers a request for a WebSocket that is not let through.
-    void RefuseViewer(const QHttpServerRequest& request, QTcpSocket* socket) const;
-    // 0 when the head may become a viewer's WebSocket, else the status to refuse it with. The
-    // guard asks before the HTTP server has read the request.
-    int UpgradeRefusal(const TRequestHead& head) const;
+    // has applied it. Not for a request to upgrade.
+    void Answer(const TRequestHead& head, const QByteArray& body, QTcpSocket* socket) const;
+    // Empty when the head may become a viewer's WebSocket, else the answer refusing it.
+    QByteArray RefuseUpgrade(const TRequestHead& head) const;
     // Whether the address carries the view token (?t=).
     bool HoldsViewToken(const QUrl& url) const;
 
@@ -51,7 +43,8 @@ private:
     QByteArray AnswerPage(const QUrl& url) const;
     QByteArray AnswerStatus(const QUrl& url) const;
     // Empty when the request has been handed on.
-    QByteArray AnswerApply(const QHttpServerRequest& request, QTcpSocket* socket) const;
+    QByteArray AnswerApply(const TRequestHead& head, const QByteArray& body,
+                           QTcpSocket* socket) const;
 
     TContext context_;
     TApplySink apply_;

@@ -9,7 +9,8 @@
 #include "webserver/FileLimit.h"
 #include "webserver/GuardedTcpServer.h"
 #include "webserver/ViewerHub.h"
-#include "webserver/WebHttpServer.h"
+#include "webserver/WebSocket.h"
+#include "webserver/WebSocketHandshake.h"
 
 namespace {
 
@@ -45,8 +46,10 @@ TWebWorker::TWebWorker(TWebHost& host, const TWebLimits& limits)
               }),
       hub_(new TViewerHub(limits_, host_, this)),
       guardShared_{limits_, reply_,
-                   [this](const TRequestHead& head) { return routes_.UpgradeRefusal(head); },
-                   openConnections_, upgradeWaiters_} {}
+                   [this](const TRequestReader& request, QTcpSocket* socket) {
+                       return OnRequest(request, socket);
+                   },
+                   openConnections_} {}
 
 TWebWorker::~TWebWorker() {
     Close();
@@ -71,35 +74,29 @@ TWebWorker::TListening TWebWorker::Listen(const QString& address, quint16 port,
         Close();
         return {refusal, 0};
     }
-    return {QString(), port_};
+    return {QString(), listener_->serverPort()};
 }
 
 QString TWebWorker::Bind(const QHostAddress& address, quint16 port) {
-    auto listener = std::make_unique<TGuardedTcpServer>(guardShared_);
+    listener_ = std::make_unique<TGuardedTcpServer>(guardShared_);
     // A thousand viewers may come at once, when the room's screens are switched on.
-    listener->setListenBacklogSize(limits_.maxConnections);
-    if (!listener->listen(address, port)) {
-        return BindRefusal(*listener, address.toString(), port);
+    listener_->setListenBacklogSize(limits_.maxConnections);
+    if (!listener_->listen(address, port)) {
+        return BindRefusal(*listener_, address.toString(), port);
     }
-    server_ = std::make_unique<TWebHttpServer>(routes_);
-    connect(server_.get(), &QAbstractHttpServer::newWebSocketConnection, this,
-            &TWebWorker::TakeViewers);
-    port_ = listener->serverPort();
-    server_->bind(listener.release());
     return QString();
 }
 
 void TWebWorker::Close() {
-    // The viewers go first: their sockets may still belong to the listening socket.
-    hub_->CloseAll(QWebSocketProtocol::CloseCodeGoingAway);
-    // Every connection belongs to the listening socket, which takes them along.
-    server_.reset();
+    hub_->CloseAll(TWebSocket::TCloseCode::GoingAway);
+    // Every other connection belongs to the listening socket, which takes them along.
+    listener_.reset();
     applying_.clear();
 }
 
 void TWebWorker::SetTokens(const TWebTokens& tokens) {
     if (!tokens_.SameView(tokens)) {
-        hub_->CloseAll(QWebSocketProtocol::CloseCodePolicyViolated);
+        hub_->CloseAll(TWebSocket::TCloseCode::PolicyViolated);
     }
     tokens_ = tokens;
 }
@@ -112,20 +109,24 @@ void TWebWorker::Publish(const QByteArray& statusJson) {
     hub_->Broadcast(status_.ViewerMessage());
 }
 
-void TWebWorker::TakeViewers() {
-    while (server_ && server_->hasPendingWebSocketConnections()) {
-        std::unique_ptr<QWebSocket> socket = server_->nextPendingWebSocketConnection();
-        if (!routes_.HoldsViewToken(socket->requestUrl())) {
-            // The guard refuses these before the upgrade; this is in case one slips past it.
-            socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
-            socket->abort();
-            // It is still inside the WebSocket server's handshake.
-            socket.release()->deleteLater();
-            continue;
-        }
-        upgradeWaiters_.Arrived(socket->peerAddress(), socket->peerPort());
-        hub_->Add(std::move(socket), status_.ViewerMessage());
+bool TWebWorker::OnRequest(const TRequestReader& request, QTcpSocket* socket) {
+    if (request.Head().AsksUpgrade()) {
+        return TakeViewer(request, socket);
     }
+    routes_.Answer(request.Head(), request.Body(), socket);
+    return false;
+}
+
+bool TWebWorker::TakeViewer(const TRequestReader& request, QTcpSocket* socket) {
+    const QByteArray refusal = routes_.RefuseUpgrade(request.Head());
+    if (!refusal.isEmpty()) {
+        THttpReply::SendAndClose(socket, refusal);
+        return false;
+    }
+    socket->write(WebSocketHandshakeAnswer(request.Head(), assets_.SecurityHeaders()));
+    hub_->Add(std::make_unique<TWebSocket>(socket, request.Rest(), limits_.viewerMessageBytes),
+              status_.ViewerMessage());
+    return true;
 }
 
 void TWebWorker::HandApplyOver(const QStringList& arguments, QTcpSocket* socket) {

@@ -12,7 +12,6 @@
 #include "webserver/HttpReply.h"
 #include "webserver/LiveStatus.h"
 #include "webserver/PageAssets.h"
-#include "webserver/UpgradeWaiters.h"
 #include "webserver/WebLimits.h"
 #include "webserver/WebRoutes.h"
 #include "webserver/WebTokens.h"
@@ -21,9 +20,10 @@ class QHostAddress;
 class QTcpSocket;
 class TViewerHub;
 class TWebHost;
-class TWebHttpServer;
+class TGuardedTcpServer;
+class TRequestReader;
 
-// The server on its own thread: the listening socket, the HTTP server, the viewers, the latest
+// The server on its own thread: the listening socket, the requests, the viewers, the latest
 // status. Everything here runs on that thread; it never waits for the clock's thread, and
 // hands a request to change the clock over to it as a signal.
 class TWebWorker : public QObject {
@@ -54,7 +54,9 @@ signals:
 
 private:
     QString Bind(const QHostAddress& address, quint16 port);
-    void TakeViewers();
+    // True when the request has made the connection a viewer's.
+    bool OnRequest(const TRequestReader& request, QTcpSocket* socket);
+    bool TakeViewer(const TRequestReader& request, QTcpSocket* socket);
     void HandApplyOver(const QStringList& arguments, QTcpSocket* socket);
 
     TWebHost& host_;
@@ -66,10 +68,8 @@ private:
     const TWebRoutes routes_;
     TViewerHub* hub_;
     std::atomic<int> openConnections_{0};
-    TUpgradeWaiters upgradeWaiters_;
     const TConnectionGuard::TShared guardShared_;
-    std::unique_ptr<TWebHttpServer> server_;
-    quint16 port_ = 0;
+    std::unique_ptr<TGuardedTcpServer> listener_;
     QHash<quint64, QPointer<QTcpSocket>> applying_;
     quint64 nextRequest_ = 0;
 };

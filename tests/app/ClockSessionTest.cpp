@@ -195,8 +195,8 @@ private slots:
         QFile maps(QStringLiteral("/proc/self/maps"));
         QVERIFY(maps.open(QIODevice::ReadOnly));
         const QByteArray mapped = maps.readAll();
-        for (const char* library : {"libQt6Network", "libQt6HttpServer", "libQt6WebSockets",
-                                    "libqrencode", "pavrelo-web"}) {
+        for (const char* library :
+             {"libQt6Network", "libssl", "libcrypto", "libqrencode", "pavrelo-web"}) {
             QVERIFY2(!mapped.contains(library), library);
         }
         QCOMPARE(s.session->Web().State(), TWebSwitch::TState::Off);

@@ -349,6 +349,11 @@ def check_first_view(clock, page):
     if page.text("end") != clock.status()["end"]:
         fail(f"end {page.text('end')} beside the clock's {clock.status()['end']}")
     ok("span, caption, end and current time are the clock's own, to the second")
+    with open(f"/proc/{clock.process.pid}/maps", encoding="utf-8") as maps:
+        tls = sorted({line.split()[-1] for line in maps if "libssl" in line or "libcrypto" in line})
+    if tls:
+        fail(f"the clock serving plain HTTP has loaded {tls}")
+    ok("serving the page and its WebSocket has loaded no TLS library")
 
     woken = page.js("return Object.assign({}, window.wakeUps)")
     for _ in range(3):

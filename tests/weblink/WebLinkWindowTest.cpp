@@ -25,7 +25,7 @@ const QString kTooLong = QStringLiteral("http://192.168.1.20:8730/?t=") + QStrin
 const QString kPortInUse = QStringLiteral("The address 0.0.0.0:8730 is in use.");
 const QString kNoModule = QStringLiteral(
     "Cannot load library /usr/lib/x86_64-linux-gnu/pavrelo/libpavrelo_webserver.so: "
-    "(libQt6HttpServer.so.6: cannot open shared object file: No such file or directory)");
+    "(libqrencode.so.4: cannot open shared object file: No such file or directory)");
 
 struct TCodeFree {
     void operator()(QRcode* code) const { QRcode_free(code); }

@@ -493,20 +493,11 @@ void WebServerTest::bodyAtTheLimit_data() {
     QTest::newRow("a length that is not a number")
         << HttpRequest("POST", "/api/apply", authorization + THeaderList{{"Content-Length", "12a"}})
         << 400;
-    QByteArray chunks;
-    for (int i = 0; i < 20; ++i) {
-        chunks += "400\r\n" + QByteArray(1024, 'c') + "\r\n";
-    }
-    QTest::newRow("chunked within the limit")
+    QTest::newRow("chunked, which needs a length instead")
         << HttpRequest("POST", "/api/apply",
                        authorization + THeaderList{{"Transfer-Encoding", "chunked"}}) +
                "9\r\n[\"--next\"\r\n1\r\n]\r\n0\r\n\r\n"
-        << 200;
-    QTest::newRow("chunked past the limit")
-        << HttpRequest("POST", "/api/apply",
-                       authorization + THeaderList{{"Transfer-Encoding", "chunked"}}) +
-               chunks + "0\r\n\r\n"
-        << 413;
+        << 411;
 }
 
 void WebServerTest::bodyAtTheLimit() {
@@ -578,13 +569,13 @@ void WebServerTest::connectionsPastTheLimitAreClosed() {
         held.back()->connectToHost(QHostAddress::LocalHost, served.port);
     }
     QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), limit, 60'000);
+    // One more is told why before it is closed.
     QTcpSocket extra;
     QByteArray extraReceived;
     connect(&extra, &QTcpSocket::readyRead, [&] { extraReceived += extra.readAll(); });
     extra.connectToHost(QHostAddress::LocalHost, served.port);
-    extra.write(HttpRequest("GET", "/?t=" + Bytes(kView)));
     QTRY_COMPARE_WITH_TIMEOUT(extra.state(), QAbstractSocket::UnconnectedState, kWaitMs);
-    QVERIFY(extraReceived.isEmpty());
+    QVERIFY2(extraReceived.startsWith("HTTP/1.1 503 "), extraReceived.constData());
     QCOMPARE(served.server.OpenConnections(), limit);
     // One gone, one more is let in.
     held.front()->abort();

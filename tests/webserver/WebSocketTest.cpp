@@ -1,0 +1,219 @@
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <memory>
+
+#include "webserver/WebSocket.h"
+#include "webserver/WebSocketFrameReader.h"
+
+Q_DECLARE_METATYPE(TWebSocketFrameReader::TFault)
+
+namespace {
+
+using TOpcode = TWebSocketFrameReader::TOpcode;
+using TFault = TWebSocketFrameReader::TFault;
+
+constexpr quint64 kLimit = 200;
+constexpr int kWaitMs = 10'000;
+constexpr quint8 kFinal = 0x80;
+
+// A frame as a browser sends it: masked, the length in as few bytes as it fits.
+QByteArray ClientFrame(quint8 firstByte, const QByteArray& payload, bool masked = true) {
+    const QByteArray mask("\x12\x34\x56\x78", 4);
+    QByteArray frame(1, static_cast<char>(firstByte));
+    const quint8 maskBit = masked ? 0x80 : 0x00;
+    const auto length = static_cast<quint64>(payload.size());
+    if (length < 126) {
+        frame.append(static_cast<char>(maskBit | length));
+    } else {
+        frame.append(static_cast<char>(maskBit | 126));
+        frame.append(static_cast<char>(length >> 8));
+        frame.append(static_cast<char>(length & 0xFF));
+    }
+    if (!masked) {
+        return frame + payload;
+    }
+    frame += mask;
+    for (qsizetype i = 0; i < payload.size(); ++i) {
+        frame.append(static_cast<char>(payload[i] ^ mask[i % 4]));
+    }
+    return frame;
+}
+
+QByteArray Final(TOpcode opcode, const QByteArray& payload) {
+    return ClientFrame(kFinal | static_cast<quint8>(opcode), payload);
+}
+
+// A header announcing a 64-bit payload length, with its mask and no payload.
+QByteArray LongHeader(quint64 length) {
+    QByteArray header("\x82\xFF", 2);
+    for (int shift = 56; shift >= 0; shift -= 8) {
+        header.append(static_cast<char>((length >> shift) & 0xFF));
+    }
+    return header + QByteArray("\x00\x00\x00\x00", 4);
+}
+
+// A connected pair on loopback: the server's end wrapped as a WebSocket, the client's raw.
+struct TSocketPair {
+    TSocketPair() {
+        listener.listen(QHostAddress::LocalHost);
+        client.connectToHost(QHostAddress::LocalHost, listener.serverPort());
+        if (!listener.waitForNewConnection(kWaitMs)) {
+            return;
+        }
+        server =
+            std::make_unique<TWebSocket>(listener.nextPendingConnection(), QByteArray(), kLimit);
+        QObject::connect(&client, &QTcpSocket::readyRead, [this] { received += client.readAll(); });
+    }
+
+    QTcpServer listener;
+    QTcpSocket client;
+    std::unique_ptr<TWebSocket> server;
+    QByteArray received;
+};
+
+}  // namespace
+
+class WebSocketTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void framesRead_data();
+    void framesRead();
+    void faults_data();
+    void faults();
+    void fragmentedMessageIsAssembled();
+    void textGoesOutUnmasked();
+    void peerBreakingTheProtocolIsClosed_data();
+    void peerBreakingTheProtocolIsClosed();
+    void peersCloseIsAnswered();
+};
+
+void WebSocketTest::framesRead_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("opcode");
+    QTest::addColumn<bool>("final");
+    QTest::addColumn<QByteArray>("payload");
+
+    QTest::newRow("text") << Final(TOpcode::Text, "hello") << 1 << true << QByteArray("hello");
+    QTest::newRow("empty") << Final(TOpcode::Text, {}) << 1 << true << QByteArray();
+    QTest::newRow("16-bit length at the limit")
+        << Final(TOpcode::Binary, QByteArray(200, 'b')) << 2 << true << QByteArray(200, 'b');
+    QTest::newRow("first of a fragmented message")
+        << ClientFrame(static_cast<quint8>(TOpcode::Text), "he") << 1 << false << QByteArray("he");
+    QTest::newRow("ping") << Final(TOpcode::Ping, "p") << 9 << true << QByteArray("p");
+}
+
+void WebSocketTest::framesRead() {
+    QFETCH(QByteArray, bytes);
+    // Byte by byte: nothing comes out before the frame is whole.
+    TWebSocketFrameReader reader(kLimit);
+    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
+        reader.Append(bytes.sliced(i, 1));
+        QVERIFY(!reader.Next());
+    }
+    reader.Append(bytes.sliced(bytes.size() - 1));
+    const std::optional<TWebSocketFrameReader::TFrame> frame = reader.Next();
+    QVERIFY(frame);
+    QTEST(static_cast<int>(frame->opcode), "opcode");
+    QTEST(frame->final, "final");
+    QTEST(frame->payload, "payload");
+    QVERIFY(!reader.Next());
+    QCOMPARE(reader.Fault(), TFault::None);
+}
+
+void WebSocketTest::faults_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TFault>("fault");
+
+    QTest::newRow("unmasked") << ClientFrame(0x81, "x", false) << TFault::Protocol;
+    QTest::newRow("a reserved bit") << ClientFrame(0xC1, "x") << TFault::Protocol;
+    QTest::newRow("an unknown opcode") << ClientFrame(0x83, "x") << TFault::Protocol;
+    QTest::newRow("a fragmented ping") << ClientFrame(0x09, "x") << TFault::Protocol;
+    QTest::newRow("a ping of 126 bytes")
+        << Final(TOpcode::Ping, QByteArray(126, 'p')) << TFault::Protocol;
+    QTest::newRow("one byte past the limit")
+        << Final(TOpcode::Text, QByteArray(201, 't')) << TFault::TooLarge;
+    // Refused from the header alone: the payload never needs to come.
+    QTest::newRow("a length of 2^63") << LongHeader(quint64{1} << 63) << TFault::TooLarge;
+}
+
+void WebSocketTest::faults() {
+    QFETCH(QByteArray, bytes);
+    TWebSocketFrameReader reader(kLimit);
+    reader.Append(bytes);
+    QVERIFY(!reader.Next());
+    QTEST(reader.Fault(), "fault");
+    // Nothing after a fault is read.
+    reader.Append(Final(TOpcode::Text, "later"));
+    QVERIFY(!reader.Next());
+}
+
+void WebSocketTest::fragmentedMessageIsAssembled() {
+    TSocketPair pair;
+    QVERIFY(pair.server);
+    QSignalSpy texts(pair.server.get(), &TWebSocket::textMessageReceived);
+    // A ping between the fragments is answered without breaking the message.
+    const QByteArray japanese = QStringLiteral("残り").toUtf8();
+    pair.client.write(
+        ClientFrame(static_cast<quint8>(TOpcode::Text), japanese.first(4)) +
+        Final(TOpcode::Ping, "p") +
+        ClientFrame(kFinal | static_cast<quint8>(TOpcode::Continuation), japanese.sliced(4)));
+    QTRY_COMPARE_WITH_TIMEOUT(texts.size(), 1, kWaitMs);
+    QCOMPARE(texts.first().first().toString(), QStringLiteral("残り"));
+    QTRY_COMPARE_WITH_TIMEOUT(pair.received, QByteArray("\x8A\x01p", 3), kWaitMs);
+}
+
+void WebSocketTest::textGoesOutUnmasked() {
+    TSocketPair pair;
+    QVERIFY(pair.server);
+    pair.server->SendText(QString(300, QLatin1Char('s')));
+    pair.server->Flush();
+    // Unmasked, as a server sends, with the 16-bit length.
+    const QByteArray expected = QByteArray("\x81\x7E\x01\x2C", 4) + QByteArray(300, 's');
+    QTRY_COMPARE_WITH_TIMEOUT(pair.received, expected, kWaitMs);
+}
+
+void WebSocketTest::peerBreakingTheProtocolIsClosed_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QByteArray>("closeFrame");
+
+    const QByteArray protocolError("\x88\x02\x03\xEA", 4);  // 1002
+    QTest::newRow("a continuation with no message begun")
+        << ClientFrame(kFinal | static_cast<quint8>(TOpcode::Continuation), "x") << protocolError;
+    QTest::newRow("a new message inside a fragmented one")
+        << ClientFrame(static_cast<quint8>(TOpcode::Text), "a") + Final(TOpcode::Text, "b")
+        << protocolError;
+    QTest::newRow("unmasked") << ClientFrame(0x81, "x", false) << protocolError;
+    QTest::newRow("fragments past the limit together")
+        << ClientFrame(static_cast<quint8>(TOpcode::Text), QByteArray(150, 'a')) +
+               ClientFrame(kFinal | static_cast<quint8>(TOpcode::Continuation), QByteArray(51, 'a'))
+        << QByteArray("\x88\x02\x03\xF1", 4);  // 1009
+    QTest::newRow("text that is not UTF-8")
+        << Final(TOpcode::Text, "\xC3\x28") << QByteArray("\x88\x02\x03\xEF", 4);  // 1007
+}
+
+void WebSocketTest::peerBreakingTheProtocolIsClosed() {
+    QFETCH(QByteArray, sent);
+    TSocketPair pair;
+    QVERIFY(pair.server);
+    QSignalSpy texts(pair.server.get(), &TWebSocket::textMessageReceived);
+    pair.client.write(sent);
+    QTRY_COMPARE_WITH_TIMEOUT(pair.client.state(), QAbstractSocket::UnconnectedState, kWaitMs);
+    QTEST(pair.received, "closeFrame");
+    QCOMPARE(texts.size(), 0);
+}
+
+void WebSocketTest::peersCloseIsAnswered() {
+    TSocketPair pair;
+    QVERIFY(pair.server);
+    QSignalSpy gone(pair.server.get(), &TWebSocket::disconnected);
+    pair.client.write(Final(TOpcode::Close, QByteArray("\x03\xE8", 2)));
+    QTRY_COMPARE_WITH_TIMEOUT(gone.size(), 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(pair.received, QByteArray("\x88\x02\x03\xE8", 4), kWaitMs);
+}
+
+QTEST_GUILESS_MAIN(WebSocketTest)
+#include "WebSocketTest.moc"

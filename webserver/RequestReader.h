@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include "webserver/RequestHead.h"
+
+// Reads a connection's one request as its bytes arrive, finding the end of its head and then
+// its declared body, so that an oversized head or body is refused before it is held. A body
+// must declare its length: the requests this server takes are small and whole.
+class TRequestReader {
+public:
+    enum class TVerdict {
+        NeedMore,  // nothing to do yet
+        Complete,  // the head and its body are in: Head() and Body() hold them (reported once)
+        HeadTooLarge,
+        BodyTooLarge,
+        Malformed,       // a body length that is not a number
+        LengthRequired,  // a chunked body
+    };
+
+    TRequestReader(qsizetype headLimit, qsizetype bodyLimit);
+
+    TVerdict Take(QByteArrayView bytes);
+    const TRequestHead& Head() const { return head_; }
+    const QByteArray& Body() const { return body_; }
+    // What came in the same bytes after the request: a WebSocket's first frames.
+    const QByteArray& Rest() const { return rest_; }
+
+private:
+    enum class TStage { BeforeRequest, RequestLine, Fields, Body, Done };
+
+    TVerdict TakeHeadByte(char byte);
+    bool FieldsEnded() const;
+    TVerdict EndHead();
+    TVerdict TakeBody(QByteArrayView bytes);
+    TVerdict Finish(TVerdict verdict);
+
+    const qsizetype headLimit_;
+    const qsizetype bodyLimit_;
+    TStage stage_ = TStage::BeforeRequest;
+    qsizetype headBytesSeen_ = 0;
+    QByteArray headBytes_;
+    qsizetype fieldsStart_ = 0;
+    qint64 declaredBody_ = 0;
+    TRequestHead head_;
+    QByteArray body_;
+    QByteArray rest_;
+};

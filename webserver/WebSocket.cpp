@@ -1,0 +1,175 @@
+#include "webserver/WebSocket.h"
+
+#include <QStringDecoder>
+#include <QTcpSocket>
+
+#include <utility>
+
+namespace {
+
+using TOpcode = TWebSocketFrameReader::TOpcode;
+
+constexpr quint8 kFinal = 0x80;
+
+QByteArray FrameHeader(TOpcode opcode, quint64 length) {
+    QByteArray header;
+    header.append(static_cast<char>(kFinal | static_cast<quint8>(opcode)));
+    if (length < 126) {
+        header.append(static_cast<char>(length));
+        return header;
+    }
+    const int lengthBytes = length <= 0xFFFF ? 2 : 8;
+    header.append(static_cast<char>(lengthBytes == 2 ? 126 : 127));
+    for (int shift = 8 * (lengthBytes - 1); shift >= 0; shift -= 8) {
+        header.append(static_cast<char>((length >> shift) & 0xFF));
+    }
+    return header;
+}
+
+QByteArray ClosePayload(TWebSocket::TCloseCode code) {
+    const auto value = static_cast<quint16>(code);
+    QByteArray payload;
+    payload.append(static_cast<char>(value >> 8));
+    payload.append(static_cast<char>(value & 0xFF));
+    return payload;
+}
+
+}  // namespace
+
+TWebSocket::TWebSocket(QTcpSocket* socket, const QByteArray& alreadyRead, quint64 messageLimit)
+    : socket_(socket), messageLimit_(messageLimit), reader_(messageLimit) {
+    // The socket is this one's now, and goes when it does.
+    socket_->setParent(this);
+    disconnect(socket_, &QTcpSocket::disconnected, nullptr, nullptr);
+    connect(socket_, &QTcpSocket::readyRead, this, &TWebSocket::OnBytes);
+    connect(socket_, &QTcpSocket::disconnected, this, &TWebSocket::disconnected);
+    reader_.Append(alreadyRead);
+    TakeFrames();
+}
+
+void TWebSocket::SendText(const QString& message) {
+    Send(TOpcode::Text, message.toUtf8());
+}
+
+void TWebSocket::Close(TCloseCode code) {
+    if (!closeSent_) {
+        Send(TOpcode::Close, ClosePayload(code));
+        closeSent_ = true;
+    }
+}
+
+void TWebSocket::Abort() {
+    socket_->abort();
+}
+
+qint64 TWebSocket::BytesToWrite() const {
+    return socket_->bytesToWrite();
+}
+
+void TWebSocket::Flush() {
+    socket_->flush();
+}
+
+void TWebSocket::OnBytes() {
+    reader_.Append(socket_->readAll());
+    TakeFrames();
+}
+
+void TWebSocket::TakeFrames() {
+    while (socket_->state() == QAbstractSocket::ConnectedState) {
+        const std::optional<TWebSocketFrameReader::TFrame> frame = reader_.Next();
+        if (!frame) {
+            break;
+        }
+        TakeFrame(*frame);
+    }
+    switch (reader_.Fault()) {
+        case TWebSocketFrameReader::TFault::None:
+            return;
+        case TWebSocketFrameReader::TFault::Protocol:
+            Close(TCloseCode::ProtocolError);
+            break;
+        case TWebSocketFrameReader::TFault::TooLarge:
+            Close(TCloseCode::TooMuchData);
+            break;
+    }
+    // Nothing more it sends can be read.
+    disconnect(socket_, &QTcpSocket::readyRead, this, &TWebSocket::OnBytes);
+    socket_->disconnectFromHost();
+}
+
+void TWebSocket::TakeFrame(const TWebSocketFrameReader::TFrame& frame) {
+    switch (frame.opcode) {
+        case TOpcode::Ping:
+            Send(TOpcode::Pong, frame.payload);
+            return;
+        case TOpcode::Pong:
+            return;
+        case TOpcode::Close:
+            AnswerClose(frame.payload);
+            return;
+        default:
+            TakeDataFrame(frame);
+            return;
+    }
+}
+
+void TWebSocket::TakeDataFrame(const TWebSocketFrameReader::TFrame& frame) {
+    const bool continuation = frame.opcode == TOpcode::Continuation;
+    if (closeSent_) {
+        return;
+    }
+    if (continuation != inMessage_) {
+        Close(TCloseCode::ProtocolError);
+        socket_->disconnectFromHost();
+        return;
+    }
+    if (!continuation) {
+        messageOpcode_ = frame.opcode;
+        message_.clear();
+    }
+    if (static_cast<quint64>(message_.size() + frame.payload.size()) > messageLimit_) {
+        Close(TCloseCode::TooMuchData);
+        socket_->disconnectFromHost();
+        return;
+    }
+    message_.append(frame.payload);
+    inMessage_ = !frame.final;
+    if (frame.final) {
+        EndMessage();
+    }
+}
+
+void TWebSocket::EndMessage() {
+    const QByteArray message = std::exchange(message_, QByteArray());
+    if (messageOpcode_ == TOpcode::Binary) {
+        emit binaryMessageReceived(message);
+        return;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(message);
+    if (decoder.hasError()) {
+        Close(TCloseCode::BadData);
+        socket_->disconnectFromHost();
+        return;
+    }
+    emit textMessageReceived(text);
+}
+
+void TWebSocket::AnswerClose(const QByteArray& payload) {
+    // The peer's code goes back to it, as the closing handshake asks; then the connection ends.
+    if (!closeSent_) {
+        Send(TOpcode::Close, payload.first(std::min<qsizetype>(payload.size(), 2)));
+        closeSent_ = true;
+    }
+    disconnect(socket_, &QTcpSocket::readyRead, this, &TWebSocket::OnBytes);
+    socket_->disconnectFromHost();
+}
+
+void TWebSocket::Send(TOpcode opcode, QByteArrayView payload) {
+    if (closeSent_ || socket_->state() != QAbstractSocket::ConnectedState) {
+        return;
+    }
+    socket_->write(FrameHeader(opcode, payload.size()));
+    socket_->write(payload.data(), payload.size());
+}

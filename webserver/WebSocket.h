@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include "webserver/WebSocketFrameReader.h"
+
+class QTcpSocket;
+
+// The server's end of a WebSocket whose handshake has been answered: text messages out, the
+// peer's messages in, pings answered, and the closing handshake. Messages are assembled up to a
+// limit; a peer that breaks the protocol or passes the limit is closed with the code that says
+// why.
+class TWebSocket : public QObject {
+    Q_OBJECT
+
+public:
+    enum class TCloseCode : quint16 {
+        Normal = 1000,
+        GoingAway = 1001,
+        ProtocolError = 1002,
+        BadData = 1007,
+        PolicyViolated = 1008,
+        TooMuchData = 1009,
+    };
+
+    // Takes the socket, whose child it becomes, and the bytes already read after the handshake.
+    TWebSocket(QTcpSocket* socket, const QByteArray& alreadyRead, quint64 messageLimit);
+
+    void SendText(const QString& message);
+    // Begins the closing handshake; the connection ends when the peer answers or is aborted.
+    void Close(TCloseCode code);
+    void Abort();
+    qint64 BytesToWrite() const;
+    // Hands what is queued to the kernel now rather than on the next turn of the loop.
+    void Flush();
+
+signals:
+    void textMessageReceived(const QString& message);
+    void binaryMessageReceived(const QByteArray& message);
+    void disconnected();
+
+private:
+    void OnBytes();
+    void TakeFrames();
+    void TakeFrame(const TWebSocketFrameReader::TFrame& frame);
+    void TakeDataFrame(const TWebSocketFrameReader::TFrame& frame);
+    void EndMessage();
+    void AnswerClose(const QByteArray& payload);
+    void Send(TWebSocketFrameReader::TOpcode opcode, QByteArrayView payload);
+
+    QTcpSocket* socket_;
+    const quint64 messageLimit_;
+    TWebSocketFrameReader reader_;
+    QByteArray message_;
+    TWebSocketFrameReader::TOpcode messageOpcode_ = TWebSocketFrameReader::TOpcode::Text;
+    bool inMessage_ = false;
+    bool closeSent_ = false;
+};
