@@ -4,6 +4,8 @@
 // server's alone; both read the same monotonic clock, which the status carries from one to the
 // other. Each status is published once the one before has reached every viewer.
 // Usage: web_viewers [VIEWERS [PUBLISHES]]   (1000 and 200 by default)
+//        web_viewers --hold PORT VIEW_TOKEN VIEWERS SECONDS   (viewers of a running clock, pinging
+//        as the page does, for bench/web_flip_lag.sh)
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
@@ -27,6 +29,9 @@ namespace {
 
 const QString kView = QStringLiteral("0123456789abcdef0123456789abcdef");
 const QString kControl = QStringLiteral("fedcba9876543210fedcba9876543210");
+// As the page pings: a burst on connecting, then one every ten seconds.
+constexpr int kBurstPings = 4;
+constexpr int kPingEveryMs = 10'000;
 
 qint64 NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -155,6 +160,48 @@ int RunViewers(quint16 port, int viewers, int publishes) {
     return 0;
 }
 
+// Viewers of a running clock on loopback, pinging as the page does (a burst on connecting, then
+// one every ten seconds), reporting "ready" once all are connected and what they got at the end.
+int HoldViewers(quint16 port, const QString& token, int viewers, int seconds) {
+    int connected = 0;
+    int statuses = 0;
+    int pongs = 0;
+    int closed = 0;
+    std::vector<std::unique_ptr<QWebSocket>> sockets;
+    for (int i = 0; i < viewers; ++i) {
+        auto socket = std::make_unique<QWebSocket>();
+        QWebSocket* viewer = socket.get();
+        const auto ping = [viewer] {
+            viewer->sendTextMessage(u"{\"type\":\"ping\",\"t0\":%1}"_s.arg(NowNs() / 1'000'000));
+        };
+        QObject::connect(viewer, &QWebSocket::connected, [&, ping, viewer, i] {
+            for (int burst = 0; burst < kBurstPings; ++burst) {
+                ping();
+            }
+            // Spread over the interval, as pages opened at different moments are.
+            auto* timer = new QTimer(viewer);
+            QObject::connect(timer, &QTimer::timeout, viewer, ping);
+            QTimer::singleShot(i * kPingEveryMs / viewers, timer,
+                               [timer] { timer->start(kPingEveryMs); });
+            if (++connected == viewers) {
+                std::printf("ready\n");
+                std::fflush(stdout);
+            }
+        });
+        QObject::connect(viewer, &QWebSocket::textMessageReceived, [&](const QString& text) {
+            ++(text.contains(u"\"type\":\"pong\""_s) ? pongs : statuses);
+        });
+        QObject::connect(viewer, &QWebSocket::disconnected, [&] { ++closed; });
+        viewer->open(QUrl(u"ws://127.0.0.1:%1/api/ws?t=%2"_s.arg(port).arg(token)));
+        sockets.push_back(std::move(socket));
+    }
+    QTimer::singleShot(seconds * 1000, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    std::printf("viewers %d connected, %d closed by the server; %d statuses and %d pongs received\n",
+                connected, closed, statuses, pongs);
+    return 0;
+}
+
 // The parent: the server, publishing whenever the child says the last status has reached
 // everyone, and its memory before the viewers, with them, and after every status.
 int RunServer(const QString& program, int viewers, int publishes) {
@@ -204,6 +251,10 @@ int RunServer(const QString& program, int viewers, int publishes) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.value(1) == u"--hold") {
+        return HoldViewers(static_cast<quint16>(arguments.value(2).toUInt()), arguments.value(3),
+                           arguments.value(4).toInt(), arguments.value(5).toInt());
+    }
     if (arguments.value(1) == u"--viewers") {
         return RunViewers(static_cast<quint16>(arguments.value(2).toUInt()),
                           arguments.value(3).toInt(), arguments.value(4).toInt());

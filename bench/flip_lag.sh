@@ -24,6 +24,8 @@ window_of() {
 }
 clock_window=$(window_of Pavrelo)
 base_window=$(window_of Baseline)
+# Side by side: a covered window is not repainted, and X reports no damage for it.
+xdotool windowmove "$base_window" 500 0
 sleep 2
 build/bench/bench/flip_lag "$clock_window" "$seconds" >"$work/clock.lag" &
 watcher=$!

@@ -13,7 +13,7 @@ packages=(
     libcanberra0 libcanberra-dev sound-theme-freedesktop
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     dpkg-dev fakeroot file lintian help2man man-db
-    qt6-httpserver-dev qt6-websockets-dev libqrencode-dev chromium chromium-driver python3-selenium
+    qt6-websockets-dev libqrencode-dev chromium chromium-driver python3-selenium
 )
 
 missing=()

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The clock's flip lag while its web server serves a thousand viewers, beside the baseline in the
+# same run: the clock listens on loopback, a thousand WebSockets in another process ping it as
+# pages do, and a message is applied over HTTP every second, so that every second's change goes
+# out to all of them while the main window turns its second.
+# Usage: bench/web_flip_lag.sh [seconds [viewers]]   (run by hand; needs the bench preset built)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+viewers=${2:-1000}
+port=8738
+source bench/bench-session.sh
+cmake --build --preset bench --target web_viewers >/dev/null
+
+"$work/app/pavrelo" --web "127.0.0.1:$port" >/dev/null 2>&1 &
+pids+=($!)
+build/bench/bench/pavrelo_baseline >/dev/null 2>&1 &
+pids+=($!)
+window_of() {
+    for _ in $(seq 100); do
+        if xwininfo -name "$1" 2>/dev/null | grep -q IsViewable; then
+            xwininfo -name "$1" | awk '/Window id:/ {print $4}'
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+clock_window=$(window_of Pavrelo)
+base_window=$(window_of Baseline)
+# Side by side: a covered window is not repainted, and X reports no damage for it.
+xdotool windowmove "$base_window" 500 0
+token() { awk -F= -v key="$1" '$1 == key {print $2}' "$work/app/Pavrelo.ini"; }
+for _ in $(seq 100); do
+    [[ -n "$(token ControlToken)" ]] && break
+    sleep 0.1
+done
+view=$(token ViewToken)
+control=$(token ControlToken)
+
+build/bench/bench/web_viewers --hold "$port" "$view" "$viewers" $((seconds + 4)) >"$work/viewers.out" &
+holder=$!
+pids+=($holder)
+until grep -q ready "$work/viewers.out"; do sleep 0.1; done
+(
+    for n in $(seq $((seconds + 10))); do
+        curl -s -o /dev/null -H "Authorization: Bearer $control" \
+            --data "[\"--message\",\"$n\"]" "http://127.0.0.1:$port/api/apply" || true
+        sleep 1
+    done
+) &
+pids+=($!)
+sleep 2
+build/bench/bench/flip_lag "$clock_window" "$seconds" >"$work/clock.lag" &
+watcher=$!
+build/bench/bench/flip_lag "$base_window" "$seconds" >"$work/base.lag" || true
+wait "$watcher" || true
+echo "pavrelo with $viewers viewers: $(cat "$work/clock.lag")"
+echo "baseline:                     $(cat "$work/base.lag")"
+wait "$holder" || true
+grep -v ready "$work/viewers.out" || true
