@@ -197,8 +197,9 @@ int HoldViewers(quint16 port, const QString& token, int viewers, int seconds) {
     }
     QTimer::singleShot(seconds * 1000, &QCoreApplication::quit);
     QCoreApplication::exec();
-    std::printf("viewers %d connected, %d closed by the server; %d statuses and %d pongs received\n",
-                connected, closed, statuses, pongs);
+    std::printf(
+        "viewers %d connected, %d closed by the server; %d statuses and %d pongs received\n",
+        connected, closed, statuses, pongs);
     return 0;
 }
 

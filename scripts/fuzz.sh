@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the settings file reader and the programme file reader, each for a bounded time.
+# Fuzzes the settings file reader, the programme file reader and the web server's readers of
+# requests and WebSocket frames, each for a bounded time.
 # Usage: scripts/fuzz.sh [seconds each]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,9 +15,11 @@ fuzz() {
     local target=$1 seeds=$2
     rm -rf "${corpus:?}"/*
     cp "$seeds"/* "$corpus/"
-    "build/fuzz/tests/core/fuzz/$target" -max_total_time="$seconds" -max_len=4096 \
+    "build/fuzz/$target" -max_total_time="$seconds" -max_len=4096 \
         -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
 }
-fuzz settings_file_fuzz tests/core/fuzz/corpus
-fuzz programme_csv_fuzz tests/core/fuzz/programme-corpus
-echo "fuzzing: 2 passed, 0 failed"
+fuzz tests/core/fuzz/settings_file_fuzz tests/core/fuzz/corpus
+fuzz tests/core/fuzz/programme_csv_fuzz tests/core/fuzz/programme-corpus
+fuzz tests/webserver/fuzz/request_reader_fuzz tests/webserver/fuzz/request-corpus
+fuzz tests/webserver/fuzz/websocket_frame_fuzz tests/webserver/fuzz/frame-corpus
+echo "fuzzing: 4 passed, 0 failed"

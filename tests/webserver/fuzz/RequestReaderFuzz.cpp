@@ -1,0 +1,46 @@
+// Feeds arbitrary bytes, in pieces the input chooses, to the reader of a connection's request:
+// nothing may crash, a request is reported whole at most once, and what it holds keeps to the
+// limits whatever the head declares.
+#include <QByteArray>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "webserver/RequestReader.h"
+
+namespace {
+
+constexpr qsizetype kHeadLimit = 512;
+constexpr qsizetype kBodyLimit = 256;
+
+void Require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    // The first byte sets the size of the pieces the rest arrives in.
+    const auto piece = static_cast<qsizetype>(data[0] % 64 + 1);
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data + 1),
+                               static_cast<qsizetype>(size - 1));
+    TRequestReader reader(kHeadLimit, kBodyLimit);
+    int completions = 0;
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        const auto verdict = reader.Take(bytes.sliced(at, std::min(piece, bytes.size() - at)));
+        if (verdict == TRequestReader::TVerdict::Complete) {
+            ++completions;
+            const qint64 declared = reader.Head().ContentLength();
+            Require(reader.Body().size() == std::max<qint64>(declared, 0));
+            Require(reader.Body().size() <= kBodyLimit);
+            Require(!reader.Head().IsChunked());
+        }
+    }
+    Require(completions <= 1);
+    return 0;
+}
