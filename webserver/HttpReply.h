@@ -6,10 +6,9 @@
 
 class QTcpSocket;
 
-// The server's answers, written on the socket by the server itself rather than through the
-// HTTP server's responder, so that an answer can come after the request's handler has returned
-// (the clock applies a request on its own thread). Every answer carries the same security
-// headers and closes the connection: one request a connection.
+// The server's answers, written on the socket at once or, for a request the clock applies on its
+// own thread, when its answer comes. Every answer carries the same security headers and closes
+// the connection: one request a connection.
 class THttpReply {
 public:
     explicit THttpReply(QByteArray securityHeaders);
@@ -20,7 +19,7 @@ public:
     QByteArray Refusal(int status, const QString& reason) const;
 
     // Writes the answer and closes the connection once it is sent. Nothing more is read from
-    // it: neither the HTTP server nor the guard hears of its later bytes.
+    // it.
     static void SendAndClose(QTcpSocket* socket, const QByteArray& answer);
 
 private:
