@@ -4,8 +4,9 @@
 // server's alone; both read the same monotonic clock, which the status carries from one to the
 // other. Each status is published once the one before has reached every viewer.
 // Usage: web_viewers [VIEWERS [PUBLISHES]]   (1000 and 200 by default)
-//        web_viewers --hold PORT VIEW_TOKEN VIEWERS SECONDS   (viewers of a running clock, pinging
-//        as the page does, for bench/web_flip_lag.sh)
+//        web_viewers --hold PORT VIEW_TOKEN VIEWERS SECONDS [--hammer]   (viewers of a running
+//        clock, pinging as the page does, and with --hammer the bad clients of web_load_test
+//        beside them, for bench/web_flip_lag.sh)
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "LoadClients.h"
 #include "webapi/WebHost.h"
 #include "webserver/WebFacade.h"
 
@@ -162,11 +164,12 @@ int RunViewers(quint16 port, int viewers, int publishes) {
 
 // Viewers of a running clock on loopback, pinging as the page does (a burst on connecting, then
 // one every ten seconds), reporting "ready" once all are connected and what they got at the end.
-int HoldViewers(quint16 port, const QString& token, int viewers, int seconds) {
+int HoldViewers(quint16 port, const QString& token, int viewers, int seconds, bool hammer) {
     int connected = 0;
     int statuses = 0;
     int pongs = 0;
     int closed = 0;
+    TLoadClients badClients;
     std::vector<std::unique_ptr<QWebSocket>> sockets;
     for (int i = 0; i < viewers; ++i) {
         auto socket = std::make_unique<QWebSocket>();
@@ -184,6 +187,12 @@ int HoldViewers(quint16 port, const QString& token, int viewers, int seconds) {
             QTimer::singleShot(i * kPingEveryMs / viewers, timer,
                                [timer] { timer->start(kPingEveryMs); });
             if (++connected == viewers) {
+                if (hammer) {
+                    badClients.StartHammer(port, {.oversizedHeads = 20,
+                                                  .slowRequests = 200,
+                                                  .idleFlood = 1200,
+                                                  .trickles = 100});
+                }
                 std::printf("ready\n");
                 std::fflush(stdout);
             }
@@ -197,9 +206,15 @@ int HoldViewers(quint16 port, const QString& token, int viewers, int seconds) {
     }
     QTimer::singleShot(seconds * 1000, &QCoreApplication::quit);
     QCoreApplication::exec();
+    badClients.StopHammer();
     std::printf(
         "viewers %d connected, %d closed by the server; %d statuses and %d pongs received\n",
         connected, closed, statuses, pongs);
+    if (hammer) {
+        std::printf("bad clients dropped: %d oversized heads, %d slow, %d idle, %d trickling\n",
+                    badClients.headsDropped.load(), badClients.slowDropped.load(),
+                    badClients.idleDropped.load(), badClients.tricklesDropped.load());
+    }
     return 0;
 }
 
@@ -254,7 +269,8 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.value(1) == u"--hold") {
         return HoldViewers(static_cast<quint16>(arguments.value(2).toUInt()), arguments.value(3),
-                           arguments.value(4).toInt(), arguments.value(5).toInt());
+                           arguments.value(4).toInt(), arguments.value(5).toInt(),
+                           arguments.value(6) == u"--hammer");
     }
     if (arguments.value(1) == u"--viewers") {
         return RunViewers(static_cast<quint16>(arguments.value(2).toUInt()),
