@@ -19,6 +19,7 @@ TViewerConnection::TViewerConnection(std::unique_ptr<TWebSocket> socket, const T
     connect(socket_.get(), &TWebSocket::textMessageReceived, this, &TViewerConnection::OnMessage);
     connect(socket_.get(), &TWebSocket::binaryMessageReceived, this,
             &TViewerConnection::OnNonsense);
+    connect(socket_.get(), &TWebSocket::pingReceived, this, &TViewerConnection::OnPing);
     connect(socket_.get(), &TWebSocket::disconnected, this, &TViewerConnection::OnDisconnected);
 }
 
@@ -29,13 +30,7 @@ TViewerConnection::~TViewerConnection() {
 }
 
 void TViewerConnection::Send(const QString& message) {
-    if (gone_) {
-        return;
-    }
-    // What is still unsent of the messages before: a viewer that reads keeps it near nought,
-    // however long one message is.
-    if (socket_->BytesToWrite() > limits_.viewerBacklogBytes) {
-        Drop();
+    if (gone_ || !KeepsUp()) {
         return;
     }
     socket_->SendText(message);
@@ -58,11 +53,7 @@ void TViewerConnection::Close(TWebSocket::TCloseCode code) {
 }
 
 void TViewerConnection::OnMessage(const QString& message) {
-    if (gone_) {
-        return;
-    }
-    if (!WithinRate()) {
-        Close(TWebSocket::TCloseCode::PolicyViolated);
+    if (!TakesAnother()) {
         return;
     }
     const QJsonObject ping = QJsonDocument::fromJson(message.toUtf8()).object();
@@ -75,6 +66,33 @@ void TViewerConnection::OnMessage(const QString& message) {
                            {QStringLiteral("t0"), t0},
                            {QStringLiteral("clockMs"), host_.ClockMs()}};
     Send(QString::fromUtf8(QJsonDocument(pong).toJson(QJsonDocument::Compact)));
+}
+
+void TViewerConnection::OnPing(const QByteArray& payload) {
+    if (TakesAnother() && KeepsUp()) {
+        socket_->SendPong(payload);
+    }
+}
+
+bool TViewerConnection::TakesAnother() {
+    if (gone_) {
+        return false;
+    }
+    if (!WithinRate()) {
+        Close(TWebSocket::TCloseCode::PolicyViolated);
+        return false;
+    }
+    return true;
+}
+
+bool TViewerConnection::KeepsUp() {
+    // What is still unsent of the messages before: a viewer that reads keeps it near nought,
+    // however long one message is.
+    if (socket_->BytesToWrite() > limits_.viewerBacklogBytes) {
+        Drop();
+        return false;
+    }
+    return true;
 }
 
 void TViewerConnection::OnNonsense() {

@@ -31,6 +31,11 @@ signals:
 
 private:
     void OnMessage(const QString& message);
+    void OnPing(const QByteArray& payload);
+    // Whether the viewer is still served after its message or ping: not gone, within the rate.
+    bool TakesAnother();
+    // False when the viewer has been dropped for not reading what was sent before.
+    bool KeepsUp();
     void OnNonsense();
     bool WithinRate();
     void Drop();

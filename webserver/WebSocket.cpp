@@ -51,6 +51,10 @@ void TWebSocket::SendText(const QString& message) {
     Send(TOpcode::Text, message.toUtf8());
 }
 
+void TWebSocket::SendPong(const QByteArray& payload) {
+    Send(TOpcode::Pong, payload);
+}
+
 void TWebSocket::Close(TCloseCode code) {
     if (!closeSent_) {
         Send(TOpcode::Close, ClosePayload(code));
@@ -101,7 +105,7 @@ void TWebSocket::TakeFrames() {
 void TWebSocket::TakeFrame(const TWebSocketFrameReader::TFrame& frame) {
     switch (frame.opcode) {
         case TOpcode::Ping:
-            Send(TOpcode::Pong, frame.payload);
+            emit pingReceived(frame.payload);
             return;
         case TOpcode::Pong:
             return;

@@ -9,7 +9,7 @@
 class QTcpSocket;
 
 // The server's end of a WebSocket whose handshake has been answered: text messages out, the
-// peer's messages in, pings answered, and the closing handshake. Messages are assembled up to a
+// peer's messages and pings in, and the closing handshake. Messages are assembled up to a
 // limit; a peer that breaks the protocol or passes the limit is closed with the code that says
 // why.
 class TWebSocket : public QObject {
@@ -29,6 +29,8 @@ public:
     TWebSocket(QTcpSocket* socket, const QByteArray& alreadyRead, quint64 messageLimit);
 
     void SendText(const QString& message);
+    // Answers a ping with its payload.
+    void SendPong(const QByteArray& payload);
     // Begins the closing handshake; the connection ends when the peer answers or is aborted.
     void Close(TCloseCode code);
     void Abort();
@@ -39,6 +41,8 @@ public:
 signals:
     void textMessageReceived(const QString& message);
     void binaryMessageReceived(const QByteArray& message);
+    // Left to the owner to answer, so that a peer's pings count as its messages do.
+    void pingReceived(const QByteArray& payload);
     void disconnected();
 
 private:

@@ -85,6 +85,7 @@ private slots:
     void pingIsAnsweredWithTheClock();
     void misbehavingViewerIsClosed_data();
     void misbehavingViewerIsClosed();
+    void protocolPingsCountAsMessages();
     void viewerWithoutTheTokenNeverConnects_data();
     void viewerWithoutTheTokenNeverConnects();
     void newViewTokenDropsViewers();
@@ -396,6 +397,26 @@ void WebServerTest::misbehavingViewerIsClosed() {
     QTRY_VERIFY_WITH_TIMEOUT(viewer.disconnected, kWaitMs);
     QCOMPARE(int(viewer.socket.closeCode()), closeCode);
     QTRY_COMPARE_WITH_TIMEOUT(served.server.ViewerCount(), 0, kWaitMs);
+}
+
+void WebServerTest::protocolPingsCountAsMessages() {
+    TServed served;
+    TViewerClient viewer;
+    int pongs = 0;
+    connect(&viewer.socket, &QWebSocket::pong, [&] { ++pongs; });
+    viewer.Open(served.port, kView);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.connected, kWaitMs);
+    for (int i = 0; i < 5; ++i) {
+        viewer.socket.ping("p");
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(pongs, 5, kWaitMs);
+    // Past the messages a viewer may send in a second, as with the page's own pings.
+    for (int i = 0; i < 100; ++i) {
+        viewer.socket.ping("p");
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.disconnected, kWaitMs);
+    QCOMPARE(int(viewer.socket.closeCode()), int(QWebSocketProtocol::CloseCodePolicyViolated));
+    QVERIFY(pongs < 5 + TWebLimits().viewerMessagesPerSecond);
 }
 
 void WebServerTest::viewerWithoutTheTokenNeverConnects_data() {

@@ -155,7 +155,10 @@ void WebSocketTest::fragmentedMessageIsAssembled() {
     TSocketPair pair;
     QVERIFY(pair.server);
     QSignalSpy texts(pair.server.get(), &TWebSocket::textMessageReceived);
-    // A ping between the fragments is answered without breaking the message.
+    // A ping between the fragments is handed to the owner, whose pong goes out, without
+    // breaking the message.
+    QObject::connect(pair.server.get(), &TWebSocket::pingReceived, pair.server.get(),
+                     &TWebSocket::SendPong);
     const QByteArray japanese = QStringLiteral("残り").toUtf8();
     pair.client.write(
         ClientFrame(static_cast<quint8>(TOpcode::Text), japanese.first(4)) +
