@@ -20,7 +20,10 @@ TViewerConnection::TViewerConnection(std::unique_ptr<TWebSocket> socket, const T
     connect(socket_.get(), &TWebSocket::binaryMessageReceived, this,
             &TViewerConnection::OnNonsense);
     connect(socket_.get(), &TWebSocket::pingReceived, this, &TViewerConnection::OnPing);
+    connect(socket_.get(), &TWebSocket::frameArrived, this, &TViewerConnection::OnFrame);
+    connect(socket_.get(), &TWebSocket::closing, this, &TViewerConnection::OnClosing);
     connect(socket_.get(), &TWebSocket::disconnected, this, &TViewerConnection::OnDisconnected);
+    socket_->Start();
 }
 
 TViewerConnection::~TViewerConnection() {
@@ -45,15 +48,37 @@ void TViewerConnection::Close(TWebSocket::TCloseCode code) {
     }
     Leave();
     socket_->Close(code);
-    // A viewer being closed may never answer the closing frame: it has as long as a request.
+    AwaitEnd();
+}
+
+void TViewerConnection::AwaitEnd() {
+    if (awaitingEnd_) {
+        return;
+    }
+    awaitingEnd_ = true;
+    // A viewer being closed may never answer the closing frame nor read what is queued for it:
+    // it has as long as a request.
     QTimer::singleShot(limits_.requestTimeout, this, [this] {
         socket_->Abort();
         deleteLater();
     });
 }
 
+void TViewerConnection::OnFrame() {
+    if (!gone_ && !WithinRate()) {
+        Close(TWebSocket::TCloseCode::PolicyViolated);
+    }
+}
+
+void TViewerConnection::OnClosing() {
+    if (!gone_) {
+        Leave();
+    }
+    AwaitEnd();
+}
+
 void TViewerConnection::OnMessage(const QString& message) {
-    if (!TakesAnother()) {
+    if (gone_) {
         return;
     }
     const QJsonObject ping = QJsonDocument::fromJson(message.toUtf8()).object();
@@ -69,20 +94,9 @@ void TViewerConnection::OnMessage(const QString& message) {
 }
 
 void TViewerConnection::OnPing(const QByteArray& payload) {
-    if (TakesAnother() && KeepsUp()) {
+    if (!gone_ && KeepsUp()) {
         socket_->SendPong(payload);
     }
-}
-
-bool TViewerConnection::TakesAnother() {
-    if (gone_) {
-        return false;
-    }
-    if (!WithinRate()) {
-        Close(TWebSocket::TCloseCode::PolicyViolated);
-        return false;
-    }
-    return true;
 }
 
 bool TViewerConnection::KeepsUp() {

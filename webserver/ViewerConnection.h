@@ -32,8 +32,11 @@ signals:
 private:
     void OnMessage(const QString& message);
     void OnPing(const QByteArray& payload);
-    // Whether the viewer is still served after its message or ping: not gone, within the rate.
-    bool TakesAnother();
+    // Every frame counts against the rate, whatever it carries.
+    void OnFrame();
+    void OnClosing();
+    // Ends it by force if it is not gone in time.
+    void AwaitEnd();
     // False when the viewer has been dropped for not reading what was sent before.
     bool KeepsUp();
     void OnNonsense();
@@ -49,4 +52,5 @@ private:
     int messagesInWindow_ = 0;
     int nonsense_ = 0;
     bool gone_ = false;
+    bool awaitingEnd_ = false;
 };

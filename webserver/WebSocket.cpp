@@ -41,10 +41,13 @@ TWebSocket::TWebSocket(QTcpSocket* socket, const QByteArray& alreadyRead, quint6
     // The socket is this one's now, and goes when it does.
     socket_->setParent(this);
     disconnect(socket_, &QTcpSocket::disconnected, nullptr, nullptr);
-    connect(socket_, &QTcpSocket::readyRead, this, &TWebSocket::OnBytes);
     connect(socket_, &QTcpSocket::disconnected, this, &TWebSocket::disconnected);
     reader_.Append(alreadyRead);
-    TakeFrames();
+}
+
+void TWebSocket::Start() {
+    connect(socket_, &QTcpSocket::readyRead, this, &TWebSocket::OnBytes);
+    OnBytes();
 }
 
 void TWebSocket::SendText(const QString& message) {
@@ -80,26 +83,24 @@ void TWebSocket::OnBytes() {
 }
 
 void TWebSocket::TakeFrames() {
-    while (socket_->state() == QAbstractSocket::ConnectedState) {
+    while (!ending_ && socket_->state() == QAbstractSocket::ConnectedState) {
         const std::optional<TWebSocketFrameReader::TFrame> frame = reader_.Next();
         if (!frame) {
             break;
         }
+        emit frameArrived();
         TakeFrame(*frame);
     }
     switch (reader_.Fault()) {
         case TWebSocketFrameReader::TFault::None:
             return;
         case TWebSocketFrameReader::TFault::Protocol:
-            Close(TCloseCode::ProtocolError);
-            break;
+            Fail(TCloseCode::ProtocolError);
+            return;
         case TWebSocketFrameReader::TFault::TooLarge:
-            Close(TCloseCode::TooMuchData);
-            break;
+            Fail(TCloseCode::TooMuchData);
+            return;
     }
-    // Nothing more it sends can be read.
-    disconnect(socket_, &QTcpSocket::readyRead, this, &TWebSocket::OnBytes);
-    socket_->disconnectFromHost();
 }
 
 void TWebSocket::TakeFrame(const TWebSocketFrameReader::TFrame& frame) {
@@ -110,7 +111,8 @@ void TWebSocket::TakeFrame(const TWebSocketFrameReader::TFrame& frame) {
         case TOpcode::Pong:
             return;
         case TOpcode::Close:
-            AnswerClose(frame.payload);
+            // The peer's code goes back to it, as the closing handshake asks.
+            EndWith(frame.payload.first(std::min<qsizetype>(frame.payload.size(), 2)));
             return;
         default:
             TakeDataFrame(frame);
@@ -124,8 +126,7 @@ void TWebSocket::TakeDataFrame(const TWebSocketFrameReader::TFrame& frame) {
         return;
     }
     if (continuation != inMessage_) {
-        Close(TCloseCode::ProtocolError);
-        socket_->disconnectFromHost();
+        Fail(TCloseCode::ProtocolError);
         return;
     }
     if (!continuation) {
@@ -133,8 +134,7 @@ void TWebSocket::TakeDataFrame(const TWebSocketFrameReader::TFrame& frame) {
         message_.clear();
     }
     if (static_cast<quint64>(message_.size() + frame.payload.size()) > messageLimit_) {
-        Close(TCloseCode::TooMuchData);
-        socket_->disconnectFromHost();
+        Fail(TCloseCode::TooMuchData);
         return;
     }
     message_.append(frame.payload);
@@ -153,21 +153,28 @@ void TWebSocket::EndMessage() {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(message);
     if (decoder.hasError()) {
-        Close(TCloseCode::BadData);
-        socket_->disconnectFromHost();
+        Fail(TCloseCode::BadData);
         return;
     }
     emit textMessageReceived(text);
 }
 
-void TWebSocket::AnswerClose(const QByteArray& payload) {
-    // The peer's code goes back to it, as the closing handshake asks; then the connection ends.
+void TWebSocket::Fail(TCloseCode code) {
+    EndWith(ClosePayload(code));
+}
+
+void TWebSocket::EndWith(const QByteArray& closePayload) {
+    if (ending_) {
+        return;
+    }
+    ending_ = true;
     if (!closeSent_) {
-        Send(TOpcode::Close, payload.first(std::min<qsizetype>(payload.size(), 2)));
+        Send(TOpcode::Close, closePayload);
         closeSent_ = true;
     }
     disconnect(socket_, &QTcpSocket::readyRead, this, &TWebSocket::OnBytes);
     socket_->disconnectFromHost();
+    emit closing();
 }
 
 void TWebSocket::Send(TOpcode opcode, QByteArrayView payload) {

@@ -28,6 +28,9 @@ public:
     // Takes the socket, whose child it becomes, and the bytes already read after the handshake.
     TWebSocket(QTcpSocket* socket, const QByteArray& alreadyRead, quint64 messageLimit);
 
+    // Reads the bytes that came with the handshake and those that follow; once the signals are
+    // connected.
+    void Start();
     void SendText(const QString& message);
     // Answers a ping with its payload.
     void SendPong(const QByteArray& payload);
@@ -39,10 +42,15 @@ public:
     void Flush();
 
 signals:
+    // Any frame of the peer's, before it is taken: what the owner counts against a rate.
+    void frameArrived();
     void textMessageReceived(const QString& message);
     void binaryMessageReceived(const QByteArray& message);
     // Left to the owner to answer, so that a peer's pings count as its messages do.
     void pingReceived(const QByteArray& payload);
+    // The connection is ending of itself: the peer closed it or broke the protocol. Nothing
+    // more is sent or read; disconnected follows once the peer has gone.
+    void closing();
     void disconnected();
 
 private:
@@ -51,7 +59,9 @@ private:
     void TakeFrame(const TWebSocketFrameReader::TFrame& frame);
     void TakeDataFrame(const TWebSocketFrameReader::TFrame& frame);
     void EndMessage();
-    void AnswerClose(const QByteArray& payload);
+    void Fail(TCloseCode code);
+    // Sends the closing frame unless one was sent, stops reading and ends the connection.
+    void EndWith(const QByteArray& closePayload);
     void Send(TWebSocketFrameReader::TOpcode opcode, QByteArrayView payload);
 
     QTcpSocket* socket_;
@@ -61,4 +71,5 @@ private:
     TWebSocketFrameReader::TOpcode messageOpcode_ = TWebSocketFrameReader::TOpcode::Text;
     bool inMessage_ = false;
     bool closeSent_ = false;
+    bool ending_ = false;
 };

@@ -89,6 +89,7 @@ private slots:
     void peerBreakingTheProtocolIsClosed_data();
     void peerBreakingTheProtocolIsClosed();
     void peersCloseIsAnswered();
+    void framesWithTheHandshakeWaitForStart();
 };
 
 void WebSocketTest::framesRead_data() {
@@ -159,6 +160,7 @@ void WebSocketTest::fragmentedMessageIsAssembled() {
     // breaking the message.
     QObject::connect(pair.server.get(), &TWebSocket::pingReceived, pair.server.get(),
                      &TWebSocket::SendPong);
+    pair.server->Start();
     const QByteArray japanese = QStringLiteral("残り").toUtf8();
     pair.client.write(
         ClientFrame(static_cast<quint8>(TOpcode::Text), japanese.first(4)) +
@@ -172,6 +174,7 @@ void WebSocketTest::fragmentedMessageIsAssembled() {
 void WebSocketTest::textGoesOutUnmasked() {
     TSocketPair pair;
     QVERIFY(pair.server);
+    pair.server->Start();
     pair.server->SendText(QString(300, QLatin1Char('s')));
     pair.server->Flush();
     // Unmasked, as a server sends, with the 16-bit length.
@@ -203,19 +206,46 @@ void WebSocketTest::peerBreakingTheProtocolIsClosed() {
     TSocketPair pair;
     QVERIFY(pair.server);
     QSignalSpy texts(pair.server.get(), &TWebSocket::textMessageReceived);
+    QSignalSpy closing(pair.server.get(), &TWebSocket::closing);
+    pair.server->Start();
     pair.client.write(sent);
     QTRY_COMPARE_WITH_TIMEOUT(pair.client.state(), QAbstractSocket::UnconnectedState, kWaitMs);
     QTEST(pair.received, "closeFrame");
     QCOMPARE(texts.size(), 0);
+    QCOMPARE(closing.size(), 1);
 }
 
 void WebSocketTest::peersCloseIsAnswered() {
     TSocketPair pair;
     QVERIFY(pair.server);
+    QSignalSpy closing(pair.server.get(), &TWebSocket::closing);
     QSignalSpy gone(pair.server.get(), &TWebSocket::disconnected);
+    pair.server->Start();
     pair.client.write(Final(TOpcode::Close, QByteArray("\x03\xE8", 2)));
     QTRY_COMPARE_WITH_TIMEOUT(gone.size(), 1, kWaitMs);
+    QCOMPARE(closing.size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(pair.received, QByteArray("\x88\x02\x03\xE8", 4), kWaitMs);
+}
+
+void WebSocketTest::framesWithTheHandshakeWaitForStart() {
+    // A client may send its first frames right behind the handshake: they are read with it, and
+    // taken only once the owner listens.
+    QTcpServer listener;
+    QVERIFY(listener.listen(QHostAddress::LocalHost));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, listener.serverPort());
+    QVERIFY(listener.waitForNewConnection(kWaitMs));
+    TWebSocket early(listener.nextPendingConnection(),
+                     Final(TOpcode::Text, "first") + Final(TOpcode::Ping, "p"), kLimit);
+    QSignalSpy frames(&early, &TWebSocket::frameArrived);
+    QSignalSpy texts(&early, &TWebSocket::textMessageReceived);
+    QSignalSpy pings(&early, &TWebSocket::pingReceived);
+    QCOMPARE(frames.size(), 0);
+    early.Start();
+    QCOMPARE(frames.size(), 2);
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(texts.first().first().toString(), QStringLiteral("first"));
+    QCOMPARE(pings.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(WebSocketTest)
