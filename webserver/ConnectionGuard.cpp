@@ -9,7 +9,7 @@ TConnectionGuard::TConnectionGuard(QTcpSocket* socket, const TShared& shared)
     : QObject(socket),
       socket_(socket),
       shared_(shared),
-      reader_(shared.limits.headBytes, shared.limits.bodyBytes) {
+      reader_(std::in_place, shared.limits.headBytes, shared.limits.bodyBytes) {
     ++shared_.openConnections;
     connect(socket, &QTcpSocket::readyRead, this, &TConnectionGuard::OnBytes);
     deadline_.start(static_cast<int>(shared.limits.requestTimeout.count()), Qt::CoarseTimer, this);
@@ -26,7 +26,7 @@ void TConnectionGuard::timerEvent(QTimerEvent* event) {
 }
 
 void TConnectionGuard::OnBytes() {
-    switch (reader_.Take(socket_->readAll())) {
+    switch (reader_->Take(socket_->readAll())) {
         case TRequestReader::TVerdict::NeedMore:
             return;
         case TRequestReader::TVerdict::Complete:
@@ -50,9 +50,10 @@ void TConnectionGuard::OnBytes() {
 void TConnectionGuard::HandOn() {
     // One request a connection: what the client sends after it is not read here.
     disconnect(socket_, &QTcpSocket::readyRead, this, &TConnectionGuard::OnBytes);
-    if (shared_.requests(reader_, socket_)) {
+    if (shared_.requests(*reader_, socket_)) {
         deadline_.stop();
     }
+    reader_.reset();
 }
 
 void TConnectionGuard::Refuse(int status, const QString& reason) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 #include "webserver/RequestReader.h"
 #include "webserver/WebLimits.h"
@@ -46,6 +47,7 @@ private:
 
     QTcpSocket* socket_;
     const TShared& shared_;
-    TRequestReader reader_;
+    // Let go once the request has been handed on: a viewer's connection lasts.
+    std::optional<TRequestReader> reader_;
     QBasicTimer deadline_;
 };

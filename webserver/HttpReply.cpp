@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 namespace {
 
 QByteArray ReasonPhrase(int status) {
@@ -60,6 +62,16 @@ QByteArray THttpReply::Refusal(int status, const QString& reason) const {
 void THttpReply::SendAndClose(QTcpSocket* socket, const QByteArray& answer) {
     QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
     socket->setReadBufferSize(kReadBufferAfterAnswer);
+    // Closed with unread bytes, a connection is reset, and a client still sending (a body too
+    // large, say) may lose the answer: what it sends is let go, the answer is followed by the
+    // end of this side, and the connection ends when the client closes its own, or at its
+    // guard's deadline.
+    QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                     [socket] { socket->skip(socket->bytesAvailable()); });
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
+        if (socket->bytesToWrite() == 0) {
+            ::shutdown(static_cast<int>(socket->socketDescriptor()), SHUT_WR);
+        }
+    });
     socket->write(answer);
-    socket->disconnectFromHost();
 }

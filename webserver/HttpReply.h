@@ -18,8 +18,8 @@ public:
     // {"ok":false,"error":reason} with the status.
     QByteArray Refusal(int status, const QString& reason) const;
 
-    // Writes the answer and closes the connection once it is sent. Nothing more is read from
-    // it.
+    // Writes the answer and ends this side of the connection once it is sent. What the client
+    // still sends is let go; the connection ends when the client closes its side.
     static void SendAndClose(QTcpSocket* socket, const QByteArray& answer);
 
 private:

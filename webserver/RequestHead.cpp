@@ -82,6 +82,6 @@ bool TRequestHead::IsChunked() const {
     return AnyFieldContains("transfer-encoding", "chunked");
 }
 
-bool TRequestHead::AsksUpgrade() const {
-    return AnyFieldContains("connection", "upgrade") || !Field("upgrade").isEmpty();
+bool TRequestHead::AsksWebSocket() const {
+    return AnyFieldContains("upgrade", "websocket");
 }

@@ -22,8 +22,9 @@ public:
     // The declared body length: -1 without a length, -2 when it is not a number.
     qint64 ContentLength() const;
     bool IsChunked() const;
-    // Asks to switch protocols: a Connection field that names an upgrade, or an Upgrade field.
-    bool AsksUpgrade() const;
+    // Asks to switch to a WebSocket: an Upgrade field that names it. Any other upgrade asked
+    // for is not made, and the request is answered as it stands.
+    bool AsksWebSocket() const;
 
 private:
     struct TField {

@@ -2,6 +2,10 @@
 
 namespace {
 
+// Far more than a browser or a script sends (a score or so): a head of many short fields would
+// otherwise cost many times its size once read.
+constexpr int kMostFieldLines = 100;
+
 // What is skipped before a request line: the line ends of a request before it.
 bool IsSkippedBeforeRequest(char byte) {
     return byte == '\v' || byte == '\n' || byte == '\r' || byte == ' ' || byte == '\t';
@@ -47,7 +51,10 @@ TRequestReader::TVerdict TRequestReader::TakeHeadByte(char byte) {
         fieldsStart_ = headBytes_.size();
         return TVerdict::NeedMore;
     }
-    return FieldsEnded() ? EndHead() : TVerdict::NeedMore;
+    if (FieldsEnded()) {
+        return EndHead();
+    }
+    return ++fieldLines_ > kMostFieldLines ? Finish(TVerdict::HeadTooLarge) : TVerdict::NeedMore;
 }
 
 bool TRequestReader::FieldsEnded() const {

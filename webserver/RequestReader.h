@@ -42,6 +42,7 @@ private:
     qsizetype headBytesSeen_ = 0;
     QByteArray headBytes_;
     qsizetype fieldsStart_ = 0;
+    int fieldLines_ = 0;
     qint64 declaredBody_ = 0;
     TRequestHead head_;
     QByteArray body_;

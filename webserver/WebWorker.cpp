@@ -53,6 +53,8 @@ TWebWorker::TWebWorker(TWebHost& host, const TWebLimits& limits)
 
 TWebWorker::~TWebWorker() {
     Close();
+    // The viewers' guards count down what this worker holds: they go while it is whole.
+    delete hub_;
 }
 
 TWebWorker::TListening TWebWorker::Listen(const QString& address, quint16 port,
@@ -110,7 +112,7 @@ void TWebWorker::Publish(const QByteArray& statusJson) {
 }
 
 bool TWebWorker::OnRequest(const TRequestReader& request, QTcpSocket* socket) {
-    if (request.Head().AsksUpgrade()) {
+    if (request.Head().AsksWebSocket()) {
         return TakeViewer(request, socket);
     }
     routes_.Answer(request.Head(), request.Body(), socket);

@@ -32,6 +32,7 @@ private slots:
     void verdicts();
     void headFields_data();
     void headFields();
+    void fieldsAreCounted();
     void bodyAndRest_data();
     void bodyAndRest();
 };
@@ -93,7 +94,7 @@ void RequestReaderTest::headFields_data() {
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("asksUpgrade");
+    QTest::addColumn<bool>("asksWebSocket");
     QTest::addColumn<qint64>("contentLength");
     QTest::addColumn<bool>("chunked");
 
@@ -101,15 +102,15 @@ void RequestReaderTest::headFields_data() {
         << QByteArray(
                "GET /api/ws?t=1 HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n")
         << QByteArray("GET") << "/api/ws" << true << qint64(-1) << false;
-    QTest::newRow("upgrade among other connection options")
-        << QByteArray("GET / HTTP/1.1\r\nConnection: keep-alive, UPGRADE\r\n\n")
+    QTest::newRow("websocket in another case")
+        << QByteArray("GET / HTTP/1.1\r\nConnection: keep-alive, UPGRADE\r\nupgrade: WebSocket\n\n")
         << QByteArray("GET") << "/" << true << qint64(-1) << false;
-    QTest::newRow("upgrade field alone")
-        << QByteArray("GET /x HTTP/1.1\r\nupgrade: h2c\r\n\r\n") << QByteArray("GET") << "/x"
-        << true << qint64(-1) << false;
-    QTest::newRow("upgrade in a second connection field")
-        << QByteArray("GET / HTTP/1.1\r\nConnection: close\r\nConnection: upgrade\r\n\r\n")
-        << QByteArray("GET") << "/" << true << qint64(-1) << false;
+    QTest::newRow("an upgrade to HTTP/2")
+        << QByteArray("GET /x HTTP/1.1\r\nConnection: Upgrade\r\nUpgrade: h2c\r\n\r\n")
+        << QByteArray("GET") << "/x" << false << qint64(-1) << false;
+    QTest::newRow("a connection upgrade alone")
+        << QByteArray("GET / HTTP/1.1\r\nConnection: upgrade\r\n\r\n") << QByteArray("GET") << "/"
+        << false << qint64(-1) << false;
     QTest::newRow("post with a body")
         << QByteArray("POST /api/apply HTTP/1.1\r\ncontent-length:  12 \r\n\r\n123456789012")
         << QByteArray("POST") << "/api/apply" << false << qint64(12) << false;
@@ -127,9 +128,20 @@ void RequestReaderTest::headFields() {
     QVERIFY(reader.Take(head) != TVerdict::NeedMore);
     QTEST(reader.Head().Method(), "method");
     QTEST(reader.Head().Url().path(), "path");
-    QTEST(reader.Head().AsksUpgrade(), "asksUpgrade");
+    QTEST(reader.Head().AsksWebSocket(), "asksWebSocket");
     QTEST(reader.Head().ContentLength(), "contentLength");
     QTEST(reader.Head().IsChunked(), "chunked");
+}
+
+void RequestReaderTest::fieldsAreCounted() {
+    // Well within the head's bytes, a head of many short fields is refused all the same.
+    const auto head = [](int fields) {
+        return "GET / HTTP/1.1\r\n" + QByteArray("a:\n").repeated(fields) + "\r\n";
+    };
+    TRequestReader hundred(4096, kBodyLimit);
+    QCOMPARE(hundred.Take(head(100)), TVerdict::Complete);
+    TRequestReader more(4096, kBodyLimit);
+    QCOMPARE(more.Take(head(101)), TVerdict::HeadTooLarge);
 }
 
 void RequestReaderTest::bodyAndRest_data() {

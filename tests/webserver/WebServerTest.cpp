@@ -170,6 +170,12 @@ void WebServerTest::answers_data() {
         << HttpRequest("GET", "/api/apply", {{"Authorization", "Bearer " + control}}) << 404;
     QTest::newRow("put to the apply address")
         << HttpRequest("PUT", "/api/apply", {{"Authorization", "Bearer " + control}}, apply) << 404;
+    QTest::newRow("an upgrade to HTTP/2 is not made")
+        << HttpRequest("GET", "/?t=" + view,
+                       {{"Connection", "Upgrade, HTTP2-Settings"},
+                        {"Upgrade", "h2c"},
+                        {"HTTP2-Settings", "AAMAAABkAARAAAAAAAIAAAAA"}})
+        << 200;
     QTest::newRow("near the viewers' address") << HttpRequest("GET", "/api/wsx?t=" + view) << 404;
 }
 
@@ -514,6 +520,9 @@ void WebServerTest::bodyAtTheLimit_data() {
     QTest::newRow("a length that is not a number")
         << HttpRequest("POST", "/api/apply", authorization + THeaderList{{"Content-Length", "12a"}})
         << 400;
+    // Refused while the client is still sending: the answer must not be lost to a reset.
+    QTest::newRow("a body of a megabyte sent whole")
+        << HttpRequest("POST", "/api/apply", authorization, QByteArray(1024 * 1024, 'm')) << 413;
     QTest::newRow("chunked, which needs a length instead")
         << HttpRequest("POST", "/api/apply",
                        authorization + THeaderList{{"Transfer-Encoding", "chunked"}}) +
