@@ -1,6 +1,7 @@
 #include "webserver/GuardedTcpServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <array>
 
@@ -13,13 +14,20 @@ namespace {
 
 // Room in a connection's read buffer beyond the largest request: the rest waits in the kernel.
 constexpr qint64 kReadBufferSlack = qint64{8} * 1024;
+// How soon accepting is tried again after the system refused a connection (out of files).
+constexpr std::chrono::milliseconds kAcceptRetry{200};
 
 }  // namespace
 
 TGuardedTcpServer::TGuardedTcpServer(const TConnectionGuard::TShared& guardShared, QObject* parent)
     : QTcpServer(parent),
       guardShared_(guardShared),
-      busyAnswer_(guardShared.reply.Refusal(503, QStringLiteral("too many connections"))) {}
+      busyAnswer_(guardShared.reply.Refusal(503, QStringLiteral("too many connections"))) {
+    // Qt stops accepting after such a refusal; the server must not stay deaf once files are
+    // free again.
+    connect(this, &QTcpServer::acceptError, this,
+            [this] { QTimer::singleShot(kAcceptRetry, this, [this] { resumeAccepting(); }); });
+}
 
 void TGuardedTcpServer::incomingConnection(qintptr descriptor) {
     const TWebLimits& limits = guardShared_.limits;
