@@ -7,29 +7,10 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 source bench/bench-session.sh
 
+source bench/flip-lag-pair.sh
+
 "$work/app/pavrelo" >/dev/null 2>&1 &
 pids+=($!)
-build/bench/bench/pavrelo_baseline >/dev/null 2>&1 &
-pids+=($!)
-# The window once it is mapped.
-window_of() {
-    for _ in $(seq 100); do
-        if xwininfo -name "$1" 2>/dev/null | grep -q IsViewable; then
-            xwininfo -name "$1" | awk '/Window id:/ {print $4}'
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-clock_window=$(window_of Pavrelo)
-base_window=$(window_of Baseline)
-# Side by side: a covered window is not repainted, and X reports no damage for it.
-xdotool windowmove "$base_window" 500 0
+start_beside_baseline
 sleep 2
-build/bench/bench/flip_lag "$clock_window" "$seconds" >"$work/clock.lag" &
-watcher=$!
-build/bench/bench/flip_lag "$base_window" "$seconds" >"$work/base.lag" || true
-wait "$watcher" || true
-echo "pavrelo:  $(cat "$work/clock.lag")"
-echo "baseline: $(cat "$work/base.lag")"
+watch_flip_lag "$seconds"

@@ -13,26 +13,12 @@ viewers=${2:-1000}
 hammer=${3:-}
 port=8738
 source bench/bench-session.sh
+source bench/flip-lag-pair.sh
 cmake --build --preset bench --target web_viewers >/dev/null
 
 "$work/app/pavrelo" --web "127.0.0.1:$port" >/dev/null 2>&1 &
 pids+=($!)
-build/bench/bench/pavrelo_baseline >/dev/null 2>&1 &
-pids+=($!)
-window_of() {
-    for _ in $(seq 100); do
-        if xwininfo -name "$1" 2>/dev/null | grep -q IsViewable; then
-            xwininfo -name "$1" | awk '/Window id:/ {print $4}'
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-clock_window=$(window_of Pavrelo)
-base_window=$(window_of Baseline)
-# Side by side: a covered window is not repainted, and X reports no damage for it.
-xdotool windowmove "$base_window" 500 0
+start_beside_baseline
 token() { awk -F= -v key="$1" '$1 == key {print $2}' "$work/app/Pavrelo.ini"; }
 for _ in $(seq 100); do
     [[ -n "$(token ControlToken)" ]] && break
@@ -56,12 +42,8 @@ until grep -q ready "$work/viewers.out"; do sleep 0.1; done
 ) &
 pids+=($!)
 sleep 2
-build/bench/bench/flip_lag "$clock_window" "$seconds" >"$work/clock.lag" &
-watcher=$!
-build/bench/bench/flip_lag "$base_window" "$seconds" >"$work/base.lag" || true
-wait "$watcher" || true
-echo "pavrelo with $viewers viewers: $(cat "$work/clock.lag")"
-echo "baseline:                     $(cat "$work/base.lag")"
+echo "with $viewers viewers:"
+watch_flip_lag "$seconds"
 wait "$holder" || true
 grep -v ready "$work/viewers.out" || true
 echo "messages applied over HTTP, by answer: $(sort "$work/applied" | uniq -c | xargs)"
