@@ -59,10 +59,7 @@ void TWebSocket::SendPong(const QByteArray& payload) {
 }
 
 void TWebSocket::Close(TCloseCode code) {
-    if (!closeSent_) {
-        Send(TOpcode::Close, ClosePayload(code));
-        closeSent_ = true;
-    }
+    SendClose(ClosePayload(code));
 }
 
 void TWebSocket::Abort() {
@@ -168,13 +165,17 @@ void TWebSocket::EndWith(const QByteArray& closePayload) {
         return;
     }
     ending_ = true;
-    if (!closeSent_) {
-        Send(TOpcode::Close, closePayload);
-        closeSent_ = true;
-    }
+    SendClose(closePayload);
     disconnect(socket_, &QTcpSocket::readyRead, this, &TWebSocket::OnBytes);
     socket_->disconnectFromHost();
     emit closing();
+}
+
+void TWebSocket::SendClose(const QByteArray& payload) {
+    if (!closeSent_) {
+        Send(TOpcode::Close, payload);
+        closeSent_ = true;
+    }
 }
 
 void TWebSocket::Send(TOpcode opcode, QByteArrayView payload) {

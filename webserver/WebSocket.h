@@ -62,6 +62,8 @@ private:
     void Fail(TCloseCode code);
     // Sends the closing frame unless one was sent, stops reading and ends the connection.
     void EndWith(const QByteArray& closePayload);
+    // The closing frame, once at most.
+    void SendClose(const QByteArray& payload);
     void Send(TWebSocketFrameReader::TOpcode opcode, QByteArrayView payload);
 
     QTcpSocket* socket_;
