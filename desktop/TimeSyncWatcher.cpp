@@ -33,7 +33,7 @@ TTimeSyncWatcher::TSync SyncFrom(const QVariant& value) {
 }  // namespace
 
 TTimeSyncWatcher::TTimeSyncWatcher(QObject* parent) : QObject(parent), rereads_(new QTimer(this)) {
-    connect(rereads_, &QTimer::timeout, this, &TTimeSyncWatcher::Read);
+    connect(rereads_, &QTimer::timeout, this, &TTimeSyncWatcher::ReadUnlessAwaiting);
 }
 
 void TTimeSyncWatcher::ReadEvery(int intervalMs) {
@@ -85,6 +85,14 @@ void TTimeSyncWatcher::Read() {
     delete reading_;
     reading_ = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call), this);
     connect(reading_, &QDBusPendingCallWatcher::finished, this, &TTimeSyncWatcher::Answered);
+}
+
+// An interval shorter than the bus's round trip would otherwise drop every read before its
+// answer came, and the value would never move.
+void TTimeSyncWatcher::ReadUnlessAwaiting() {
+    if (reading_ == nullptr) {
+        Read();
+    }
 }
 
 void TTimeSyncWatcher::Answered(QDBusPendingCallWatcher* watcher) {

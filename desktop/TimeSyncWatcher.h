@@ -43,6 +43,7 @@ private slots:
 
 private:
     void Read();
+    void ReadUnlessAwaiting();
     void Answered(QDBusPendingCallWatcher* watcher);
     void OwnerChanged(const QString& owner);
     void Set(TSync sync);
