@@ -20,6 +20,6 @@ fuzz() {
 }
 fuzz tests/core/fuzz/settings_file_fuzz tests/core/fuzz/corpus
 fuzz tests/core/fuzz/programme_csv_fuzz tests/core/fuzz/programme-corpus
-fuzz tests/webserver/fuzz/request_reader_fuzz tests/webserver/fuzz/request-corpus
-fuzz tests/webserver/fuzz/websocket_frame_fuzz tests/webserver/fuzz/frame-corpus
+fuzz tests/httpwire/fuzz/request_reader_fuzz tests/httpwire/fuzz/request-corpus
+fuzz tests/httpwire/fuzz/websocket_frame_fuzz tests/httpwire/fuzz/frame-corpus
 echo "fuzzing: 4 passed, 0 failed"

@@ -3,7 +3,7 @@
 #include <QTcpSocket>
 #include <QTimerEvent>
 
-#include "webserver/HttpReply.h"
+#include "httpwire/HttpReply.h"
 
 TConnectionGuard::TConnectionGuard(QTcpSocket* socket, const TShared& shared)
     : QObject(socket),

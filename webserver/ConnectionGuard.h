@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "webserver/RequestReader.h"
+#include "httpwire/RequestReader.h"
 #include "webserver/WebLimits.h"
 
 class QTcpSocket;

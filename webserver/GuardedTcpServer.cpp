@@ -8,7 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "webserver/HttpReply.h"
+#include "httpwire/HttpReply.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "webserver/WebLimits.h"
-#include "webserver/WebSocket.h"
+#include "httpwire/WebSocket.h"
 
 class TWebHost;
 

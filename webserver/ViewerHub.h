@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "webserver/WebLimits.h"
-#include "webserver/WebSocket.h"
+#include "httpwire/WebSocket.h"
 
 class TViewerConnection;
 class TWebHost;

@@ -8,11 +8,11 @@
 #include <optional>
 
 #include "webapi/WebHost.h"
-#include "webserver/HttpReply.h"
+#include "httpwire/HttpReply.h"
 #include "webserver/LiveStatus.h"
 #include "webserver/PageAssets.h"
-#include "webserver/RequestHead.h"
-#include "webserver/WebSocketHandshake.h"
+#include "httpwire/RequestHead.h"
+#include "httpwire/WebSocketHandshake.h"
 #include "webserver/WebTokens.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "webserver/FileLimit.h"
 #include "webserver/GuardedTcpServer.h"
 #include "webserver/ViewerHub.h"
-#include "webserver/WebSocket.h"
-#include "webserver/WebSocketHandshake.h"
+#include "httpwire/WebSocket.h"
+#include "httpwire/WebSocketHandshake.h"
 
 namespace {
 

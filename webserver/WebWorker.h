@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "webserver/ConnectionGuard.h"
-#include "webserver/HttpReply.h"
+#include "httpwire/HttpReply.h"
 #include "webserver/LiveStatus.h"
 #include "webserver/PageAssets.h"
 #include "webserver/WebLimits.h"

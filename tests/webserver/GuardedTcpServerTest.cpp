@@ -5,7 +5,7 @@
 
 #include "HttpExchange.h"
 #include "webserver/GuardedTcpServer.h"
-#include "webserver/HttpReply.h"
+#include "httpwire/HttpReply.h"
 
 class GuardedTcpServerTest : public QObject {
     Q_OBJECT

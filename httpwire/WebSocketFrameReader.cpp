@@ -1,4 +1,4 @@
-#include "webserver/WebSocketFrameReader.h"
+#include "httpwire/WebSocketFrameReader.h"
 
 namespace {
 

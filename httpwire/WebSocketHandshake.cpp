@@ -1,8 +1,8 @@
-#include "webserver/WebSocketHandshake.h"
+#include "httpwire/WebSocketHandshake.h"
 
 #include <QCryptographicHash>
 
-#include "webserver/RequestHead.h"
+#include "httpwire/RequestHead.h"
 
 namespace {
 

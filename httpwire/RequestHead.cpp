@@ -1,4 +1,4 @@
-#include "webserver/RequestHead.h"
+#include "httpwire/RequestHead.h"
 
 namespace {
 

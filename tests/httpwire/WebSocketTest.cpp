@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "webserver/WebSocket.h"
-#include "webserver/WebSocketFrameReader.h"
+#include "httpwire/WebSocket.h"
+#include "httpwire/WebSocketFrameReader.h"
 
 Q_DECLARE_METATYPE(TWebSocketFrameReader::TFault)
 

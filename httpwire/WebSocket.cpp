@@ -1,4 +1,4 @@
-#include "webserver/WebSocket.h"
+#include "httpwire/WebSocket.h"
 
 #include <QStringDecoder>
 #include <QTcpSocket>

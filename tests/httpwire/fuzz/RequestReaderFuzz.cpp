@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "webserver/RequestReader.h"
+#include "httpwire/RequestReader.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "webserver/WebSocketFrameReader.h"
+#include "httpwire/WebSocketFrameReader.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "webserver/RequestHead.h"
-#include "webserver/RequestReader.h"
+#include "httpwire/RequestHead.h"
+#include "httpwire/RequestReader.h"
 
 Q_DECLARE_METATYPE(TRequestReader::TVerdict)
 

@@ -1,4 +1,4 @@
-#include "webserver/RequestReader.h"
+#include "httpwire/RequestReader.h"
 
 namespace {
 

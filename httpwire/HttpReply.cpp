@@ -1,4 +1,4 @@
-#include "webserver/HttpReply.h"
+#include "httpwire/HttpReply.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

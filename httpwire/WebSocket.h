@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "webserver/WebSocketFrameReader.h"
+#include "httpwire/WebSocketFrameReader.h"
 
 class QTcpSocket;
 

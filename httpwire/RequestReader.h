@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include "webserver/RequestHead.h"
+#include "httpwire/RequestHead.h"
 
 // Reads a connection's one request as its bytes arrive, finding the end of its head and then
 // its declared body, so that an oversized head or body is refused before it is held. A body
