@@ -76,33 +76,63 @@ start_xvfb "$work"
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 # A window mapped while the window manager is still taking over the screen can be lost between
-# the two; a desktop's window manager is up before any program starts.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+# the two; a desktop's window manager is up before any program starts. Openbox names itself on
+# the root window before it lists what it supports, and has taken the screen only by then.
+deadline=$((SECONDS + 60))
+until xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW; do
+    ((SECONDS < deadline)) || fail "openbox never came up: $(cat "$work/openbox.log")"
     sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox never came up"
 setpriv --reuid=nobody --regid=nogroup --clear-groups \
     env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$work/home" \
     XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 /usr/bin/pavrelo --web 127.0.0.1:8741 \
     >"$work/clock.log" 2>&1 &
 clock=$!
 pids+=("$clock")
+
+# The installed program's windows, mapped or not.
+program_windows() { xwininfo -root -tree | awk '/\("pavrelo" "Pavrelo"\)/ {print $1}'; }
+
+# What there was to see when the installed program did not do its part: the window tree, whether
+# the program still runs and what it and any child of it wait in, and everything it printed.
+report_clock() {
+    echo "---- the window tree" >&2
+    xwininfo -root -tree >&2 || true
+    echo "---- the program's windows" >&2
+    program_windows | while read -r id; do
+        echo "$id $(xwininfo -id "$id" | grep -E 'Map State|-geometry' | tr -s ' \n' ' ')" >&2
+    done || true
+    echo "---- the program" >&2
+    if kill -0 "$clock" 2>/dev/null; then
+        ps -o pid,ppid,stat,etime,time,wchan:24,args -p "$clock" --ppid "$clock" >&2 || true
+    else
+        local status=0
+        wait "$clock" || status=$?
+        echo "pid $clock has ended, exit code $status" >&2
+    fi
+    echo "---- its output ($(wc -c <"$work/clock.log") bytes)" >&2
+    cat "$work/clock.log" >&2
+    echo "---- the window manager's output" >&2
+    cat "$work/openbox.log" >&2
+}
+
+# A loaded machine can take long to start the program; the limit is there for a window that never
+# comes. Until the display answers, xwininfo fails; that is only waited out.
 window=
-# Until the display answers, xwininfo fails; that is only waited out.
-for _ in $(seq 300); do
-    window=$(xwininfo -root -tree | awk '/\("pavrelo" "Pavrelo"\)/ {print $1}' | while read -r id; do
+deadline=$((SECONDS + 120))
+while ((SECONDS < deadline)); do
+    window=$(program_windows | while read -r id; do
         xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
     done | head -n1) || true
     [[ -n "$window" ]] && break
     kill -0 "$clock" 2>/dev/null || break
     sleep 0.1
 done
-[[ -n "$window" ]] || { cat "$work/clock.log" >&2; fail "no window of the installed program"; }
+[[ -n "$window" ]] || { report_clock; fail "no window of the installed program"; }
 pass "the installed program's window is up ($window)"
 # The web server's module is found where the package put it, and made its tokens on a first run.
 token=$(awk -F= '/^ViewToken=/ {print $2}' "$work/home/.config/Pavrelo/Pavrelo.ini" 2>/dev/null)
-[[ -n "$token" ]] || { cat "$work/clock.log" >&2; fail "no web tokens in the user's settings"; }
+[[ -n "$token" ]] || { report_clock; fail "no web tokens in the user's settings"; }
 python3 - "$token" <<'EOF_STATUS' || fail "the installed web server does not answer"
 import json, sys, urllib.request
 with urllib.request.urlopen(f"http://127.0.0.1:8741/api/status?t={sys.argv[1]}", timeout=10) as reply:
