@@ -10,7 +10,14 @@
 #include <memory>
 #include <optional>
 
+#include "desktop/ScreenPlacement.h"
+
 namespace {
+
+// Left, top, right, bottom of a title bar and edges as most window managers draw them, a little
+// generous: until the window manager has told its own, a window brought onto a screen allows
+// for this much around it.
+const QMargins kUsualFrame(8, 32, 8, 8);
 
 template <typename Reply>
 using TReply = std::unique_ptr<Reply, decltype(&std::free)>;
@@ -54,16 +61,18 @@ std::optional<QMargins> ReadExtents(xcb_connection_t* connection, xcb_window_t w
 
 // A watcher left from an earlier placement of the same window would move it to the old point.
 TFrameExtentsWatcher::TFrameExtentsWatcher(QWidget* window, const QPoint& frame,
+                                           const QList<QRect>& screens,
                                            xcb_connection_t* connection)
     : window_(window),
       frame_(frame),
+      screens_(screens),
       connection_(connection),
       windowId_(static_cast<uint32_t>(window->winId())) {
     for (auto* earlier : window->findChildren<TFrameExtentsWatcher*>(Qt::FindDirectChildrenOnly)) {
         delete earlier;
     }
     setParent(window);
-    PlaceWithin(QMargins());
+    PlaceMeanwhile();
     QCoreApplication::instance()->installNativeEventFilter(this);
     AskForExtents();
 }
@@ -73,7 +82,7 @@ bool TFrameExtentsWatcher::nativeEventFilter(const QByteArray& eventType, void* 
         return false;
     }
     if (const auto extents = ReadExtents(connection_, windowId_)) {
-        PlaceWithin(*extents);
+        PlaceWithin(Logical(*extents));
         QCoreApplication::instance()->removeNativeEventFilter(this);
         deleteLater();
     }
@@ -105,9 +114,26 @@ bool TFrameExtentsWatcher::IsExtentsChange(const void* event) const {
            change->state == XCB_PROPERTY_NEW_VALUE;
 }
 
-void TFrameExtentsWatcher::PlaceWithin(const QMargins& extents) {
-    const qreal ratio = window_->windowHandle()->devicePixelRatio();
+// A window that stays where it was stored is placed by its client area, since without a window
+// manager it has no frame and must read back where it was stored; only one that is brought onto
+// a screen allows for a frame it may get.
+void TFrameExtentsWatcher::PlaceMeanwhile() {
+    const QSize size = window_->size();
+    const QPoint corner = PlaceOnScreens(QRect(frame_, size.grownBy(kUsualFrame)), screens_);
     const QPoint client =
-        frame_ + QPoint(qRound(extents.left() / ratio), qRound(extents.top() / ratio));
-    window_->setGeometry(QRect(client, window_->size()));
+        corner == frame_ ? frame_ : corner + QPoint(kUsualFrame.left(), kUsualFrame.top());
+    window_->setGeometry(QRect(client, size));
+}
+
+// The window manager gives the frame in device pixels.
+QMargins TFrameExtentsWatcher::Logical(const QMargins& extents) const {
+    const qreal ratio = window_->windowHandle()->devicePixelRatio();
+    return {qRound(extents.left() / ratio), qRound(extents.top() / ratio),
+            qRound(extents.right() / ratio), qRound(extents.bottom() / ratio)};
+}
+
+void TFrameExtentsWatcher::PlaceWithin(const QMargins& frame) {
+    const QSize size = window_->size();
+    const QPoint corner = PlaceOnScreens(QRect(frame_, size.grownBy(frame)), screens_);
+    window_->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size));
 }

@@ -7,15 +7,23 @@
 #include "desktop/FrameExtentsWatcher.h"
 #include "desktop/ScreenPlacement.h"
 
-void PlaceFrameAt(QWidget* window, const QPoint& frame) {
+namespace {
+
+void PlaceFrame(QWidget* window, const QPoint& frame, const QList<QRect>& screens) {
     // The interface is there whenever Qt was built for X11, with a connection only on X11.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) {
-        window->move(frame);
+        window->move(PlaceOnScreens(QRect(frame, window->size()), screens));
         return;
     }
     // Belongs to the window, and goes once the window manager has answered.
-    new TFrameExtentsWatcher(window, frame, x11->connection());
+    new TFrameExtentsWatcher(window, frame, screens, x11->connection());
+}
+
+}  // namespace
+
+void PlaceFrameAt(QWidget* window, const QPoint& frame) {
+    PlaceFrame(window, frame, {});
 }
 
 void PlaceStoredFrame(QWidget* window, int left, int top) {
@@ -23,5 +31,5 @@ void PlaceStoredFrame(QWidget* window, int left, int top) {
     for (const QScreen* screen : QGuiApplication::screens()) {
         screens.append(screen->availableGeometry());
     }
-    PlaceFrameAt(window, PlaceOnScreens(QRect(QPoint(left, top), window->size()), screens));
+    PlaceFrame(window, QPoint(left, top), screens);
 }

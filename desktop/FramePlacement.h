@@ -11,6 +11,7 @@ class QWidget;
 // and moved when the answer comes, without waiting for it.
 void PlaceFrameAt(QWidget* window, const QPoint& frame);
 
-// Places a window not yet shown by its stored frame position; a position that lies on no
-// screen any more (a monitor that is gone) is brought onto the nearest one.
+// Places a window not yet shown by its stored frame position; a frame that lies on no screen
+// any more (a monitor that is gone) is brought wholly onto the nearest one, by the frame the
+// window manager draws once it has said so.
 void PlaceStoredFrame(QWidget* window, int left, int top);

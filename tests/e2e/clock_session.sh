@@ -119,6 +119,18 @@ frame_position() {
     echo "$((x - left)),$((y - top))"
 }
 
+# The frame the window manager put around the window, as X Y WIDTH HEIGHT: the window's ancestor
+# that is a child of the root window.
+frame_geometry() {
+    local id=$1 tree
+    while tree=$(xwininfo -tree -id "$id") &&
+        ! grep -q 'Parent window id: .*(the root window)' <<<"$tree"; do
+        id=$(awk '/Parent window id:/ {print $4}' <<<"$tree")
+    done
+    xwininfo -id "$id" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+        /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+
 stored_position() {
     awk -F= '/^\[/ {section=$0} section=="[Form]" && $1=="Left" {l=$2} \
         section=="[Form]" && $1=="Top" {t=$2} END {print l "," t}' "$work/app/Pavrelo.ini"

@@ -98,4 +98,20 @@ for run in 1 2 3 4 5; do
     fi
 done
 pass "five closes and restarts keep the frame at 40,60 and print nothing"
-echo "5 passed, 0 failed"
+
+# ---- a position off every screen brings the whole frame onto the nearest one
+start_clock "[Form]\nLeft=5000\nTop=3000\n[Option]\nlimith=2\n" "2026-12-15 10:00:00"
+# Brought onto the screen, the frame ends in its bottom right-hand corner, once the window
+# manager has told the frame it draws.
+for _ in $(seq 100); do
+    read -r x y width height <<<"$(frame_geometry "$window")"
+    ((x + width == 1024 && y + height == 768)) && break
+    sleep 0.1
+done
+((x >= 0 && y >= 0 && x + width == 1024 && y + height == 768)) ||
+    fail "frame ${width}x$height at $x,$y on a 1024x768 screen"
+press "$window" alt+F4
+await_exit
+[[ $(stored_position) == "$x,$y" ]] || fail "frame at $x,$y stored as $(stored_position)"
+pass "a position off the screen puts the whole frame in its corner, and is stored from there"
+echo "6 passed, 0 failed"
