@@ -42,6 +42,7 @@ public:
     TAudiencePresence& Audience() { return audience_; }
     TClockRequests& Requests() { return requests_; }
     TWebService& Web() { return web_; }
+    const TWebStatusFeed& WebFeed() const { return webFeed_; }
     // Makes the object to export on the session bus, with the clock's interface on it, taking
     // the clock as it now stands for what other programs know of it; call once the start's own
     // options are applied. None where no session bus is expected, so that none is touched.

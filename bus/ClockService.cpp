@@ -5,10 +5,9 @@
 #include <QDBusMetaType>
 #include <QDir>
 #include <climits>
-#include <cmath>
 
 #include "bus/ClockAdaptor.h"
-#include "core/StatusText.h"
+#include "core/DateTime.h"
 #include "model/ClockModel.h"
 #include "model/ClockRequests.h"
 #include "model/CommandLine.h"
@@ -78,7 +77,7 @@ QString TClockService::EndTime() const {
 
 qlonglong TClockService::RemainingSeconds() const {
     const TPeriodClock& clock = model_.Clock();
-    return clock.NoLimit() ? 0 : SpanSeconds(clock.EndTime() - PeriodMoment(clock));
+    return clock.NoLimit() ? 0 : WholeSeconds(clock.EndTime() - PeriodMoment(clock));
 }
 
 // Only the time not stopped counts.
@@ -86,7 +85,7 @@ qlonglong TClockService::ElapsedSeconds() const {
     const TPeriodClock& clock = model_.Clock();
     const TDateTime moment = PeriodMoment(clock);
     const TDateTime stood = moment >= clock.StartTime() ? clock.StoppedBefore() : 0;
-    return SpanSeconds(moment - clock.StartTime() - stood);
+    return WholeSeconds(moment - clock.StartTime() - stood);
 }
 
 int TClockService::ItemIndex() const {
@@ -131,7 +130,7 @@ QString TClockService::ClockSynchronized() const {
 
 uint TClockService::AnnouncedStoppedSeconds() const {
     const TPeriodClock& clock = model_.Clock();
-    return static_cast<uint>(std::lround(clock.StoppedBefore() * 86400));
+    return static_cast<uint>(WholeSeconds(clock.StoppedBefore()));
 }
 
 QString TClockService::Message() const {

@@ -53,10 +53,6 @@ std::string StatusLine(const std::string& caption, const std::string& span, TSta
     return line;
 }
 
-std::int64_t SpanSeconds(TDateTime span) {
-    return RoundToMilliseconds(span) / 1000;
-}
-
 std::string IsoText(TDateTime moment) {
     const TDateTimeParts p = DecodeDateTime(moment);
     return Format("%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "core/AlertState.h"
@@ -13,9 +12,6 @@ std::string AlertStateName(TAlertState state);
 // One line for status bars: the caption and the span as the window shows them, followed by the
 // look unless it is the plain one, e.g. "残り時間 00:04:12 red".
 std::string StatusLine(const std::string& caption, const std::string& span, TStatusStyle look);
-
-// The whole seconds of a span, cut toward zero as the display cuts them.
-std::int64_t SpanSeconds(TDateTime span);
 
 // A moment as ISO 8601 local date and time to the second, e.g. "2026-12-15T14:30:00".
 std::string IsoText(TDateTime moment);

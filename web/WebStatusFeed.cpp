@@ -14,10 +14,6 @@
 
 namespace {
 
-qint64 SecondsOf(TDateTime span) {
-    return std::llround(span * 86400.0);
-}
-
 QString StyleName(TStatusStyle style) {
     switch (style) {
         case ssWaiting:
@@ -181,9 +177,9 @@ QJsonObject TWebStatusFeed::SpanFields() const {
     const TPeriodClock& clock = model_.Clock();
     const TSpanMotion motion = MotionOf(clock);
     return {{QStringLiteral("anchorMs"), qint64{UnixMilliseconds(clock.NowTime())}},
-            {QStringLiteral("elapsedSeconds"), SecondsOf(clock.Elapsed())},
+            {QStringLiteral("elapsedSeconds"), qint64{WholeSeconds(clock.Elapsed())}},
             {QStringLiteral("elapsedStep"), motion.elapsedStep},
-            {QStringLiteral("remainingSeconds"), SecondsOf(clock.Remaining())},
+            {QStringLiteral("remainingSeconds"), qint64{WholeSeconds(clock.Remaining())}},
             {QStringLiteral("remainingStep"), motion.remainingStep}};
 }
 
