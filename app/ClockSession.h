@@ -16,6 +16,7 @@
 #include "model/ExamBoard.h"
 #include "model/PresenterMessage.h"
 #include "model/ProgrammeRunner.h"
+#include "model/RoomStateBuilder.h"
 #include "model/SettingsStore.h"
 #include "programme/ProgrammePresence.h"
 #include "web/WebService.h"
@@ -50,12 +51,14 @@ public:
 
 private:
     void WatchTimeSync();
+    void WatchWebServer();
 
     TSettingsStore store_;
     TClockModel model_;
     TProgrammeRunner programme_;
     TExamBoard exam_;
     TPresenterMessage message_;
+    TRoomStateBuilder room_;
     TCueSounds cues_;
     TMainForm window_;
     TAudiencePresence audience_;
