@@ -24,9 +24,7 @@ std::string AlertStateName(TAlertState state) {
     return "reset";
 }
 
-namespace {
-
-const char* LookName(TStatusStyle look) {
+std::string LookName(TStatusStyle look) {
     switch (look) {
         case ssWaiting:
             return "waiting";
@@ -41,8 +39,6 @@ const char* LookName(TStatusStyle look) {
     }
     return "";
 }
-
-}  // namespace
 
 std::string StatusLine(const std::string& caption, const std::string& span, TStatusStyle look) {
     std::string line = caption + " " + span;

@@ -7,23 +7,15 @@
 #include <utility>
 
 #include "core/SpanMotion.h"
+#include "core/StatusText.h"
 #include "model/RoomStateBuilder.h"
 
 namespace {
 
+// The plain look has a name of its own on the page.
 QString StyleName(TStatusStyle style) {
-    switch (style) {
-        case ssWaiting:
-            return QStringLiteral("waiting");
-        case ssYellow:
-            return QStringLiteral("yellow");
-        case ssRed:
-            return QStringLiteral("red");
-        case ssOvertime:
-            return QStringLiteral("overtime");
-        default:
-            return QStringLiteral("normal");
-    }
+    const std::string name = LookName(style);
+    return name.empty() ? QStringLiteral("normal") : QString::fromStdString(name);
 }
 
 QString ShownClock(const TRoomState::TShownClock& clock) {

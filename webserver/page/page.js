@@ -115,20 +115,6 @@
         return `${halfDay}${pad(hour)}:${pad(moment.getUTCMinutes())}:${pad(moment.getUTCSeconds())}`;
     }
 
-    // "25%" and "+15" as the room reads them.
-    function allowanceLabel(allowance) {
-        const text = String(allowance);
-        const percent = /^(\d+)%$/.exec(text);
-        if (percent) {
-            return `${percent[1]}%延長`;
-        }
-        const minutes = /^\+(\d+)$/.exec(text);
-        if (minutes) {
-            return `${minutes[1]}分延長`;
-        }
-        return text.endsWith("延長") ? text : `${text}延長`;
-    }
-
     function setText(element, text) {
         if (element.textContent !== text) {
             element.textContent = text;
@@ -346,7 +332,7 @@
             times.push(["終了", status.end]);
         }
         for (const finish of status.exam.finishes || []) {
-            times.push([allowanceLabel(finish.allowance), finish.finish || ""]);
+            times.push([finish.label || "", finish.finish || ""]);
         }
         return times;
     }
