@@ -8,6 +8,7 @@
 
 #include "core/SpanMotion.h"
 #include "core/StatusText.h"
+#include "core/TextFormats.h"
 #include "model/RoomStateBuilder.h"
 
 namespace {
@@ -167,6 +168,8 @@ QJsonObject TWebStatusFeed::Status() const {
     status.insert(QStringLiteral("endIso"), state.endIso);
     status.insert(QStringLiteral("start"), ShownClock(state.start));
     status.insert(QStringLiteral("twelveHour"), state.twelveHour);
+    status.insert(QStringLiteral("halfDays"), QJsonArray{QString::fromStdString(kMorningWord),
+                                                         QString::fromStdString(kAfternoonWord)});
     status.insert(QStringLiteral("utcOffsetMs"),
                   static_cast<qint64>(QDateTime::currentDateTime().offsetFromUtc()) * 1000);
     status.insert(QStringLiteral("stopped"), state.stopped);
