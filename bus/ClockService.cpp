@@ -20,12 +20,6 @@ bool SameMinute(const QVariant& announced, int offset) {
     return announced.toInt() / 60 == offset / 60;
 }
 
-// Whether another programme or item runs, rather than the same one moving on.
-bool SameItem(const TRoomState& before, const TRoomState& now) {
-    return before.itemIndex == now.itemIndex && before.itemCount == now.itemCount &&
-           before.itemTitle == now.itemTitle && before.nextTitle == now.nextTitle;
-}
-
 TProgrammeOptions Move(TProgrammeOptions::TStep step, int item = 0) {
     TProgrammeOptions options;
     options.step = step;
@@ -49,7 +43,7 @@ TClockService::TClockService(const TRoomStateBuilder& room, TClockRequests& requ
 // Another programme or item moves the offset at once; otherwise it only grows with an item
 // running over.
 void TClockService::Follow(const TRoomState& state) {
-    const bool sameItem = SameItem(state_, state);
+    const bool sameItem = state.programmeTurns == state_.programmeTurns;
     state_ = state;
     AnnounceChanges(sameItem);
 }

@@ -57,6 +57,9 @@ struct TRoomState {
     QString offsetText;
     // "2/5 基調講演" while an item runs.
     QString itemStatus;
+    // How many times a programme was loaded, edited or put away, or another item ran: the
+    // offset then moves at once rather than as an item runs over.
+    int programmeTurns = 0;
 
     bool examShown = false;
     QString centre;

@@ -45,10 +45,10 @@ void TRoomStateBuilder::Connect() {
     }
     connect(&model_, &TClockModel::styleChanged, this, &TRoomStateBuilder::Rebuild);
     connect(&model_, &TClockModel::cueGiven, this, &TRoomStateBuilder::MarkCue);
-    for (auto changed : {&TProgrammeRunner::programmeChanged, &TProgrammeRunner::runningChanged,
-                         &TProgrammeRunner::offsetChanged}) {
-        connect(&programme_, changed, this, &TRoomStateBuilder::Rebuild);
+    for (auto turned : {&TProgrammeRunner::programmeChanged, &TProgrammeRunner::runningChanged}) {
+        connect(&programme_, turned, this, &TRoomStateBuilder::MarkProgrammeTurn);
     }
+    connect(&programme_, &TProgrammeRunner::offsetChanged, this, &TRoomStateBuilder::Rebuild);
     for (auto changed : {&TExamBoard::detailsChanged, &TExamBoard::finishesChanged,
                          &TExamBoard::stoppedChanged, &TExamBoard::syncChanged}) {
         connect(&exam_, changed, this, &TRoomStateBuilder::Rebuild);
@@ -61,6 +61,11 @@ void TRoomStateBuilder::MarkCue(TAlertCue cue) {
         ++ends_;
         Rebuild();
     }
+}
+
+void TRoomStateBuilder::MarkProgrammeTurn() {
+    ++programmeTurns_;
+    Rebuild();
 }
 
 // A tick changes several things one after another: the room is told once they are all done.
@@ -126,6 +131,7 @@ void TRoomStateBuilder::TakeProgramme(TRoomState& state) const {
     state.offsetSeconds = programme_.OffsetSeconds();
     state.offsetText = programme_.OffsetText();
     state.itemStatus = programme_.StatusText();
+    state.programmeTurns = programmeTurns_;
 }
 
 void TRoomStateBuilder::TakeExam(TRoomState& state) const {

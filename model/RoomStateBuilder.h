@@ -33,6 +33,7 @@ private:
     void Connect();
     void Rebuild();
     void MarkCue(TAlertCue cue);
+    void MarkProgrammeTurn();
     TRoomState Built() const;
     void TakeClock(TRoomState& state) const;
     void TakeProgramme(TRoomState& state) const;
@@ -44,6 +45,7 @@ private:
     const TPresenterMessage& message_;
     QString webServer_ = QStringLiteral("off");
     int ends_ = 0;
+    int programmeTurns_ = 0;
     bool ticking_ = false;
     TRoomState state_;
 };

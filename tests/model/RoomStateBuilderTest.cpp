@@ -93,6 +93,10 @@ private slots:
         QCOMPARE(f.parts.room.State().itemTitle, QStringLiteral("基調講演"));
         QCOMPARE(f.parts.room.State().nextTitle, QStringLiteral("質疑応答"));
         QCOMPARE(f.parts.room.State().itemStatus, QStringLiteral("1/2 基調講演"));
+        // An edit turns the programme though the room may see the same.
+        const int turns = f.parts.room.State().programmeTurns;
+        f.parts.programme.Edit(f.parts.programme.Programme());
+        QCOMPARE(f.parts.room.State().programmeTurns, turns + 1);
 
         f.changes.clear();
         QVERIFY(f.parts.message.Show(QStringLiteral("まとめてください"), true).ok);
