@@ -26,6 +26,10 @@ TRoomStateBuilder::TRoomStateBuilder(const TClockModel& model, const TProgrammeR
     Connect();
 }
 
+TDateTime TRoomStateBuilder::ClockTime() const {
+    return model_.Time().LocalNow();
+}
+
 void TRoomStateBuilder::SetWebServer(const QString& state) {
     webServer_ = state;
     Rebuild();
@@ -90,7 +94,7 @@ TRoomState TRoomStateBuilder::Built() const {
     state.messageFlashing = message_.Flashing();
     state.webServer = webServer_;
     state.ends = ends_;
-    state.takenAt = model_.Time().LocalNow();
+    state.takenAt = ClockTime();
     return state;
 }
 

@@ -23,6 +23,8 @@ public:
                       QObject* parent = nullptr);
 
     const TRoomState& State() const { return state_; }
+    // The clock's own time now, as each value is stamped with when it is taken.
+    TDateTime ClockTime() const;
     // "off", "listening" or "refused": the web server's state, kept above this layer.
     void SetWebServer(const QString& state);
 

@@ -117,7 +117,7 @@ void TWebStatusFeed::PublishNow() {
         return;
     }
     published_ = status;
-    status.insert(QStringLiteral("clockMs"), qint64{UnixMilliseconds(room_.State().takenAt)});
+    status.insert(QStringLiteral("clockMs"), qint64{UnixMilliseconds(room_.ClockTime())});
     publish_(QJsonDocument(status).toJson(QJsonDocument::Compact));
 }
 
