@@ -44,6 +44,7 @@ public:
     TClockRequests& Requests() { return requests_; }
     TWebService& Web() { return web_; }
     const TWebStatusFeed& WebFeed() const { return webFeed_; }
+    const TRoomStateBuilder& Room() const { return room_; }
     // Makes the object to export on the session bus, with the clock's interface on it, taking
     // the clock as it now stands for what other programs know of it; call once the start's own
     // options are applied. None where no session bus is expected, so that none is touched.
