@@ -9,19 +9,17 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
       model_(time, store_, tickIntervalMs),
       programme_(model_, store_),
       exam_(model_, store_),
+      room_(model_, programme_, exam_, message_),
       cues_(model_, store_.Sounds()),
       window_(model_, store_, std::move(trayAvailable)),
-      audience_(model_, store_.Audience(), &window_, flashStepMs),
+      audience_(room_, store_.Audience(), &window_, flashStepMs),
       programmeWindow_(programme_, &window_),
       examWindow_(exam_, &window_),
       messageWindow_(message_, &window_),
-      webFeed_(model_, programme_, exam_, message_, store_.Audience().EndFlash),
+      webFeed_(room_, store_.Audience().EndFlash),
       web_(time, store_.Path(), webFeed_, requests_),
       webLinkWindow_(web_, &window_),
       requests_(model_, programme_, exam_, message_, window_, audience_, web_) {
-    audience_.Follow(programme_);
-    audience_.FollowExam(exam_);
-    audience_.FollowMessage(message_);
     QObject::connect(&window_, &TMainForm::audienceToggled, &audience_, &TAudiencePresence::Toggle);
     // Closing the window closes the display first, so that its screen is saved with the rest.
     QObject::connect(&window_, &TMainForm::closing, &audience_, &TAudiencePresence::Close);
@@ -31,6 +29,23 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
     programme_.Restore();
     exam_.Restore();
     WatchTimeSync();
+    WatchWebServer();
+}
+
+void TClockSession::WatchWebServer() {
+    QObject::connect(&web_, &TWebSwitch::changed, &room_, [this] {
+        switch (web_.State()) {
+            case TWebSwitch::TState::Off:
+                room_.SetWebServer(QStringLiteral("off"));
+                break;
+            case TWebSwitch::TState::Listening:
+                room_.SetWebServer(QStringLiteral("listening"));
+                break;
+            case TWebSwitch::TState::Refused:
+                room_.SetWebServer(QStringLiteral("refused"));
+                break;
+        }
+    });
 }
 
 // The system is asked at start and told of changes; its service does not announce this one, so
@@ -48,7 +63,7 @@ void TClockSession::WatchTimeSync() {
 
 TClockService* TClockSession::StartService() {
     if (!service_ && SessionBusExpected()) {
-        service_ = std::make_unique<TClockService>(model_, programme_, exam_, message_, requests_);
+        service_ = std::make_unique<TClockService>(room_, requests_);
     }
     return service_.get();
 }

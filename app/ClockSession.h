@@ -16,6 +16,7 @@
 #include "model/ExamBoard.h"
 #include "model/PresenterMessage.h"
 #include "model/ProgrammeRunner.h"
+#include "model/RoomStateBuilder.h"
 #include "model/SettingsStore.h"
 #include "programme/ProgrammePresence.h"
 #include "web/WebService.h"
@@ -42,6 +43,8 @@ public:
     TAudiencePresence& Audience() { return audience_; }
     TClockRequests& Requests() { return requests_; }
     TWebService& Web() { return web_; }
+    const TWebStatusFeed& WebFeed() const { return webFeed_; }
+    const TRoomStateBuilder& Room() const { return room_; }
     // Makes the object to export on the session bus, with the clock's interface on it, taking
     // the clock as it now stands for what other programs know of it; call once the start's own
     // options are applied. None where no session bus is expected, so that none is touched.
@@ -49,12 +52,14 @@ public:
 
 private:
     void WatchTimeSync();
+    void WatchWebServer();
 
     TSettingsStore store_;
     TClockModel model_;
     TProgrammeRunner programme_;
     TExamBoard exam_;
     TPresenterMessage message_;
+    TRoomStateBuilder room_;
     TCueSounds cues_;
     TMainForm window_;
     TAudiencePresence audience_;

@@ -3,14 +3,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <utility>
 
 #include "audience/AudienceDisplay.h"
 #include "desktop/AudienceScreen.h"
 #include "desktop/ScreenSaverInhibitor.h"
-#include "model/ClockModel.h"
-#include "model/ExamBoard.h"
-#include "model/PresenterMessage.h"
-#include "model/ProgrammeRunner.h"
+#include "model/RoomStateBuilder.h"
 #include "widgets/StatusLook.h"
 
 namespace {
@@ -32,30 +30,30 @@ QStringList ScreenNames() {
     return names;
 }
 
+bool SameProgramme(const TRoomState& a, const TRoomState& b) {
+    return a.itemIndex == b.itemIndex && a.itemTitle == b.itemTitle && a.nextTitle == b.nextTitle &&
+           a.offsetSeconds == b.offsetSeconds && a.offsetText == b.offsetText;
+}
+
+bool SameExam(const TRoomState& a, const TRoomState& b) {
+    return a.examShown == b.examShown && a.centre == b.centre && a.subject == b.subject &&
+           a.paper == b.paper && a.finishes == b.finishes;
+}
+
 }  // namespace
 
-TAudiencePresence::TAudiencePresence(const TClockModel& model, TAudienceSettings& settings,
+TAudiencePresence::TAudiencePresence(const TRoomStateBuilder& room, TAudienceSettings& settings,
                                      QWidget* mainWindow, int flashStepMs, int messageFlashStepMs,
                                      QObject* parent)
     : QObject(parent),
-      model_(model),
+      room_(room),
       settings_(settings),
       mainWindow_(mainWindow),
       flashStepMs_(flashStepMs),
       messageFlashStepMs_(messageFlashStepMs),
-      inhibitor_(new TScreenSaverInhibitor(this)) {
-    connect(&model_, &TClockModel::viewModeChanged, this, &TAudiencePresence::ShowAll);
-    connect(&model_, &TClockModel::spanChanged, this, [this] {
-        if (display_) {
-            display_->ShowSpan(model_.Span());
-        }
-    });
-    connect(&model_, &TClockModel::endChanged, this, &TAudiencePresence::ShowEnd);
-    connect(&model_, &TClockModel::layoutChanged, this, &TAudiencePresence::ShowEnd);
-    connect(&model_, &TClockModel::startChanged, this, &TAudiencePresence::ShowStart);
-    connect(&model_, &TClockModel::currentChanged, this, &TAudiencePresence::ShowCurrent);
-    connect(&model_, &TClockModel::styleChanged, this, &TAudiencePresence::ShowLook);
-    connect(&model_, &TClockModel::cueGiven, this, &TAudiencePresence::MarkCue);
+      inhibitor_(new TScreenSaverInhibitor(this)),
+      shown_(room.State()) {
+    connect(&room_, &TRoomStateBuilder::changed, this, &TAudiencePresence::Follow);
 }
 
 // A display closed here is deleted at once: the event loop may not run again to do it.
@@ -63,29 +61,6 @@ TAudiencePresence::~TAudiencePresence() {
     const QPointer<TAudienceDisplay> display = display_;
     Close();
     delete display;
-}
-
-void TAudiencePresence::Follow(const TProgrammeRunner& programme) {
-    programme_ = &programme;
-    for (auto changed : {&TProgrammeRunner::programmeChanged, &TProgrammeRunner::runningChanged,
-                         &TProgrammeRunner::offsetChanged}) {
-        connect(programme_, changed, this, &TAudiencePresence::ShowProgramme);
-    }
-}
-
-void TAudiencePresence::FollowExam(const TExamBoard& exam) {
-    exam_ = &exam;
-    connect(exam_, &TExamBoard::detailsChanged, this, &TAudiencePresence::ShowExam);
-    connect(exam_, &TExamBoard::finishesChanged, this, &TAudiencePresence::ShowExam);
-    connect(exam_, &TExamBoard::stoppedChanged, this, &TAudiencePresence::ShowStopped);
-    connect(exam_, &TExamBoard::syncChanged, this, &TAudiencePresence::ShowSync);
-    ShowAll();
-}
-
-void TAudiencePresence::FollowMessage(const TPresenterMessage& message) {
-    message_ = &message;
-    connect(message_, &TPresenterMessage::changed, this, &TAudiencePresence::ShowMessage);
-    ShowMessage();
 }
 
 void TAudiencePresence::Toggle() {
@@ -134,99 +109,99 @@ void TAudiencePresence::Closed() {
     display_ = nullptr;
 }
 
-void TAudiencePresence::ShowAll() {
+// Only what changed is shown anew; the end moment flashes the display, where the settings
+// let it.
+void TAudiencePresence::Follow(const TRoomState& state) {
+    const TRoomState before = std::exchange(shown_, state);
     if (!display_) {
         return;
     }
-    display_->ShowCaption(model_.Caption());
-    display_->ShowSpan(model_.Span());
+    if (state.caption != before.caption) {
+        display_->ShowCaption(state.caption);
+    }
+    if (state.span != before.span) {
+        display_->ShowSpan(state.span);
+    }
+    if (state.end != before.end || state.endPanel != before.endPanel) {
+        ShowEnd();
+    }
+    if (state.start != before.start) {
+        ShowStart();
+    }
+    if (state.current != before.current) {
+        ShowCurrent();
+    }
+    if (state.look != before.look) {
+        ShowLook();
+    }
+    if (!SameProgramme(state, before)) {
+        ShowProgramme();
+    }
+    if (!SameExam(state, before)) {
+        ShowExam();
+    }
+    if (state.stopped != before.stopped) {
+        display_->ShowStopped(state.stopped);
+    }
+    if (state.sync != before.sync) {
+        display_->ShowSyncNotice(state.sync == TExamBoard::TSync::No);
+    }
+    if (state.message != before.message || state.messageFlashing != before.messageFlashing) {
+        display_->ShowMessage(state.message, state.messageFlashing);
+    }
+    if (state.ends > before.ends && settings_.EndFlash) {
+        display_->Flash();
+    }
+}
+
+void TAudiencePresence::ShowAll() {
+    display_->ShowCaption(shown_.caption);
+    display_->ShowSpan(shown_.span);
     ShowEnd();
     ShowStart();
     ShowCurrent();
     ShowLook();
     ShowProgramme();
     ShowExam();
-    ShowStopped();
-    ShowSync();
-    ShowMessage();
+    display_->ShowStopped(shown_.stopped);
+    display_->ShowSyncNotice(shown_.sync == TExamBoard::TSync::No);
+    display_->ShowMessage(shown_.message, shown_.messageFlashing);
 }
 
 void TAudiencePresence::ShowEnd() {
-    if (display_) {
-        const TClockModel::TShownClock& end = model_.EndClock();
-        display_->ShowEnd(end.halfDay, end.clock, model_.Layout().end);
-    }
+    display_->ShowEnd(shown_.end.halfDay, shown_.end.clock, shown_.endPanel);
 }
 
 void TAudiencePresence::ShowStart() {
-    if (display_) {
-        const TClockModel::TShownClock& start = model_.StartClock();
-        display_->ShowStart(start.halfDay, start.clock);
-    }
+    display_->ShowStart(shown_.start.halfDay, shown_.start.clock);
 }
 
 void TAudiencePresence::ShowCurrent() {
-    if (display_) {
-        const TClockModel::TShownClock& current = model_.CurrentClock();
-        display_->ShowCurrent(current.halfDay, current.clock);
-    }
+    display_->ShowCurrent(shown_.current.halfDay, shown_.current.clock);
 }
 
 void TAudiencePresence::ShowLook() {
-    if (display_) {
-        display_->ApplyLook(LookOf(model_.Style()));
-    }
+    display_->ApplyLook(LookOf(shown_.look));
 }
 
 // The offset is said only while the programme is not on time, and only once an item runs.
 void TAudiencePresence::ShowProgramme() {
-    if (!display_ || programme_ == nullptr) {
-        return;
-    }
-    if (programme_->RunningIndex() < 0) {
+    if (shown_.itemIndex < 0) {
         display_->ShowProgramme({}, {}, {});
         return;
     }
-    const QString offset = programme_->OffsetSeconds() == 0 ? QString() : programme_->OffsetText();
-    display_->ShowProgramme(programme_->RunningTitle(), programme_->NextTitle(), offset);
+    const QString offset = shown_.offsetSeconds == 0 ? QString() : shown_.offsetText;
+    display_->ShowProgramme(shown_.itemTitle, shown_.nextTitle, offset);
 }
 
 void TAudiencePresence::ShowExam() {
-    if (!display_ || exam_ == nullptr) {
-        return;
-    }
-    if (!exam_->HasDetails()) {
+    if (!shown_.examShown) {
         display_->HideExam();
         return;
     }
-    TExamDetails details{exam_->Centre(), exam_->Subject(), exam_->Paper(), {}};
-    for (const TExamBoard::TFinish& finish : exam_->Finishes()) {
+    TExamDetails details{shown_.centre, shown_.subject, shown_.paper, {}};
+    for (const TExamBoard::TFinish& finish : shown_.finishes) {
         details.allowances.append({finish.label, finish.clock});
     }
     display_->ShowExam(details);
-}
-
-void TAudiencePresence::ShowStopped() {
-    if (display_ && exam_ != nullptr) {
-        display_->ShowStopped(exam_->Stopped());
-    }
-}
-
-void TAudiencePresence::ShowSync() {
-    if (display_ && exam_ != nullptr) {
-        display_->ShowSyncNotice(exam_->Sync() == TExamBoard::TSync::No);
-    }
-}
-
-void TAudiencePresence::ShowMessage() {
-    if (display_ && message_ != nullptr) {
-        display_->ShowMessage(message_->Text(), message_->Flashing());
-    }
-}
-
-// The end moment flashes the display, where it is up and the settings let it.
-void TAudiencePresence::MarkCue(TAlertCue cue) {
-    if (cue == TAlertCue::End && display_ && settings_.EndFlash) {
-        display_->Flash();
-    }
 }

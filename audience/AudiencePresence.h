@@ -5,39 +5,28 @@
 #include <QString>
 
 #include "audience/AudienceDisplay.h"
-#include "core/AlertCue.h"
 #include "core/AudienceSettings.h"
+#include "model/RoomState.h"
 
 class QWidget;
-class TClockModel;
-class TExamBoard;
-class TPresenterMessage;
-class TProgrammeRunner;
+class TRoomStateBuilder;
 class TScreenSaverInhibitor;
 
 // The audience display as the program sees it: opened and closed on request, showing what the
-// clock model holds, placed on the room's screen, and keeping that screen awake while it is up.
+// room sees (the span and its moments, the programme's items, the examination, the stop, the
+// clock's trust and the message), placed on the room's screen, and keeping that screen awake
+// while it is up.
 class TAudiencePresence : public QObject {
     Q_OBJECT
 
 public:
-    // The model and the settings outlive the presence; the main window is the one whose screen
-    // the display avoids.
-    TAudiencePresence(const TClockModel& model, TAudienceSettings& settings, QWidget* mainWindow,
-                      int flashStepMs = TAudienceDisplay::kFlashStepMs,
+    // The room's state and the settings outlive the presence; the main window is the one whose
+    // screen the display avoids.
+    TAudiencePresence(const TRoomStateBuilder& room, TAudienceSettings& settings,
+                      QWidget* mainWindow, int flashStepMs = TAudienceDisplay::kFlashStepMs,
                       int messageFlashStepMs = TAudienceDisplay::kMessageFlashStepMs,
                       QObject* parent = nullptr);
     ~TAudiencePresence() override;
-
-    // Shows the programme's running and next items while it runs; the runner outlives the
-    // presence.
-    void Follow(const TProgrammeRunner& programme);
-    // Shows the examination's layout while it has details, the stop, and the notice that the
-    // computer's clock is not synchronised; the board outlives the presence.
-    void FollowExam(const TExamBoard& exam);
-    // Shows the message to the presenter while there is one, flashing if asked; the message
-    // outlives the presence.
-    void FollowMessage(const TPresenterMessage& message);
 
     void Toggle();
     void Open();
@@ -46,6 +35,7 @@ public:
     TAudienceDisplay* Display() const;
 
 private:
+    void Follow(const TRoomState& state);
     void ShowAll();
     void ShowEnd();
     void ShowStart();
@@ -53,20 +43,15 @@ private:
     void ShowLook();
     void ShowProgramme();
     void ShowExam();
-    void ShowStopped();
-    void ShowSync();
-    void ShowMessage();
-    void MarkCue(TAlertCue cue);
     void Closed();
 
-    const TClockModel& model_;
+    const TRoomStateBuilder& room_;
     TAudienceSettings& settings_;
     QWidget* mainWindow_;
     int flashStepMs_;
     int messageFlashStepMs_;
     TScreenSaverInhibitor* inhibitor_;
     QPointer<TAudienceDisplay> display_;
-    const TProgrammeRunner* programme_ = nullptr;
-    const TExamBoard* exam_ = nullptr;
-    const TPresenterMessage* message_ = nullptr;
+    // What the display shows.
+    TRoomState shown_;
 };

@@ -5,16 +5,11 @@
 #include <QDBusMetaType>
 #include <QDir>
 #include <climits>
-#include <cmath>
 
 #include "bus/ClockAdaptor.h"
-#include "core/StatusText.h"
-#include "model/ClockModel.h"
 #include "model/ClockRequests.h"
 #include "model/CommandLine.h"
-#include "model/ExamBoard.h"
-#include "model/PresenterMessage.h"
-#include "model/ProgrammeRunner.h"
+#include "model/RoomStateBuilder.h"
 
 namespace {
 
@@ -23,11 +18,6 @@ const QString kOffset = QStringLiteral("OffsetSeconds");
 // Whether an offset moved only within the whole minute it was announced in.
 bool SameMinute(const QVariant& announced, int offset) {
     return announced.toInt() / 60 == offset / 60;
-}
-
-// Where the period's spans stand: a stopped clock's stand still from the stop.
-TDateTime PeriodMoment(const TPeriodClock& clock) {
-    return clock.Stopped() ? clock.StoppedSince() : clock.NowTime();
 }
 
 TProgrammeOptions Move(TProgrammeOptions::TStep step, int item = 0) {
@@ -39,103 +29,87 @@ TProgrammeOptions Move(TProgrammeOptions::TStep step, int item = 0) {
 
 }  // namespace
 
-TClockService::TClockService(const TClockModel& model, const TProgrammeRunner& programme,
-                             const TExamBoard& exam, const TPresenterMessage& message,
-                             TClockRequests& requests, QObject* parent)
-    : QObject(parent),
-      model_(model),
-      programme_(programme),
-      exam_(exam),
-      message_(message),
-      requests_(requests) {
+TClockService::TClockService(const TRoomStateBuilder& room, TClockRequests& requests,
+                             QObject* parent)
+    : QObject(parent), room_(room), requests_(requests), state_(room.State()) {
     qDBusRegisterMetaType<TNamedMoment>();
     qDBusRegisterMetaType<TNamedMoments>();
     new TClockAdaptor(this);
     announced_ = Announced();
     announcedFinishes_ = Finishes();
-    // Another programme or item moves the offset at once; otherwise it only grows with an item
-    // running over.
-    const auto announceAll = [this] { AnnounceChanges(false); };
-    const auto announceByMinute = [this] { AnnounceChanges(true); };
-    connect(&model_, &TClockModel::periodChanged, this, announceByMinute);
-    connect(&programme_, &TProgrammeRunner::programmeChanged, this, announceAll);
-    connect(&programme_, &TProgrammeRunner::runningChanged, this, announceAll);
-    connect(&programme_, &TProgrammeRunner::offsetChanged, this, announceByMinute);
-    for (auto changed :
-         {&TExamBoard::finishesChanged, &TExamBoard::stoppedChanged, &TExamBoard::syncChanged}) {
-        connect(&exam_, changed, this, announceByMinute);
-    }
-    connect(&message_, &TPresenterMessage::changed, this, announceByMinute);
+    connect(&room_, &TRoomStateBuilder::changed, this, &TClockService::Follow);
+}
+
+// Another programme or item moves the offset at once; otherwise it only grows with an item
+// running over.
+void TClockService::Follow(const TRoomState& state) {
+    const bool sameItem = state.programmeTurns == state_.programmeTurns;
+    state_ = state;
+    AnnounceChanges(sameItem);
 }
 
 QString TClockService::State() const {
-    return model_.StateName();
+    return state_.stateName;
 }
 
 QString TClockService::EndTime() const {
-    return model_.EndIso();
+    return state_.endIso;
 }
 
 qlonglong TClockService::RemainingSeconds() const {
-    const TPeriodClock& clock = model_.Clock();
-    return clock.NoLimit() ? 0 : SpanSeconds(clock.EndTime() - PeriodMoment(clock));
+    return state_.toEndSeconds;
 }
 
-// Only the time not stopped counts.
 qlonglong TClockService::ElapsedSeconds() const {
-    const TPeriodClock& clock = model_.Clock();
-    const TDateTime moment = PeriodMoment(clock);
-    const TDateTime stood = moment >= clock.StartTime() ? clock.StoppedBefore() : 0;
-    return SpanSeconds(moment - clock.StartTime() - stood);
+    return state_.sinceStartSeconds;
 }
 
 int TClockService::ItemIndex() const {
-    return programme_.RunningIndex();
+    return state_.itemIndex;
 }
 
 uint TClockService::ItemCount() const {
-    return static_cast<uint>(programme_.Count());
+    return static_cast<uint>(state_.itemCount);
 }
 
 QString TClockService::ItemTitle() const {
-    return programme_.RunningTitle();
+    return state_.itemTitle;
 }
 
 QString TClockService::NextTitle() const {
-    return programme_.NextTitle();
+    return state_.nextTitle;
 }
 
 int TClockService::OffsetSeconds() const {
-    return programme_.OffsetSeconds();
+    return state_.offsetSeconds;
 }
 
 bool TClockService::Stopped() const {
-    return exam_.Stopped();
+    return state_.stopped;
 }
 
 uint TClockService::StoppedSeconds() const {
-    return static_cast<uint>(exam_.StoppedSeconds());
+    return static_cast<uint>(state_.stoppedSeconds);
 }
 
 TNamedMoments TClockService::Finishes() const {
     TNamedMoments finishes;
-    for (const TExamBoard::TFinish& finish : exam_.Finishes()) {
+    for (const TExamBoard::TFinish& finish : state_.finishes) {
         finishes.append({finish.allowance, finish.iso});
     }
     return finishes;
 }
 
 QString TClockService::ClockSynchronized() const {
-    return exam_.SyncName();
+    return state_.syncName;
 }
 
 uint TClockService::AnnouncedStoppedSeconds() const {
-    const TPeriodClock& clock = model_.Clock();
-    return static_cast<uint>(std::lround(clock.StoppedBefore() * 86400));
+    return static_cast<uint>(state_.stoppedBeforeSeconds);
 }
 
 QString TClockService::Message() const {
-    return message_.Text();
+    return state_.message;
 }
 
 void TClockService::Apply(const QStringList& arguments) {
@@ -216,8 +190,8 @@ void TClockService::CloseAudience() {
 }
 
 QString TClockService::Status() const {
-    const QString item = programme_.StatusText();
-    return item.isEmpty() ? model_.StatusLine() : model_.StatusLine() + QLatin1Char(' ') + item;
+    return state_.itemStatus.isEmpty() ? state_.statusLine
+                                       : state_.statusLine + QLatin1Char(' ') + state_.itemStatus;
 }
 
 void TClockService::LoadProgramme(const QString& file) {

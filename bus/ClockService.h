@@ -11,15 +11,14 @@
 #include "core/LaunchOptions.h"
 #include "core/ProgrammeOptions.h"
 
-class TClockModel;
+#include "model/RoomState.h"
+
 class TClockRequests;
-class TExamBoard;
-class TPresenterMessage;
-class TProgrammeRunner;
+class TRoomStateBuilder;
 
 // The clock's own interface on the session bus, behind the adaptor generated from its
 // description: commands that act as the user's would, and the state for other programs, read
-// from the clock model. Exported at the program's object path with the adaptor as its child.
+// from what the room sees. Exported at the program's object path with the adaptor as its child.
 class TClockService : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_PROPERTY(QString State READ State)
@@ -43,11 +42,9 @@ public:
     static constexpr const char* kRefused = "org.pavrelo.Pavrelo.Clock.Refused";
     static constexpr const char* kObjectPath = "/org/pavrelo/Pavrelo";
 
-    // The model, the programme, the examination board, the message and the requests outlive the
-    // service.
-    TClockService(const TClockModel& model, const TProgrammeRunner& programme,
-                  const TExamBoard& exam, const TPresenterMessage& message,
-                  TClockRequests& requests, QObject* parent = nullptr);
+    // The room's state and the requests outlive the service.
+    TClockService(const TRoomStateBuilder& room, TClockRequests& requests,
+                  QObject* parent = nullptr);
 
     QString State() const;
     QString EndTime() const;
@@ -99,15 +96,14 @@ private:
     // Every property other programs are told of, as it now stands.
     QVariantMap Announced() const;
     uint AnnouncedStoppedSeconds() const;
+    void Follow(const TRoomState& state);
     // Sends what changed since last told; the offset, unless asked for at once, only once it
     // moved to another whole minute.
     void AnnounceChanges(bool offsetByMinute);
 
-    const TClockModel& model_;
-    const TProgrammeRunner& programme_;
-    const TExamBoard& exam_;
-    const TPresenterMessage& message_;
+    const TRoomStateBuilder& room_;
     TClockRequests& requests_;
+    TRoomState state_;
     QVariantMap announced_;
     TNamedMoments announcedFinishes_;
 };

@@ -21,6 +21,10 @@ std::int64_t RoundToMilliseconds(TDateTime value) {
         std::nearbyint(value * static_cast<double>(kMillisecondsPerDay)));
 }
 
+std::int64_t WholeSeconds(TDateTime span) {
+    return RoundToMilliseconds(span) / 1000;
+}
+
 std::int64_t UnixMilliseconds(TDateTime value) {
     // 1970-01-01 is day 25569 of the calendar.
     constexpr std::int64_t kUnixEpochMs = 25569LL * 86400000;

@@ -24,6 +24,10 @@ constexpr TDateTime kSpanWrap = 4.0 + 4.0 / 24.0;
 // The value in whole milliseconds, rounded half to even as every decomposition does.
 std::int64_t RoundToMilliseconds(TDateTime value);
 
+// The whole seconds of a span, cut toward zero from its value to the millisecond: the second a
+// span display shows, and the one every view of the clock tells.
+std::int64_t WholeSeconds(TDateTime span);
+
 // Milliseconds since 1970-01-01 00:00 of the same calendar: the moment read as if local time
 // were UTC, as a web page shows it without a time zone of its own.
 std::int64_t UnixMilliseconds(TDateTime value);

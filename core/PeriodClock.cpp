@@ -14,10 +14,6 @@ TDateTime Later(TDateTime moment, int seconds) {
     return seconds == 0 ? moment : TruncateTime(moment + seconds / kSecondsPerDay, false);
 }
 
-int WholeSeconds(TDateTime span) {
-    return static_cast<int>(RoundToMilliseconds(span) / 1000);
-}
-
 }  // namespace
 
 TPeriodClock::TPeriodClock(const TTimeSource& time, TClockSettings& settings, TPeriodView& view)
@@ -173,7 +169,7 @@ bool TPeriodClock::Resume(std::string& refusal) {
 
 // A stop can only have begun once the period started: one recorded before is dropped.
 void TPeriodClock::RestoreStops(TDateTime stoppedBefore, std::optional<TDateTime> stopBegan) {
-    stoppedSeconds_ = std::max(0, WholeSeconds(stoppedBefore));
+    stoppedSeconds_ = std::max(0, static_cast<int>(WholeSeconds(stoppedBefore)));
     stopBegan_.reset();
     if (stopBegan && *stopBegan >= startTime_) {
         stopBegan_ = TruncateTime(*stopBegan, false);
@@ -191,7 +187,8 @@ TDateTime TPeriodClock::StoppedBefore() const {
 
 // Up to the current second; a wall clock set back before the stop counts none.
 int TPeriodClock::RunningStopSeconds() const {
-    return Stopped() ? std::max(0, WholeSeconds(CurrentTime(time_) - *stopBegan_)) : 0;
+    return Stopped() ? std::max(0, static_cast<int>(WholeSeconds(CurrentTime(time_) - *stopBegan_)))
+                     : 0;
 }
 
 void TPeriodClock::ClearStops() {

@@ -24,9 +24,7 @@ std::string AlertStateName(TAlertState state) {
     return "reset";
 }
 
-namespace {
-
-const char* LookName(TStatusStyle look) {
+std::string LookName(TStatusStyle look) {
     switch (look) {
         case ssWaiting:
             return "waiting";
@@ -42,8 +40,6 @@ const char* LookName(TStatusStyle look) {
     return "";
 }
 
-}  // namespace
-
 std::string StatusLine(const std::string& caption, const std::string& span, TStatusStyle look) {
     std::string line = caption + " " + span;
     const std::string name = LookName(look);
@@ -51,10 +47,6 @@ std::string StatusLine(const std::string& caption, const std::string& span, TSta
         line += " " + name;
     }
     return line;
-}
-
-std::int64_t SpanSeconds(TDateTime span) {
-    return RoundToMilliseconds(span) / 1000;
 }
 
 std::string IsoText(TDateTime moment) {

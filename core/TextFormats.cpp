@@ -11,13 +11,12 @@ struct TSpanParts {
     int second;
 };
 
-// Splits a span from its value rounded to the millisecond, so that the whole days and the
-// time of day always agree, even for a span a hair below a whole day.
-TSpanParts SplitSpan(std::int64_t ms) {
-    if (ms < 0) {
-        ms = 0;
+// Splits a span from its whole seconds, so that the whole days and the time of day always
+// agree, even for a span a hair below a whole day.
+TSpanParts SplitSpan(std::int64_t totalSeconds) {
+    if (totalSeconds < 0) {
+        totalSeconds = 0;
     }
-    const std::int64_t totalSeconds = ms / 1000;
     return {totalSeconds / 3600, static_cast<int>(totalSeconds / 3600 % 24),
             static_cast<int>(totalSeconds / 60 % 60), static_cast<int>(totalSeconds % 60)};
 }
@@ -41,8 +40,7 @@ TClockText FormatClock(TDateTime moment, bool twelveHour, bool withSeconds) {
 }
 
 std::string FormatSpan(TDateTime span) {
-    const std::int64_t wrap = RoundToMilliseconds(kSpanWrap);
-    const TSpanParts parts = SplitSpan(RoundToMilliseconds(span) % wrap);
+    const TSpanParts parts = SplitSpan(WholeSeconds(span) % WholeSeconds(kSpanWrap));
     return Format("%02d:%02d:%02d", static_cast<int>(parts.hours), parts.minute, parts.second);
 }
 
@@ -53,12 +51,12 @@ std::string LaunchText(TDateTime moment) {
 }
 
 std::string TrayHintText(const std::string& caption, TDateTime span, const std::string& sign) {
-    const TSpanParts parts = SplitSpan(RoundToMilliseconds(span));
+    const TSpanParts parts = SplitSpan(WholeSeconds(span));
     return "Pavrelo\n" + caption + ": " + sign + Format("%02d:%02d", parts.hourOfDay, parts.minute);
 }
 
 std::string BalloonText(TDateTime remaining) {
-    const TSpanParts parts = SplitSpan(RoundToMilliseconds(remaining));
+    const TSpanParts parts = SplitSpan(WholeSeconds(remaining));
     int minutes = parts.minute;
     if (parts.hourOfDay != 0) {
         minutes = 60;

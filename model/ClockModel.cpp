@@ -50,6 +50,7 @@ void TClockModel::Stop() {
 void TClockModel::Tick() {
     emit aboutToTick();
     clock_->Tick();
+    emit ticked();
     if (!ended_) {
         ticks_->ScheduleNext();
     }

@@ -119,6 +119,8 @@ public:
 signals:
     // Each tick, before the clock moves on: what starts by itself at this moment starts now.
     void aboutToTick();
+    // Each tick, once the clock has moved on and shown all it changed.
+    void ticked();
     void layoutChanged();
     void startChanged();
     void endChanged();

@@ -2,7 +2,6 @@
 
 #include <QLoggingCategory>
 #include <QScopedValueRollback>
-#include <cmath>
 
 #include "core/ClockRules.h"
 #include "core/SettingsFile.h"
@@ -16,10 +15,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcExam, "pavrelo.exam")
 
 constexpr TDateTime kSecond = 1.0 / 86400;
-
-int WholeSeconds(TDateTime span) {
-    return static_cast<int>(std::lround(span / kSecond));
-}
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
@@ -98,7 +93,7 @@ bool TExamBoard::Stopped() const {
 }
 
 int TExamBoard::StoppedSeconds() const {
-    return WholeSeconds(model_.Clock().StoppedTotal());
+    return static_cast<int>(WholeSeconds(model_.Clock().StoppedTotal()));
 }
 
 QString TExamBoard::SyncName() const {
@@ -209,7 +204,7 @@ void TExamBoard::NoteStops() {
     const TPeriodClock& clock = model_.Clock();
     TExamRecord changed = record_;
     changed.stopBegan = clock.Stopped() ? std::optional(clock.StoppedSince()) : std::nullopt;
-    changed.stoppedSeconds = WholeSeconds(clock.StoppedBefore());
+    changed.stoppedSeconds = static_cast<int>(WholeSeconds(clock.StoppedBefore()));
     const bool stops = changed.stopBegan || changed.stoppedSeconds > 0;
     changed.periodStart = stops ? std::optional(clock.StartTime()) : std::nullopt;
     if (changed == record_) {

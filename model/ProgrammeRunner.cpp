@@ -1,7 +1,6 @@
 #include "model/ProgrammeRunner.h"
 
 #include <QLoggingCategory>
-#include <cmath>
 
 #include "core/ProgrammeCsv.h"
 #include "core/ProgrammeText.h"
@@ -219,7 +218,7 @@ void TProgrammeRunner::BeforeTick() {
     // A stopped clock holds the programme; the time it stood moves the running item's end on.
     const TPeriodClock& clock = model_.Clock();
     run_.Hold(clock.Stopped());
-    run_.SetRunningDelay(static_cast<int>(std::lround(clock.StoppedBefore() * 86400)));
+    run_.SetRunningDelay(static_cast<int>(WholeSeconds(clock.StoppedBefore())));
     bool moved = false;
     while (const std::optional<TItemStartOrder> due = run_.Due()) {
         run_.Started(*due);

@@ -7,48 +7,74 @@
 #include <utility>
 
 #include "core/SpanMotion.h"
-#include "model/ClockModel.h"
-#include "model/ExamBoard.h"
-#include "model/PresenterMessage.h"
-#include "model/ProgrammeRunner.h"
+#include "core/StatusText.h"
+#include "core/TextFormats.h"
+#include "model/RoomStateBuilder.h"
 
 namespace {
 
-qint64 SecondsOf(TDateTime span) {
-    return std::llround(span * 86400.0);
-}
-
+// The plain look has a name of its own on the page.
 QString StyleName(TStatusStyle style) {
-    switch (style) {
-        case ssWaiting:
-            return QStringLiteral("waiting");
-        case ssYellow:
-            return QStringLiteral("yellow");
-        case ssRed:
-            return QStringLiteral("red");
-        case ssOvertime:
-            return QStringLiteral("overtime");
-        default:
-            return QStringLiteral("normal");
-    }
+    const std::string name = LookName(style);
+    return name.empty() ? QStringLiteral("normal") : QString::fromStdString(name);
 }
 
-QString ShownClock(const TClockModel::TShownClock& clock) {
+QString ShownClock(const TRoomState::TShownClock& clock) {
     return clock.halfDay.isEmpty() ? clock.clock : clock.halfDay + QLatin1Char(' ') + clock.clock;
+}
+
+QJsonObject SpanFields(const TRoomState& state) {
+    return {{QStringLiteral("anchorMs"), qint64{UnixMilliseconds(state.spansAt)}},
+            {QStringLiteral("elapsedSeconds"), state.elapsedSeconds},
+            {QStringLiteral("elapsedStep"), state.motion.elapsedStep},
+            {QStringLiteral("remainingSeconds"), state.remainingSeconds},
+            {QStringLiteral("remainingStep"), state.motion.remainingStep}};
+}
+
+// What a client cannot draw for itself from the spans' anchor and steps: the span's text too
+// runs on with them.
+QJsonObject WithoutSpans(QJsonObject status) {
+    for (const QString& key : SpanFields({}).keys()) {
+        status.remove(key);
+    }
+    status.remove(QStringLiteral("span"));
+    return status;
+}
+
+QJsonObject ProgrammeFields(const TRoomState& state) {
+    return {{QStringLiteral("index"), state.itemIndex + 1},
+            {QStringLiteral("count"), state.itemCount},
+            {QStringLiteral("title"), state.itemTitle},
+            {QStringLiteral("next"), state.nextTitle},
+            {QStringLiteral("offset"), state.offsetSeconds == 0 ? QString() : state.offsetText},
+            {QStringLiteral("offsetSeconds"), state.offsetSeconds}};
+}
+
+QJsonObject ExamFields(const TRoomState& state) {
+    QJsonArray finishes;
+    for (const TExamBoard::TFinish& finish : state.finishes) {
+        finishes.append(QJsonObject{{QStringLiteral("allowance"), finish.allowance},
+                                    {QStringLiteral("label"), finish.label},
+                                    {QStringLiteral("finish"), finish.clock},
+                                    {QStringLiteral("iso"), finish.iso}});
+    }
+    return {{QStringLiteral("centre"), state.centre},
+            {QStringLiteral("subject"), state.subject},
+            {QStringLiteral("paper"), state.paper},
+            {QStringLiteral("unsynchronised"), state.sync == TExamBoard::TSync::No},
+            {QStringLiteral("finishes"), finishes}};
 }
 
 }  // namespace
 
-TWebStatusFeed::TWebStatusFeed(const TClockModel& model, const TProgrammeRunner& programme,
-                               const TExamBoard& exam, const TPresenterMessage& message,
-                               bool endFlash)
-    : model_(model), programme_(programme), exam_(exam), message_(message), endFlash_(endFlash) {}
+TWebStatusFeed::TWebStatusFeed(const TRoomStateBuilder& room, bool endFlash)
+    : room_(room), endFlash_(endFlash) {}
 
 void TWebStatusFeed::Start(TPublish publish) {
     const bool started = static_cast<bool>(publish_);
     publish_ = std::move(publish);
     if (!started) {
-        Connect();
+        connect(&room_, &TRoomStateBuilder::changed, this, &TWebStatusFeed::Follow);
     }
     // A new server is told the state at once, whatever it was told before.
     published_ = {};
@@ -56,31 +82,17 @@ void TWebStatusFeed::Start(TPublish publish) {
 }
 
 void TWebStatusFeed::Stop() {
-    disconnect(&model_, nullptr, this, nullptr);
-    disconnect(&programme_, nullptr, this, nullptr);
-    disconnect(&exam_, nullptr, this, nullptr);
-    disconnect(&message_, nullptr, this, nullptr);
+    disconnect(&room_, nullptr, this, nullptr);
     publish_ = nullptr;
 }
 
-void TWebStatusFeed::Connect() {
-    for (auto changed :
-         {&TClockModel::viewModeChanged, &TClockModel::endChanged, &TClockModel::startChanged,
-          &TClockModel::layoutChanged, &TClockModel::periodChanged, &TClockModel::stoppedChanged}) {
-        connect(&model_, changed, this, &TWebStatusFeed::Publish);
+// The seconds running on are no change: a client draws them itself.
+void TWebStatusFeed::Follow(const TRoomState& state) {
+    if (WithoutSpans(Status()) != WithoutSpans(published_)) {
+        Publish();
+    } else {
+        CheckSeconds(state);
     }
-    connect(&model_, &TClockModel::styleChanged, this, &TWebStatusFeed::Publish);
-    connect(&model_, &TClockModel::spanChanged, this, &TWebStatusFeed::CheckSeconds);
-    connect(&model_, &TClockModel::cueGiven, this, &TWebStatusFeed::MarkCue);
-    for (auto changed : {&TProgrammeRunner::programmeChanged, &TProgrammeRunner::runningChanged,
-                         &TProgrammeRunner::offsetChanged}) {
-        connect(&programme_, changed, this, &TWebStatusFeed::Publish);
-    }
-    for (auto changed : {&TExamBoard::detailsChanged, &TExamBoard::finishesChanged,
-                         &TExamBoard::stoppedChanged, &TExamBoard::syncChanged}) {
-        connect(&exam_, changed, this, &TWebStatusFeed::Publish);
-    }
-    connect(&message_, &TPresenterMessage::changed, this, &TWebStatusFeed::Publish);
 }
 
 // A tick or a request changes several things one after another: the state is handed on once
@@ -105,14 +117,14 @@ void TWebStatusFeed::PublishNow() {
         return;
     }
     published_ = status;
-    status.insert(QStringLiteral("clockMs"), qint64{UnixMilliseconds(model_.Time().LocalNow())});
+    status.insert(QStringLiteral("clockMs"), qint64{UnixMilliseconds(room_.ClockTime())});
     publish_(QJsonDocument(status).toJson(QJsonDocument::Compact));
 }
 
 // Each second the spans are where the last state handed on says they would be, or the state is
 // handed on again.
-void TWebStatusFeed::CheckSeconds() {
-    const QJsonObject now = SpanFields();
+void TWebStatusFeed::CheckSeconds(const TRoomState& state) {
+    const QJsonObject now = SpanFields(state);
     if (WallClockJumped(now.value(QStringLiteral("anchorMs")).toInteger())) {
         Publish();
         return;
@@ -143,71 +155,32 @@ bool TWebStatusFeed::WallClockJumped(qint64 clockMs) {
     return std::abs(moved - steady) > kJumpMs;
 }
 
-void TWebStatusFeed::MarkCue(TAlertCue cue) {
-    if (cue == TAlertCue::End && endFlash_) {
-        ++flashes_;
-        Publish();
-    }
-}
-
 QJsonObject TWebStatusFeed::Status() const {
-    QJsonObject status = SpanFields();
-    status.insert(QStringLiteral("state"), model_.StateName());
-    status.insert(QStringLiteral("style"), StyleName(model_.Style()));
-    status.insert(QStringLiteral("caption"), model_.Caption());
-    status.insert(QStringLiteral("showsElapsed"), model_.ShowsElapsed());
-    status.insert(QStringLiteral("span"), model_.Span());
-    const bool endShown = model_.Layout().end && !model_.Clock().NoLimit();
-    status.insert(QStringLiteral("end"), endShown ? ShownClock(model_.EndClock()) : QString());
-    status.insert(QStringLiteral("endIso"), model_.EndIso());
-    status.insert(QStringLiteral("start"), ShownClock(model_.StartClock()));
-    status.insert(QStringLiteral("twelveHour"), model_.TwelveHour());
+    const TRoomState& state = room_.State();
+    QJsonObject status = SpanFields(state);
+    status.insert(QStringLiteral("state"), state.stateName);
+    status.insert(QStringLiteral("style"), StyleName(state.look));
+    status.insert(QStringLiteral("caption"), state.caption);
+    status.insert(QStringLiteral("showsElapsed"), state.showsElapsed);
+    status.insert(QStringLiteral("span"), state.span);
+    const bool endShown = state.endPanel && state.hasLimit;
+    status.insert(QStringLiteral("end"), endShown ? ShownClock(state.end) : QString());
+    status.insert(QStringLiteral("endIso"), state.endIso);
+    status.insert(QStringLiteral("start"), ShownClock(state.start));
+    status.insert(QStringLiteral("twelveHour"), state.twelveHour);
+    status.insert(QStringLiteral("halfDays"), QJsonArray{QString::fromStdString(kMorningWord),
+                                                         QString::fromStdString(kAfternoonWord)});
     status.insert(QStringLiteral("utcOffsetMs"),
                   static_cast<qint64>(QDateTime::currentDateTime().offsetFromUtc()) * 1000);
-    status.insert(QStringLiteral("stopped"), model_.Clock().Stopped());
+    status.insert(QStringLiteral("stopped"), state.stopped);
     status.insert(QStringLiteral("item"),
-                  programme_.RunningIndex() < 0 ? QJsonValue() : QJsonValue(ProgrammeFields()));
+                  state.itemIndex < 0 ? QJsonValue() : QJsonValue(ProgrammeFields(state)));
     status.insert(QStringLiteral("exam"),
-                  exam_.HasDetails() ? QJsonValue(ExamFields()) : QJsonValue());
-    const QJsonObject message{{QStringLiteral("text"), message_.Text()},
-                              {QStringLiteral("flash"), message_.Flashing()}};
+                  state.examShown ? QJsonValue(ExamFields(state)) : QJsonValue());
+    const QJsonObject message{{QStringLiteral("text"), state.message},
+                              {QStringLiteral("flash"), state.messageFlashing}};
     status.insert(QStringLiteral("message"),
-                  message_.Text().isEmpty() ? QJsonValue() : QJsonValue(message));
-    status.insert(QStringLiteral("flash"), flashes_);
+                  state.message.isEmpty() ? QJsonValue() : QJsonValue(message));
+    status.insert(QStringLiteral("flash"), endFlash_ ? state.ends : 0);
     return status;
-}
-
-QJsonObject TWebStatusFeed::SpanFields() const {
-    const TPeriodClock& clock = model_.Clock();
-    const TSpanMotion motion = MotionOf(clock);
-    return {{QStringLiteral("anchorMs"), qint64{UnixMilliseconds(clock.NowTime())}},
-            {QStringLiteral("elapsedSeconds"), SecondsOf(clock.Elapsed())},
-            {QStringLiteral("elapsedStep"), motion.elapsedStep},
-            {QStringLiteral("remainingSeconds"), SecondsOf(clock.Remaining())},
-            {QStringLiteral("remainingStep"), motion.remainingStep}};
-}
-
-QJsonObject TWebStatusFeed::ProgrammeFields() const {
-    return {{QStringLiteral("index"), programme_.RunningIndex() + 1},
-            {QStringLiteral("count"), programme_.Count()},
-            {QStringLiteral("title"), programme_.RunningTitle()},
-            {QStringLiteral("next"), programme_.NextTitle()},
-            {QStringLiteral("offset"),
-             programme_.OffsetSeconds() == 0 ? QString() : programme_.OffsetText()},
-            {QStringLiteral("offsetSeconds"), programme_.OffsetSeconds()}};
-}
-
-QJsonObject TWebStatusFeed::ExamFields() const {
-    QJsonArray finishes;
-    for (const TExamBoard::TFinish& finish : exam_.Finishes()) {
-        finishes.append(QJsonObject{{QStringLiteral("allowance"), finish.allowance},
-                                    {QStringLiteral("label"), finish.label},
-                                    {QStringLiteral("finish"), finish.clock},
-                                    {QStringLiteral("iso"), finish.iso}});
-    }
-    return {{QStringLiteral("centre"), exam_.Centre()},
-            {QStringLiteral("subject"), exam_.Subject()},
-            {QStringLiteral("paper"), exam_.Paper()},
-            {QStringLiteral("unsynchronised"), exam_.Sync() == TExamBoard::TSync::No},
-            {QStringLiteral("finishes"), finishes}};
 }

@@ -6,12 +6,8 @@
 #include <QObject>
 #include <functional>
 
-#include "core/AlertCue.h"
-
-class TClockModel;
-class TExamBoard;
-class TPresenterMessage;
-class TProgrammeRunner;
+class TRoomStateBuilder;
+struct TRoomState;
 
 // The clock's state as the web page and the HTTP API see it, as one JSON object, handed on at
 // every change other than the seconds running on: a client draws those itself from the spans'
@@ -23,9 +19,8 @@ class TWebStatusFeed : public QObject {
 public:
     using TPublish = std::function<void(const QByteArray& statusJson)>;
 
-    // Each outlives the feed. endFlash: whether the end flashes the room's display.
-    TWebStatusFeed(const TClockModel& model, const TProgrammeRunner& programme,
-                   const TExamBoard& exam, const TPresenterMessage& message, bool endFlash);
+    // The room's state outlives the feed. endFlash: whether the end flashes the room's display.
+    TWebStatusFeed(const TRoomStateBuilder& room, bool endFlash);
 
     // Hands the state on now and at every change until Stop.
     void Start(TPublish publish);
@@ -33,24 +28,16 @@ public:
     QJsonObject Status() const;
 
 private:
+    void Follow(const TRoomState& state);
     void Publish();
     void PublishNow();
-    void CheckSeconds();
+    void CheckSeconds(const TRoomState& state);
     bool WallClockJumped(qint64 clockMs);
-    void MarkCue(TAlertCue cue);
-    void Connect();
-    QJsonObject SpanFields() const;
-    QJsonObject ProgrammeFields() const;
-    QJsonObject ExamFields() const;
 
-    const TClockModel& model_;
-    const TProgrammeRunner& programme_;
-    const TExamBoard& exam_;
-    const TPresenterMessage& message_;
+    const TRoomStateBuilder& room_;
     const bool endFlash_;
     TPublish publish_;
     QJsonObject published_;
-    int flashes_ = 0;
     bool pending_ = false;
     QElapsedTimer sinceTick_;
     qint64 lastTickClockMs_ = 0;

@@ -2,8 +2,11 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QGuiApplication>
+#include <QJsonObject>
+#include <QLabel>
 #include <QScreen>
 #include <QtTest>
+#include <cstdlib>
 #include <memory>
 
 #include "app/ClockSession.h"
@@ -184,6 +187,63 @@ private slots:
 
     // The web server and all it links stay out of a clock that does not serve: every window
     // opened and every request taken, none of them is in the process.
+    // Every view of the room tells the same second as the window's span, on either side of a
+    // second's boundary, at the period's end and in overtime; the bus counts the remaining
+    // time below zero once it is over.
+    void everyViewTellsTheSameSecond_data() {
+        QTest::addColumn<TDateTime>("moment");
+        QTest::addColumn<bool>("showElapsed");
+        QTest::addColumn<qlonglong>("elapsed");
+        QTest::addColumn<qlonglong>("remaining");
+        QTest::addColumn<QString>("span");
+        QTest::newRow("justBeforeASecond")
+            << At(2013, 3, 1, 10, 49, 49, 999) << false << 2989LL << 611LL << "00:10:11";
+        QTest::newRow("justAfterIt")
+            << At(2013, 3, 1, 10, 49, 50, 1) << true << 2990LL << 610LL << "00:49:50";
+        QTest::newRow("justBeforeTheEnd")
+            << At(2013, 3, 1, 10, 59, 59, 999) << false << 3599LL << 1LL << "00:00:01";
+        QTest::newRow("atTheEnd") << At(2013, 3, 1, 11, 0, 0, 1) << true << 3600LL << 0LL
+                                  << "01:00:00";
+        QTest::newRow("inOvertime")
+            << At(2013, 3, 1, 11, 2, 3, 999) << false << 3723LL << -123LL << "00:02:03";
+    }
+
+    void everyViewTellsTheSameSecond() {
+        QFETCH(TDateTime, moment);
+        QFETCH(bool, showElapsed);
+        QFETCH(qlonglong, elapsed);
+        QFETCH(qlonglong, remaining);
+        QFETCH(QString, span);
+        Session s;
+        TLaunchOptions shown;
+        shown.showElapsed = showElapsed;
+        QVERIFY(s.session->Requests().Request(shown).ok);
+        s.session->Audience().Open();
+        // Second by second, as the clock goes, then to the moment itself.
+        constexpr TDateTime kSecond = 1.0 / 86400;
+        for (TDateTime t = kTen + kSecond; t < moment; t += kSecond) {
+            s.time.Set(t);
+            s.session->Model().Tick();
+        }
+        s.time.Set(moment);
+        s.session->Model().Tick();
+        s.ticks.Timer()->stop();
+
+        QCOMPARE(s.session->Model().Span(), span);
+        const auto* audienceSpan =
+            s.session->Audience().Display()->findChild<QLabel*>(QStringLiteral("span"));
+        QCOMPARE(audienceSpan->text(), span);
+        const QString status =
+            client_.Call(QStringLiteral("Status")).arguments().value(0).toString();
+        QVERIFY2(status.contains(QLatin1Char(' ') + span), qPrintable(status));
+        QCOMPARE(client_.Property(QStringLiteral("ElapsedSeconds")).toLongLong(), elapsed);
+        QCOMPARE(client_.Property(QStringLiteral("RemainingSeconds")).toLongLong(), remaining);
+        const QJsonObject web = s.session->WebFeed().Status();
+        QCOMPARE(web.value(QStringLiteral("span")).toString(), span);
+        QCOMPARE(web.value(QStringLiteral("elapsedSeconds")).toInteger(), elapsed);
+        QCOMPARE(web.value(QStringLiteral("remainingSeconds")).toInteger(), std::abs(remaining));
+    }
+
     void aClockWithoutTheServerLoadsNoneOfIt() {
         Session s;
         s.session->Audience().Open();

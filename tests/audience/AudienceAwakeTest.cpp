@@ -4,6 +4,7 @@
 #include "audience/AudiencePresence.h"
 #include "tests/desktop/FakeScreenSaver.h"
 #include "tests/support/ClockFixture.h"
+#include "tests/support/RoomFixture.h"
 
 // The audience display keeps the screen awake exactly while it is shown, through the screen
 // saver service on a private session bus.
@@ -15,9 +16,10 @@ private slots:
         FakeScreenSaver screenSaver;
         QVERIFY(screenSaver.Register());
         ClockFixture clock(At(2013, 3, 1, 10, 0, 0));
+        RoomParts parts(*clock.model, *clock.store);
         QWidget mainWindow;
         auto audience =
-            std::make_unique<TAudiencePresence>(*clock.model, clock.store->Audience(), &mainWindow);
+            std::make_unique<TAudiencePresence>(parts.room, clock.store->Audience(), &mainWindow);
 
         audience->Open();
         QTRY_COMPARE(screenSaver.Granted().size(), 1);

@@ -7,6 +7,7 @@
 #include "model/ClockModel.h"
 #include "model/ProgrammeRunner.h"
 #include "tests/support/ClockFixture.h"
+#include "tests/support/RoomFixture.h"
 #include "widgets/ClockLabel.h"
 
 namespace {
@@ -59,9 +60,12 @@ private:
 // 5 ms a step.
 struct AudienceFixture {
     explicit AudienceFixture(const QByteArray& settings)
-        : clock(kTen, settings), audience(*clock.model, clock.store->Audience(), &mainWindow, 5) {}
+        : clock(kTen, settings),
+          parts(*clock.model, *clock.store),
+          audience(parts.room, clock.store->Audience(), &mainWindow, 5) {}
 
     ClockFixture clock;
+    RoomParts parts;
     QWidget mainWindow;
     TAudiencePresence audience;
 };
@@ -263,8 +267,7 @@ private slots:
     // the programme is not on time; before and after, the display is as it always was.
     void programmeLinesFollowTheRunningItem() {
         AudienceFixture f(kWarned);
-        TProgrammeRunner programme(*f.clock.model, *f.clock.store);
-        f.audience.Follow(programme);
+        TProgrammeRunner& programme = f.parts.programme;
         f.audience.Open();
         TAudienceDisplay* display = f.audience.Display();
         const auto* title = display->findChild<QLabel*>(QStringLiteral("itemTitle"));

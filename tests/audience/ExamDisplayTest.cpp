@@ -9,6 +9,7 @@
 #include "model/ClockModel.h"
 #include "model/ExamBoard.h"
 #include "tests/support/ClockFixture.h"
+#include "tests/support/RoomFixture.h"
 #include "widgets/FormStyle.h"
 #include "widgets/StatusLook.h"
 
@@ -41,10 +42,8 @@ std::vector<TAllowance> Allowances(int count) {
 struct ExamFixture {
     explicit ExamFixture(const QByteArray& settings = kExamPeriod)
         : clock(kNine, settings),
-          exam(*clock.model, *clock.store),
-          audience(*clock.model, clock.store->Audience(), &mainWindow) {
-        audience.FollowExam(exam);
-    }
+          parts(*clock.model, *clock.store),
+          audience(parts.room, clock.store->Audience(), &mainWindow) {}
 
     TAudienceDisplay* Open() {
         audience.Open();
@@ -52,7 +51,8 @@ struct ExamFixture {
     }
 
     ClockFixture clock;
-    TExamBoard exam;
+    RoomParts parts;
+    TExamBoard& exam = parts.exam;
     QWidget mainWindow;
     TAudiencePresence audience;
 };

@@ -7,6 +7,7 @@
 #include "model/ExamBoard.h"
 #include "model/PresenterMessage.h"
 #include "tests/support/ClockFixture.h"
+#include "tests/support/RoomFixture.h"
 #include "widgets/FormStyle.h"
 #include "widgets/StatusLook.h"
 
@@ -25,12 +26,9 @@ constexpr qreal kReadableShare = 0.03;
 struct MessageFixture {
     MessageFixture()
         : clock(kNine, kHour),
-          exam(*clock.model, *clock.store),
-          audience(*clock.model, clock.store->Audience(), &mainWindow,
-                   TAudienceDisplay::kFlashStepMs, 5) {
-        audience.FollowExam(exam);
-        audience.FollowMessage(message);
-    }
+          parts(*clock.model, *clock.store),
+          audience(parts.room, clock.store->Audience(), &mainWindow, TAudienceDisplay::kFlashStepMs,
+                   5) {}
 
     TAudienceDisplay* Open() {
         audience.Open();
@@ -38,8 +36,9 @@ struct MessageFixture {
     }
 
     ClockFixture clock;
-    TExamBoard exam;
-    TPresenterMessage message;
+    RoomParts parts;
+    TExamBoard& exam = parts.exam;
+    TPresenterMessage& message = parts.message;
     QWidget mainWindow;
     TAudiencePresence audience;
 };

@@ -11,6 +11,7 @@
 #include "model/ProgrammeRunner.h"
 #include "tests/support/ClockBusClient.h"
 #include "tests/support/ClockFixture.h"
+#include "tests/support/RoomFixture.h"
 
 namespace {
 
@@ -99,10 +100,9 @@ private:
     struct TRunningClock {
         explicit TRunningClock(const QByteArray& settings = kWarned)
             : clock(kTen, settings),
-              programme(*clock.model, *clock.store),
-              exam(*clock.model, *clock.store),
+              parts(*clock.model, *clock.store),
               requests(*clock.model, programme, exam, message),
-              service(*clock.model, programme, exam, message, requests) {
+              service(parts.room, requests) {
             QDBusConnection bus = QDBusConnection::sessionBus();
             QVERIFY(bus.registerObject(kClockPath, &service));
             QVERIFY(bus.registerService(kClockService));
@@ -118,9 +118,10 @@ private:
         }
 
         ClockFixture clock;
-        TProgrammeRunner programme;
-        TExamBoard exam;
-        TPresenterMessage message;
+        RoomParts parts;
+        TProgrammeRunner& programme = parts.programme;
+        TExamBoard& exam = parts.exam;
+        TPresenterMessage& message = parts.message;
         ModelRequests requests;
         TClockService service;
     };

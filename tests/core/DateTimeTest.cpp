@@ -38,6 +38,34 @@ TEST(DateTime, ValueAHairBelowTheHourRoundsUpBeforeTruncating) {
     }
 }
 
+struct WholeSecondsCase {
+    const char* name;
+    TDateTime span;
+    std::int64_t seconds;
+};
+
+class WholeSecondsTest : public testing::TestWithParam<WholeSecondsCase> {};
+
+// The second a span display shows: the span to the millisecond, then cut toward zero.
+TEST_P(WholeSecondsTest, CutTowardZeroFromTheMillisecond) {
+    EXPECT_EQ(WholeSeconds(GetParam().span), GetParam().seconds);
+}
+
+constexpr TDateTime kOneSecond = 1.0 / 86400;
+
+INSTANTIATE_TEST_SUITE_P(
+    DateTime, WholeSecondsTest,
+    testing::Values(WholeSecondsCase{"nought", 0, 0},
+                    WholeSecondsCase{"justBeforeASecond", 59.999 * kOneSecond, 59},
+                    WholeSecondsCase{"withinHalfAMillisecondOfIt", 59.9996 * kOneSecond, 60},
+                    WholeSecondsCase{"anHour", 3600 * kOneSecond, 3600},
+                    WholeSecondsCase{"belowNought", -90.5 * kOneSecond, -90},
+                    WholeSecondsCase{"betweenMoments",
+                                     At(2013, 3, 1, 11, 0, 0) - At(2013, 3, 1, 10, 23, 45), 2175},
+                    WholeSecondsCase{"anHourFromAddedDays",
+                                     At(2013, 3, 1, 10) + 1.0 / 24.0 - At(2013, 3, 1, 10), 3600}),
+    [](const testing::TestParamInfo<WholeSecondsCase>& info) { return info.param.name; });
+
 TEST(DateTime, DaysInMonthFollowsLeapYears) {
     EXPECT_EQ(DaysInMonth(2013, 2), 28);
     EXPECT_EQ(DaysInMonth(2016, 2), 29);

@@ -27,15 +27,6 @@ TEST(StatusText, LineNamesTheLookUnlessItIsPlain) {
     EXPECT_EQ(StatusLine("残り時間", "00:00:03", ssOvertime), "残り時間 00:00:03 overtime");
 }
 
-TEST(StatusText, SecondsAreCutTowardZeroLikeTheDisplay) {
-    const TDateTime second = 1.0 / 86400;
-    EXPECT_EQ(SpanSeconds(0), 0);
-    EXPECT_EQ(SpanSeconds(59.999 * second), 59);
-    EXPECT_EQ(SpanSeconds(3600 * second), 3600);
-    EXPECT_EQ(SpanSeconds(-90.5 * second), -90);
-    EXPECT_EQ(SpanSeconds(At(2013, 3, 1, 11, 0, 0) - At(2013, 3, 1, 10, 23, 45)), 2175);
-}
-
 TEST(StatusText, IsoTextIsLocalToTheSecond) {
     EXPECT_EQ(IsoText(At(2026, 12, 15, 9, 5, 7)), "2026-12-15T09:05:07");
     EXPECT_EQ(IsoText(At(2026, 12, 31, 23, 59, 59, 999)), "2026-12-31T23:59:59");

@@ -219,6 +219,7 @@ private slots:
         const QString refused = clock.session->Web().Start(ListenOn(holder.serverPort()));
         QVERIFY2(refused.contains(QStringLiteral("in use")), qPrintable(refused));
         QCOMPARE(clock.session->Web().State(), TWebSwitch::TState::Refused);
+        QCOMPARE(clock.session->Room().State().webServer, QStringLiteral("refused"));
         QCOMPARE(clock.session->Web().Refusal(), refused);
         QVERIFY(!changed.isEmpty());
         QVERIFY(!clock.Record().listen.empty());
@@ -232,6 +233,7 @@ private slots:
         const TApplyResult listened = clock.session->Requests().Request(later);
         QVERIFY2(listened.ok, listened.error.c_str());
         QCOMPARE(clock.session->Web().State(), TWebSwitch::TState::Listening);
+        QCOMPARE(clock.session->Room().State().webServer, QStringLiteral("listening"));
         clock.port = port;
         QCOMPARE(clock.Get(QStringLiteral("/api/status?t=") + clock.ViewToken()).status, 200);
 
@@ -239,6 +241,7 @@ private slots:
         off.web.off = true;
         QVERIFY(clock.session->Requests().Request(off).ok);
         QCOMPARE(clock.session->Web().State(), TWebSwitch::TState::Off);
+        QCOMPARE(clock.session->Room().State().webServer, QStringLiteral("off"));
         QVERIFY(clock.Record().listen.empty());
         QCOMPARE(clock.Get(QStringLiteral("/api/status?t=") + clock.ViewToken()).status, 0);
     }

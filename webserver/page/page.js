@@ -103,30 +103,17 @@
         return `${pad(hours)}:${pad(Math.floor(seconds / 60) % 60)}:${pad(seconds % 60)}`;
     }
 
-    // The clock's ms are its local time read as UTC.
-    function formatClock(ms, twelveHour) {
+    // The clock's ms are its local time read as UTC; the half-day words are the clock's own.
+    function formatClock(ms) {
         const moment = new Date(ms);
         let hour = moment.getUTCHours();
         let halfDay = "";
-        if (twelveHour) {
-            halfDay = hour < 12 ? "午前 " : "午後 ";
+        if (status.twelveHour) {
+            const [morning, afternoon] = status.halfDays || ["", ""];
+            halfDay = `${hour < 12 ? morning : afternoon} `;
             hour %= 12;
         }
         return `${halfDay}${pad(hour)}:${pad(moment.getUTCMinutes())}:${pad(moment.getUTCSeconds())}`;
-    }
-
-    // "25%" and "+15" as the room reads them.
-    function allowanceLabel(allowance) {
-        const text = String(allowance);
-        const percent = /^(\d+)%$/.exec(text);
-        if (percent) {
-            return `${percent[1]}%延長`;
-        }
-        const minutes = /^\+(\d+)$/.exec(text);
-        if (minutes) {
-            return `${minutes[1]}分延長`;
-        }
-        return text.endsWith("延長") ? text : `${text}延長`;
     }
 
     function setText(element, text) {
@@ -346,7 +333,7 @@
             times.push(["終了", status.end]);
         }
         for (const finish of status.exam.finishes || []) {
-            times.push([allowanceLabel(finish.allowance), finish.finish || ""]);
+            times.push([finish.label || "", finish.finish || ""]);
         }
         return times;
     }
@@ -410,7 +397,7 @@
             ? spanAt(status.elapsedSeconds, status.elapsedStep, passed)
             : spanAt(status.remainingSeconds, status.remainingStep, passed);
         setText(view.span, formatSpan(seconds));
-        setText(view.current, formatClock(second * 1000, status.twelveHour));
+        setText(view.current, formatClock(second * 1000));
         const flashing = !view.message.hidden && status.message.flash;
         if (flashing && messageFlashFrom === null) {
             messageFlashFrom = second;
@@ -513,7 +500,7 @@
         const largest = Math.min(spanWidth,
             height * (programme ? kSpanHeightShareWithProgramme : kSpanHeightShare));
         const endText = view.endLine.hidden ? "" : `終了予定時刻 ${zeroed(status.end)}`;
-        const currentText = `現在時刻 ${formatClock(0, status.twelveHour)}`;
+        const currentText = `現在時刻 ${formatClock(0)}`;
         const sideBySide = advance(`${endText}  ${currentText}`);
         const widest = Math.max(advance(endText), advance(currentText));
 
@@ -567,7 +554,7 @@
         const times = examTimes();
         const spanWidth = room / advance("00:00:00");
         const noticeAdvance = advance(view.syncNotice.textContent);
-        const currentAdvance = advance(`現在時刻 ${formatClock(0, status.twelveHour)}`);
+        const currentAdvance = advance(`現在時刻 ${formatClock(0)}`);
         const timesAdvance = (columns) => {
             let total = (columns - 1) * 1.5;
             for (let column = 0; column < columns; ++column) {

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "core/AlertState.h"
+#include "core/DateTime.h"
+#include "core/SpanMotion.h"
+#include "model/ClockModel.h"
+#include "model/ExamBoard.h"
+
+// Everything the room sees of the clock at one moment, as every view of it renders it: the
+// window's texts, the programme's item, the examination, the message and how far the clock can
+// be trusted. A value: views keep the one they were last given and compare.
+struct TRoomState {
+    using TShownClock = TClockModel::TShownClock;
+
+    // "reset", "waiting", "running", … as other programs are told, and the look of the span.
+    QString stateName;
+    TStatusStyle look = ssNormal;
+    QString caption;
+    bool showsElapsed = true;
+    // Whether the remaining span counts the time over the end.
+    bool overtime = false;
+    bool twelveHour = false;
+    // The span as the window shows it, and its whole seconds.
+    QString span;
+    qint64 spanSeconds = 0;
+    // The caption, the span and the look in one line for status bars.
+    QString statusLine;
+    // Both spans as the clock counts them, never below nought, and how they move on each second.
+    qint64 elapsedSeconds = 0;
+    qint64 remainingSeconds = 0;
+    TSpanMotion motion;
+    // Seconds since the start (below nought while waiting for it) and to the end (below nought
+    // once over; nought without a limit), the time stopped left out.
+    qint64 sinceStartSeconds = 0;
+    qint64 toEndSeconds = 0;
+    // The second the spans are counted at.
+    TDateTime spansAt = 0;
+
+    TShownClock start;
+    TShownClock end;
+    TShownClock current;
+    // Whether the end is shown: the panel shows it and the period has a limit.
+    bool endPanel = true;
+    bool hasLimit = true;
+    // The planned end as local ISO 8601 text; empty without a limit.
+    QString endIso;
+
+    // From 0; -1 while no item runs.
+    int itemIndex = -1;
+    int itemCount = 0;
+    QString itemTitle;
+    QString nextTitle;
+    int offsetSeconds = 0;
+    QString offsetText;
+    // "2/5 基調講演" while an item runs.
+    QString itemStatus;
+    // How many times a programme was loaded, edited or put away, or another item ran: the
+    // offset then moves at once rather than as an item runs over.
+    int programmeTurns = 0;
+
+    bool examShown = false;
+    QString centre;
+    QString subject;
+    QString paper;
+    QList<TExamBoard::TFinish> finishes;
+    bool stopped = false;
+    // Stopped in this period: before the running stop, and with it.
+    qint64 stoppedBeforeSeconds = 0;
+    qint64 stoppedSeconds = 0;
+    TExamBoard::TSync sync = TExamBoard::TSync::Unknown;
+    QString syncName;
+
+    QString message;
+    bool messageFlashing = false;
+
+    // The web server: "off", "listening" or "refused".
+    QString webServer = QStringLiteral("off");
+    // How many times the period has reached its end: each one is a moment the room is told of.
+    int ends = 0;
+
+    // The clock's own time the value was taken at; no change of its own.
+    TDateTime takenAt = 0;
+
+    // Whether the room sees the same, whenever each was taken.
+    bool SameAs(const TRoomState& other) const {
+        TRoomState moved = other;
+        moved.takenAt = takenAt;
+        return moved == *this;
+    }
+    bool operator==(const TRoomState&) const = default;
+};
