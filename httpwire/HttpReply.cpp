@@ -24,8 +24,14 @@ QByteArray ReasonPhrase(int status) {
             return QByteArrayLiteral("Payload Too Large");
         case 422:
             return QByteArrayLiteral("Unprocessable Content");
+        case 431:
+            return QByteArrayLiteral("Request Header Fields Too Large");
+        case 501:
+            return QByteArrayLiteral("Not Implemented");
         case 503:
             return QByteArrayLiteral("Service Unavailable");
+        case 505:
+            return QByteArrayLiteral("HTTP Version Not Supported");
         default:
             return QByteArrayLiteral("Error");
     }

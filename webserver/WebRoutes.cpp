@@ -7,12 +7,12 @@
 
 #include <optional>
 
-#include "webapi/WebHost.h"
 #include "httpwire/HttpReply.h"
-#include "webserver/LiveStatus.h"
-#include "webserver/PageAssets.h"
 #include "httpwire/RequestHead.h"
 #include "httpwire/WebSocketHandshake.h"
+#include "webapi/WebHost.h"
+#include "webserver/LiveStatus.h"
+#include "webserver/PageAssets.h"
 #include "webserver/WebTokens.h"
 
 namespace {
@@ -88,8 +88,8 @@ QByteArray TWebRoutes::RefuseUpgrade(const TRequestHead& head) const {
     }
     // A handshake and nothing else: no body, and nothing but the WebSocket asked for.
     const bool handshake = head.Field("upgrade").compare("websocket", Qt::CaseInsensitive) == 0 &&
-                           head.AnyFieldContains("connection", "upgrade") &&
-                           head.ContentLength() <= 0 && HasWebSocketKey(head);
+                           head.HasToken("connection", "upgrade") && head.ContentLength() <= 0 &&
+                           HasWebSocketKey(head);
     return handshake ? QByteArray()
                      : context_.reply.Refusal(400, QStringLiteral("not a WebSocket handshake"));
 }

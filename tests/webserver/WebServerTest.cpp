@@ -61,6 +61,19 @@ struct TServed {
     quint16 port = 0;
 };
 
+// The request on a connection of its own gets the status, whole, before the connection
+// closes; a refused request applies nothing.
+void ExpectAnswer(const QByteArray& request, int status) {
+    TServed served;
+    const THttpAnswer answer = Exchange(served.port, request);
+    QVERIFY(answer.closed);
+    QCOMPARE(answer.status, status);
+    QCOMPARE(answer.headers.value("content-length").toLongLong(), answer.body.size());
+    if (status != 200) {
+        QVERIFY(served.host.applied.isEmpty());
+    }
+}
+
 TWebLimits ShortTimeout() {
     TWebLimits limits;
     limits.requestTimeout = std::chrono::milliseconds(300);
@@ -92,6 +105,9 @@ private slots:
     void newControlTokenKeepsViewers();
     void headAtTheLimit_data();
     void headAtTheLimit();
+    void fieldsPastTheLimitAreAnswered();
+    void malformedRequestsAreAnswered_data();
+    void malformedRequestsAreAnswered();
     void bodyAtTheLimit_data();
     void bodyAtTheLimit();
     void unfinishedRequestIsClosed_data();
@@ -484,10 +500,11 @@ void WebServerTest::newControlTokenKeepsViewers() {
 
 void WebServerTest::headAtTheLimit_data() {
     QTest::addColumn<int>("headBytes");
-    QTest::addColumn<int>("status");  // 0: closed unanswered
+    QTest::addColumn<int>("status");
     QTest::newRow("8 KiB") << 8 * 1024 << 200;
-    QTest::newRow("one byte more") << 8 * 1024 + 1 << 0;
-    QTest::newRow("64 KiB") << 64 * 1024 << 0;
+    // Answered before the close, though the client is still sending.
+    QTest::newRow("one byte more") << 8 * 1024 + 1 << 431;
+    QTest::newRow("64 KiB") << 64 * 1024 << 431;
 }
 
 void WebServerTest::headAtTheLimit() {
@@ -500,6 +517,60 @@ void WebServerTest::headAtTheLimit() {
     const THttpAnswer answer = Exchange(served.port, head);
     QVERIFY(answer.closed);
     QTEST(answer.status, "status");
+}
+
+void WebServerTest::fieldsPastTheLimitAreAnswered() {
+    TServed served;
+    const QByteArray start = "GET /?t=" + Bytes(kView) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    QCOMPARE(Exchange(served.port, start + QByteArray("X: a\r\n").repeated(99) + "\r\n").status,
+             200);
+    const THttpAnswer answer =
+        Exchange(served.port, start + QByteArray("X: a\r\n").repeated(100) + "\r\n");
+    QVERIFY(answer.closed);
+    QCOMPARE(answer.status, 431);
+}
+
+void WebServerTest::malformedRequestsAreAnswered_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+
+    const QByteArray target = "/?t=" + Bytes(kView);
+    const QByteArray line = "GET " + target + " HTTP/1.1\r\n";
+    const QByteArray host = "Host: 127.0.0.1\r\n";
+    const QByteArray apply =
+        "POST /api/apply HTTP/1.1\r\n" + host + "Authorization: Bearer " + Bytes(kControl) + "\r\n";
+    const QByteArray body = R"(["--next"])";
+    const QByteArray length = "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    QTest::newRow("a space before the colon") << line + "Host : 127.0.0.1\r\n\r\n" << 400;
+    QTest::newRow("a length with a space before the colon")
+        << apply + "Content-Length : 10\r\n\r\n" + body << 400;
+    QTest::newRow("a signed length") << apply + "Content-Length: +10\r\n\r\n" + body << 400;
+    QTest::newRow("a name that is not a token") << line + host + "X(1): a\r\n\r\n" << 400;
+    QTest::newRow("an empty name") << line + host + ": a\r\n\r\n" << 400;
+    QTest::newRow("a line without a colon") << line + host + "Xa\r\n\r\n" << 400;
+    QTest::newRow("NUL in a value") << line + host + QByteArray("X: \0\r\n\r\n", 8) << 400;
+    QTest::newRow("a bare CR in a value") << line + host + "X: a\rb\r\n\r\n" << 400;
+    QTest::newRow("a folded line") << line + host + "X: a\r\n b\r\n\r\n" << 400;
+    QTest::newRow("no Host") << line + "\r\n" << 400;
+    QTest::newRow("two Hosts") << line + host + host + "\r\n" << 400;
+    QTest::newRow("extra spaces in the request line")
+        << "GET  " + target + " HTTP/1.1\r\n" + host + "\r\n"
+        << 400;
+    QTest::newRow("no version") << "GET " + target + "\r\n" + host + "\r\n" << 400;
+    QTest::newRow("a version of letters") << "GET " + target + " HTTP/x.y\r\n" + host + "\r\n"
+                                          << 400;
+    QTest::newRow("HTTP/2.0") << "GET " + target + " HTTP/2.0\r\n" + host + "\r\n" << 505;
+    QTest::newRow("gzip") << apply + "Transfer-Encoding: gzip\r\n\r\n" << 501;
+    QTest::newRow("two Authorizations")
+        << apply + "Authorization: Bearer " + Bytes(kControl) + "\r\n" + length + "\r\n" + body
+        << 400;
+    QTest::newRow("HTTP/1.0 without Host") << "GET " + target + " HTTP/1.0\r\n\r\n" << 200;
+}
+
+void WebServerTest::malformedRequestsAreAnswered() {
+    QFETCH(QByteArray, request);
+    QFETCH(int, status);
+    ExpectAnswer(request, status);
 }
 
 void WebServerTest::bodyAtTheLimit_data() {
@@ -532,10 +603,8 @@ void WebServerTest::bodyAtTheLimit_data() {
 
 void WebServerTest::bodyAtTheLimit() {
     QFETCH(QByteArray, request);
-    TServed served;
-    const THttpAnswer answer = Exchange(served.port, request);
-    QVERIFY(answer.closed);
-    QTEST(answer.status, "status");
+    QFETCH(int, status);
+    ExpectAnswer(request, status);
 }
 
 void WebServerTest::unfinishedRequestIsClosed_data() {
