@@ -59,10 +59,11 @@ QByteArray THttpReply::Make(int status, QByteArrayView contentType, QByteArrayVi
     return answer;
 }
 
-QByteArray THttpReply::Refusal(int status, const QString& reason) const {
+QByteArray THttpReply::Refusal(int status, const QString& reason,
+                               QByteArrayView extraHeaders) const {
     const QJsonObject refusal{{QStringLiteral("ok"), false}, {QStringLiteral("error"), reason}};
     return Make(status, "application/json; charset=utf-8",
-                QJsonDocument(refusal).toJson(QJsonDocument::Compact));
+                QJsonDocument(refusal).toJson(QJsonDocument::Compact), extraHeaders);
 }
 
 void THttpReply::SendAndClose(QTcpSocket* socket, const QByteArray& answer) {

@@ -16,7 +16,7 @@ public:
     QByteArray Make(int status, QByteArrayView contentType, QByteArrayView body,
                     QByteArrayView extraHeaders = {}) const;
     // {"ok":false,"error":reason} with the status.
-    QByteArray Refusal(int status, const QString& reason) const;
+    QByteArray Refusal(int status, const QString& reason, QByteArrayView extraHeaders = {}) const;
 
     // Writes the answer and ends this side of the connection once it is sent. What the client
     // still sends is let go; the connection ends when the client closes its side.

@@ -86,12 +86,16 @@ QByteArray TWebRoutes::RefuseUpgrade(const TRequestHead& head) const {
     if (!HoldsViewToken(head.Url())) {
         return context_.reply.Refusal(401, kViewTokenRefused);
     }
-    // A handshake and nothing else: no body, and nothing but the WebSocket asked for.
-    const bool handshake = head.Field("upgrade").compare("websocket", Qt::CaseInsensitive) == 0 &&
-                           head.HasToken("connection", "upgrade") && head.ContentLength() <= 0 &&
-                           HasWebSocketKey(head);
-    return handshake ? QByteArray()
-                     : context_.reply.Refusal(400, QStringLiteral("not a WebSocket handshake"));
+    const TWebSocketHandshakeFault fault = WebSocketHandshakeFault(head);
+    if (fault == TWebSocketHandshakeFault::None) {
+        return {};
+    }
+    // The client learns the version to speak.
+    if (fault == TWebSocketHandshakeFault::VersionNotSpoken) {
+        return context_.reply.Refusal(400, QStringLiteral("only WebSocket version 13 is spoken"),
+                                      WebSocketVersionField());
+    }
+    return context_.reply.Refusal(400, QStringLiteral("not a WebSocket handshake"));
 }
 
 bool TWebRoutes::HoldsViewToken(const QUrl& url) const {

@@ -5,10 +5,13 @@
 
 #include <memory>
 
+#include "httpwire/RequestHead.h"
 #include "httpwire/WebSocket.h"
 #include "httpwire/WebSocketFrameReader.h"
+#include "httpwire/WebSocketHandshake.h"
 
 Q_DECLARE_METATYPE(TWebSocketFrameReader::TFault)
+Q_DECLARE_METATYPE(TWebSocketHandshakeFault)
 
 namespace {
 
@@ -88,6 +91,8 @@ class WebSocketTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void handshakeFaults_data();
+    void handshakeFaults();
     void framesRead_data();
     void framesRead();
     void faults_data();
@@ -102,6 +107,52 @@ private slots:
     void peersCloseIsAnswered();
     void framesWithTheHandshakeWaitForStart();
 };
+
+void WebSocketTest::handshakeFaults_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<TWebSocketHandshakeFault>("fault");
+
+    const QByteArray line = "GET /ws HTTP/1.1\r\n";
+    const QByteArray host = "Host: a\r\n";
+    const QByteArray upgrade = "Upgrade: websocket\r\nConnection: Upgrade\r\n";
+    const QByteArray key = "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
+    const QByteArray version = "Sec-WebSocket-Version: 13\r\n";
+    const TWebSocketHandshakeFault none = TWebSocketHandshakeFault::None;
+    const TWebSocketHandshakeFault no = TWebSocketHandshakeFault::NotHandshake;
+    const TWebSocketHandshakeFault unspoken = TWebSocketHandshakeFault::VersionNotSpoken;
+    QTest::newRow("a browser's") << line + host + upgrade + key + version << none;
+    QTest::newRow("tokens in lists and other cases")
+        << line + host + "upgrade: foo, WebSocket\r\nconnection: keep-alive, UPGRADE\r\n" + key +
+               version
+        << none;
+    QTest::newRow("Connection: NoUpgrade")
+        << line + host + "Upgrade: websocket\r\nConnection: NoUpgrade\r\n" + key + version << no;
+    QTest::newRow("no Connection") << line + host + "Upgrade: websocket\r\n" + key + version << no;
+    QTest::newRow("Upgrade: websockets")
+        << line + host + "Upgrade: websockets\r\nConnection: Upgrade\r\n" + key + version << no;
+    QTest::newRow("no key") << line + host + upgrade + version << no;
+    QTest::newRow("two keys") << line + host + upgrade + key + key + version << no;
+    QTest::newRow("a key of fifteen bytes")
+        << line + host + upgrade + "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25j\r\n" + version << no;
+    QTest::newRow("HTTP/1.0") << "GET /ws HTTP/1.0\r\n" + host + upgrade + key + version << no;
+    QTest::newRow("HTTP/1.0 without Host")
+        << "GET /ws HTTP/1.0\r\n" + upgrade + key + version << no;
+    QTest::newRow("POST") << "POST /ws HTTP/1.1\r\n" + host + upgrade + key + version << no;
+    QTest::newRow("a body") << line + host + upgrade + key + version + "Content-Length: 3\r\n"
+                            << no;
+    QTest::newRow("version 8") << line + host + upgrade + key + "Sec-WebSocket-Version: 8\r\n"
+                               << unspoken;
+    QTest::newRow("no version") << line + host + upgrade + key << unspoken;
+    QTest::newRow("two versions") << line + host + upgrade + key + version + version << unspoken;
+    QTest::newRow("two versions in a list")
+        << line + host + upgrade + key + "Sec-WebSocket-Version: 13, 8\r\n"
+        << unspoken;
+}
+
+void WebSocketTest::handshakeFaults() {
+    QFETCH(QByteArray, head);
+    QTEST(WebSocketHandshakeFault(TRequestHead(head + "\r\n")), "fault");
+}
 
 void WebSocketTest::framesRead_data() {
     QTest::addColumn<QByteArray>("bytes");

@@ -99,6 +99,8 @@ private slots:
     void misbehavingViewerIsClosed_data();
     void misbehavingViewerIsClosed();
     void protocolPingsCountAsMessages();
+    void handshakeRefusals_data();
+    void handshakeRefusals();
     void viewerWithoutTheTokenNeverConnects_data();
     void viewerWithoutTheTokenNeverConnects();
     void newViewTokenDropsViewers();
@@ -458,6 +460,47 @@ void WebServerTest::viewerWithoutTheTokenNeverConnects() {
     QVERIFY(!viewer.connected);
     QVERIFY(viewer.messages.isEmpty());
     QCOMPARE(served.server.ViewerCount(), 0);
+}
+
+void WebServerTest::handshakeRefusals_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("versionField");
+
+    const QByteArray line = "GET /api/ws?t=" + Bytes(kView) + " HTTP/1.1\r\n";
+    const QByteArray host = "Host: 127.0.0.1\r\n";
+    const QByteArray upgrade = "Upgrade: websocket\r\nConnection: Upgrade\r\n";
+    const QByteArray key = "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
+    const QByteArray version = "Sec-WebSocket-Version: 13\r\n";
+    QTest::newRow("a browser's") << line + host + upgrade + key + version + "\r\n"
+                                 << 101 << QByteArray();
+    QTest::newRow("version 8") << line + host + upgrade + key + "Sec-WebSocket-Version: 8\r\n\r\n"
+                               << 400 << QByteArray("13");
+    QTest::newRow("two versions") << line + host + upgrade + key + version + version + "\r\n"
+                                  << 400 << QByteArray("13");
+    QTest::newRow("Connection: NoUpgrade")
+        << line + host + "Upgrade: websocket\r\nConnection: NoUpgrade\r\n" + key + version + "\r\n"
+        << 400 << QByteArray();
+    QTest::newRow("two keys") << line + host + upgrade + key + key + version + "\r\n"
+                              << 400 << QByteArray();
+    QTest::newRow("no Host") << line + upgrade + key + version + "\r\n" << 400 << QByteArray();
+    QTest::newRow("HTTP/1.0") << "GET /api/ws?t=" + Bytes(kView) + " HTTP/1.0\r\n" + host +
+                                     upgrade + key + version + "\r\n"
+                              << 400 << QByteArray();
+}
+
+void WebServerTest::handshakeRefusals() {
+    QFETCH(QByteArray, request);
+    TServed served;
+    QTcpSocket socket;
+    QByteArray received;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
+    socket.connectToHost(QHostAddress::LocalHost, served.port);
+    socket.write(request);
+    QTRY_VERIFY_WITH_TIMEOUT(received.contains("\r\n\r\n"), kWaitMs);
+    const THttpAnswer answer = ParseAnswer(received);
+    QTEST(answer.status, "status");
+    QTEST(answer.headers.value("sec-websocket-version"), "versionField");
 }
 
 void WebServerTest::newViewTokenDropsViewers() {
