@@ -66,6 +66,11 @@ QByteArray THttpReply::Refusal(int status, const QString& reason,
                 QJsonDocument(refusal).toJson(QJsonDocument::Compact), extraHeaders);
 }
 
+QByteArray THttpReply::WithoutContent(const QByteArray& answer) {
+    const qsizetype headEnd = answer.indexOf("\r\n\r\n");
+    return headEnd < 0 ? answer : answer.first(headEnd + 4);
+}
+
 void THttpReply::SendAndClose(QTcpSocket* socket, const QByteArray& answer) {
     QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
     socket->setReadBufferSize(kReadBufferAfterAnswer);

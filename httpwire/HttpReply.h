@@ -18,6 +18,10 @@ public:
     // {"ok":false,"error":reason} with the status.
     QByteArray Refusal(int status, const QString& reason, QByteArrayView extraHeaders = {}) const;
 
+    // The answer's status line and headers without its content, for a HEAD request: the
+    // Content-Length stays the one a GET would get.
+    static QByteArray WithoutContent(const QByteArray& answer);
+
     // Writes the answer and ends this side of the connection once it is sent. What the client
     // still sends is let go; the connection ends when the client closes its side.
     static void SendAndClose(QTcpSocket* socket, const QByteArray& answer);

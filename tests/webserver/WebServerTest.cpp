@@ -39,8 +39,8 @@ QJsonObject StatusWith(const QString& caption, qint64 anchorMs = 1'797'328'800'0
 }
 
 // A WebSocket handshake to the path, by hand.
-QByteArray Handshake(const QByteArray& target) {
-    return HttpRequest("GET", target,
+QByteArray Handshake(const QByteArray& target, const QByteArray& method = "GET") {
+    return HttpRequest(method, target,
                        {{"Upgrade", "websocket"},
                         {"Connection", "Upgrade"},
                         {"Sec-WebSocket-Key", "dGhlIHNhbXBsZSBub25jZQ=="},
@@ -88,6 +88,9 @@ class WebServerTest : public QObject {
 private slots:
     void answers_data();
     void answers();
+    void headCarriesNoContent_data();
+    void headCarriesNoContent();
+    void headUpgradeCarriesNoContent();
     void pageIsTheModulesPage();
     void statusRunsOnFromTheAnchor();
     void apply_data();
@@ -183,7 +186,6 @@ void WebServerTest::answers_data() {
     QTest::newRow("the page's file") << HttpRequest("GET", "/index.html?t=" + view) << 404;
     QTest::newRow("the script's file") << HttpRequest("GET", "/page.js?t=" + view) << 404;
     QTest::newRow("post to the page") << HttpRequest("POST", "/?t=" + view, {}, "x") << 404;
-    QTest::newRow("head of the page") << HttpRequest("HEAD", "/?t=" + view) << 404;
     QTest::newRow("get the apply address")
         << HttpRequest("GET", "/api/apply", {{"Authorization", "Bearer " + control}}) << 404;
     QTest::newRow("put to the apply address")
@@ -195,6 +197,17 @@ void WebServerTest::answers_data() {
                         {"HTTP2-Settings", "AAMAAABkAARAAAAAAAIAAAAA"}})
         << 200;
     QTest::newRow("near the viewers' address") << HttpRequest("GET", "/api/wsx?t=" + view) << 404;
+    // An encoded slash is not a slash; an encoded letter is the letter.
+    QTest::newRow("an encoded slash") << HttpRequest("GET", "/api%2fstatus?t=" + view) << 404;
+    QTest::newRow("an encoded slash in capitals")
+        << HttpRequest("GET", "/api%2Fstatus?t=" + view) << 404;
+    QTest::newRow("an encoded slash to the viewers")
+        << HttpRequest("GET", "/api%2Fws?t=" + view) << 404;
+    QTest::newRow("an encoded slash before apply")
+        << HttpRequest("POST", "/api%2fapply", {{"Authorization", "Bearer " + control}}, apply)
+        << 404;
+    QTest::newRow("an encoded letter") << HttpRequest("GET", "/api/%73tatus?t=" + view) << 503;
+    QTest::newRow("an encoded slash upgrading") << Handshake("/api%2fws?t=" + view) << 404;
 }
 
 void WebServerTest::answers() {
@@ -210,8 +223,47 @@ void WebServerTest::answers() {
     QCOMPARE(answer.headers.value("referrer-policy"), QByteArray("no-referrer"));
     QCOMPARE(answer.headers.value("cache-control"), QByteArray("no-store"));
     QCOMPARE(answer.headers.value("content-length").toLongLong(), answer.body.size());
+    // A refusal for want of a token names the scheme that gets in.
+    QCOMPARE(answer.headers.value("www-authenticate"),
+             answer.status == 401 ? QByteArray("Bearer") : QByteArray());
     QVERIFY(!answer.body.contains(Bytes(kControl)));
     QVERIFY(served.host.applied.isEmpty());
+}
+
+void WebServerTest::headCarriesNoContent_data() {
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<int>("status");
+
+    const QByteArray view = Bytes(kView);
+    QTest::newRow("the page") << "/?t=" + view << 200;
+    QTest::newRow("the page without a token") << QByteArray("/") << 401;
+    QTest::newRow("the status before any publish") << "/api/status?t=" + view << 503;
+    QTest::newRow("the viewers' address") << "/api/ws?t=" + view << 400;
+    QTest::newRow("nowhere") << "/nowhere?t=" + view << 404;
+}
+
+void WebServerTest::headCarriesNoContent() {
+    QFETCH(QByteArray, target);
+    TServed served;
+    const THttpAnswer got = Exchange(served.port, HttpRequest("GET", target));
+    const THttpAnswer head = Exchange(served.port, HttpRequest("HEAD", target));
+    QTEST(got.status, "status");
+    // The same status and headers as a GET, and nothing after them.
+    QVERIFY(head.closed);
+    QCOMPARE(head.status, got.status);
+    QVERIFY(!got.body.isEmpty());
+    QCOMPARE(head.body, QByteArray());
+    QCOMPARE(head.headers, got.headers);
+    QCOMPARE(head.headers.value("content-length").toLongLong(), got.body.size());
+}
+
+void WebServerTest::headUpgradeCarriesNoContent() {
+    TServed served;
+    const THttpAnswer answer =
+        Exchange(served.port, Handshake("/api/ws?t=" + Bytes(kView), "HEAD"));
+    QVERIFY(answer.closed);
+    QCOMPARE(answer.status, 404);
+    QCOMPARE(answer.body, QByteArray());
 }
 
 void WebServerTest::pageIsTheModulesPage() {
