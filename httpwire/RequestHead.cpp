@@ -31,6 +31,16 @@ bool IsTarget(QByteArrayView text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c > 0x20 && c < 0x7F; });
 }
 
+// A host and its port as an address writes them: letters, digits and the few marks of names,
+// IPv6 literals and percent-encoding; no space, slash or at sign. Empty is allowed.
+bool IsHost(QByteArrayView text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+               QByteArrayView("-._~%!$&'()*+,;=:[]").contains(c);
+    });
+}
+
 bool IsDigits(QByteArrayView text) {
     return !text.isEmpty() &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -129,6 +139,9 @@ bool TRequestHead::CheckFraming() {
     const int hosts = FieldCount("host");
     if (hosts > 1 || (IsHttp11() && hosts == 0)) {
         return Refuse("one Host field is needed");
+    }
+    if (!IsHost(Field("host"))) {
+        return Refuse("the Host field is not a host");
     }
     if (FieldCount("authorization") > 1) {
         return Refuse("more than one Authorization field");

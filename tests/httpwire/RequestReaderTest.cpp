@@ -150,6 +150,12 @@ void RequestReaderTest::refusals_data() {
     // One Host on HTTP/1.1, at most one on HTTP/1.0.
     QTest::newRow("no Host") << line << bad;
     QTest::newRow("two Hosts") << line + host + host << bad;
+    QTest::newRow("a Host with a space") << line + "Host: a b\r\n" << bad;
+    QTest::newRow("a Host with a path") << line + "Host: a/b\r\n" << bad;
+    QTest::newRow("a Host with a user") << line + "Host: u@a\r\n" << bad;
+    QTest::newRow("a Host of IPv6 and a port") << line + "Host: [::1]:8730\r\n"
+                                               << TVerdict::Complete;
+    QTest::newRow("an empty Host") << line + "Host:\r\n" << TVerdict::Complete;
     QTest::newRow("two Hosts on HTTP/1.0") << "GET / HTTP/1.0\r\n" + host + host << bad;
     QTest::newRow("two Authorizations")
         << line + host + "Authorization: Bearer a\r\nAuthorization: Bearer b\r\n"
