@@ -24,8 +24,14 @@ QByteArray ReasonPhrase(int status) {
             return QByteArrayLiteral("Payload Too Large");
         case 422:
             return QByteArrayLiteral("Unprocessable Content");
+        case 431:
+            return QByteArrayLiteral("Request Header Fields Too Large");
+        case 501:
+            return QByteArrayLiteral("Not Implemented");
         case 503:
             return QByteArrayLiteral("Service Unavailable");
+        case 505:
+            return QByteArrayLiteral("HTTP Version Not Supported");
         default:
             return QByteArrayLiteral("Error");
     }
@@ -53,10 +59,16 @@ QByteArray THttpReply::Make(int status, QByteArrayView contentType, QByteArrayVi
     return answer;
 }
 
-QByteArray THttpReply::Refusal(int status, const QString& reason) const {
+QByteArray THttpReply::Refusal(int status, const QString& reason,
+                               QByteArrayView extraHeaders) const {
     const QJsonObject refusal{{QStringLiteral("ok"), false}, {QStringLiteral("error"), reason}};
     return Make(status, "application/json; charset=utf-8",
-                QJsonDocument(refusal).toJson(QJsonDocument::Compact));
+                QJsonDocument(refusal).toJson(QJsonDocument::Compact), extraHeaders);
+}
+
+QByteArray THttpReply::WithoutContent(const QByteArray& answer) {
+    const qsizetype headEnd = answer.indexOf("\r\n\r\n");
+    return headEnd < 0 ? answer : answer.first(headEnd + 4);
 }
 
 void THttpReply::SendAndClose(QTcpSocket* socket, const QByteArray& answer) {

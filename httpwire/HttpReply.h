@@ -16,7 +16,11 @@ public:
     QByteArray Make(int status, QByteArrayView contentType, QByteArrayView body,
                     QByteArrayView extraHeaders = {}) const;
     // {"ok":false,"error":reason} with the status.
-    QByteArray Refusal(int status, const QString& reason) const;
+    QByteArray Refusal(int status, const QString& reason, QByteArrayView extraHeaders = {}) const;
+
+    // The answer's status line and headers without its content, for a HEAD request: the
+    // Content-Length stays the one a GET would get.
+    static QByteArray WithoutContent(const QByteArray& answer);
 
     // Writes the answer and ends this side of the connection once it is sent. What the client
     // still sends is let go; the connection ends when the client closes its side.

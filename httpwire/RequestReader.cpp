@@ -1,14 +1,17 @@
 #include "httpwire/RequestReader.h"
 
+#include <algorithm>
+
 namespace {
 
 // Far more than a browser or a script sends (a score or so): a head of many short fields would
 // otherwise cost many times its size once read.
 constexpr int kMostFieldLines = 100;
 
-// What is skipped before a request line: the line ends of a request before it.
+// What is skipped before a request line: the line ends of a request before it. Spaces are
+// not: a request line begins with its method.
 bool IsSkippedBeforeRequest(char byte) {
-    return byte == '\v' || byte == '\n' || byte == '\r' || byte == ' ' || byte == '\t';
+    return byte == '\n' || byte == '\r';
 }
 
 }  // namespace
@@ -67,19 +70,41 @@ bool TRequestReader::FieldsEnded() const {
 TRequestReader::TVerdict TRequestReader::EndHead() {
     head_ = TRequestHead(headBytes_);
     headBytes_.clear();
-    if (head_.IsChunked()) {
-        return Finish(TVerdict::LengthRequired);
+    problem_ = head_.Problem();
+    switch (head_.Fault()) {
+        case TRequestHead::TFault::None:
+            break;
+        case TRequestHead::TFault::Malformed:
+            return Finish(TVerdict::Malformed);
+        case TRequestHead::TFault::VersionUnsupported:
+            return Finish(TVerdict::VersionUnsupported);
+    }
+    if (head_.FieldCount("transfer-encoding") > 0) {
+        return Finish(JudgeCodings());
     }
     declaredBody_ = std::max<qint64>(head_.ContentLength(), 0);
-    if (head_.ContentLength() == -2) {
-        return Finish(TVerdict::Malformed);
-    }
     if (declaredBody_ > bodyLimit_) {
         return Finish(TVerdict::BodyTooLarge);
     }
     stage_ = TStage::Body;
     body_.reserve(declaredBody_);
     return TVerdict::NeedMore;
+}
+
+TRequestReader::TVerdict TRequestReader::JudgeCodings() {
+    const QList<QByteArray> codings = head_.Elements("transfer-encoding");
+    const bool onlyChunked = std::all_of(codings.begin(), codings.end(), [](const QByteArray& c) {
+        return c.compare("chunked", Qt::CaseInsensitive) == 0;
+    });
+    if (!onlyChunked) {
+        return TVerdict::CodingUnknown;
+    }
+    // Chunked once is a body of unknown length; none, or chunked twice, is no framing at all.
+    if (codings.size() != 1) {
+        problem_ = "a transfer coding that frames no body";
+        return TVerdict::Malformed;
+    }
+    return TVerdict::LengthRequired;
 }
 
 TRequestReader::TVerdict TRequestReader::TakeBody(QByteArrayView bytes) {

@@ -11,12 +11,14 @@
 class TRequestReader {
 public:
     enum class TVerdict {
-        NeedMore,  // nothing to do yet
-        Complete,  // the head and its body are in: Head() and Body() hold them (reported once)
-        HeadTooLarge,
+        NeedMore,      // nothing to do yet
+        Complete,      // the head and its body are in: Head() and Body() hold them (reported once)
+        HeadTooLarge,  // past the bytes or the fields allowed
         BodyTooLarge,
-        Malformed,       // a body length that is not a number
-        LengthRequired,  // a chunked body
+        Malformed,           // not a request by the grammar, or framed in doubt: see Problem()
+        VersionUnsupported,  // neither HTTP/1.1 nor HTTP/1.0
+        LengthRequired,      // a chunked body
+        CodingUnknown,       // a transfer coding other than chunked
     };
 
     TRequestReader(qsizetype headLimit, qsizetype bodyLimit);
@@ -26,6 +28,8 @@ public:
     const QByteArray& Body() const { return body_; }
     // What came in the same bytes after the request: a WebSocket's first frames.
     const QByteArray& Rest() const { return rest_; }
+    // Why a malformed request was refused, in a few words.
+    const char* Problem() const { return problem_; }
 
 private:
     enum class TStage { BeforeRequest, RequestLine, Fields, Body, Done };
@@ -33,6 +37,7 @@ private:
     TVerdict TakeHeadByte(char byte);
     bool FieldsEnded() const;
     TVerdict EndHead();
+    TVerdict JudgeCodings();
     TVerdict TakeBody(QByteArrayView bytes);
     TVerdict Finish(TVerdict verdict);
 
@@ -47,4 +52,5 @@ private:
     TRequestHead head_;
     QByteArray body_;
     QByteArray rest_;
+    const char* problem_ = "";
 };

@@ -26,12 +26,15 @@ QByteArray FrameHeader(TOpcode opcode, quint64 length) {
     return header;
 }
 
-QByteArray ClosePayload(TWebSocket::TCloseCode code) {
-    const auto value = static_cast<quint16>(code);
+QByteArray ClosePayload(quint16 value) {
     QByteArray payload;
     payload.append(static_cast<char>(value >> 8));
     payload.append(static_cast<char>(value & 0xFF));
     return payload;
+}
+
+QByteArray ClosePayload(TWebSocket::TCloseCode code) {
+    return ClosePayload(static_cast<quint16>(code));
 }
 
 }  // namespace
@@ -107,10 +110,13 @@ void TWebSocket::TakeFrame(const TWebSocketFrameReader::TFrame& frame) {
             return;
         case TOpcode::Pong:
             return;
-        case TOpcode::Close:
-            // The peer's code goes back to it, as the closing handshake asks.
-            EndWith(frame.payload.first(std::min<qsizetype>(frame.payload.size(), 2)));
+        case TOpcode::Close: {
+            // A sound code goes back to the peer, as the closing handshake asks; a faulty one
+            // is answered with the fault, and an empty payload with none.
+            const quint16 answer = TWebSocketFrameReader::CloseAnswer(frame.payload);
+            EndWith(answer == 0 ? QByteArray() : ClosePayload(answer));
             return;
+        }
         default:
             TakeDataFrame(frame);
             return;

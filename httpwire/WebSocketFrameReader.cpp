@@ -1,5 +1,7 @@
 #include "httpwire/WebSocketFrameReader.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 constexpr quint8 kFinal = 0x80;
@@ -23,6 +25,23 @@ bool IsKnownOpcode(quint8 opcode) {
     return opcode <= 0x2 || (opcode >= 0x8 && opcode <= 0xA);
 }
 
+constexpr quint16 kProtocolError = 1002;
+constexpr quint16 kBadData = 1007;
+
+// The codes a peer may put on the wire: those defined for the protocol but never sent (1005,
+// 1006, 1015) and those not yet given a meaning are refused.
+bool IsSendableCloseCode(quint16 code) {
+    return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) ||
+           (code >= 3000 && code <= 4999);
+}
+
+bool IsUtf8(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // Decoded when made a string: the error is known only then.
+    const QString text = decoder(bytes);
+    return !decoder.hasError();
+}
+
 }  // namespace
 
 TWebSocketFrameReader::TWebSocketFrameReader(quint64 payloadLimit) : payloadLimit_(payloadLimit) {}
@@ -31,6 +50,20 @@ void TWebSocketFrameReader::Append(QByteArrayView bytes) {
     if (fault_ == TFault::None) {
         buffer_.append(bytes);
     }
+}
+
+quint16 TWebSocketFrameReader::CloseAnswer(QByteArrayView payload) {
+    if (payload.isEmpty()) {
+        return 0;
+    }
+    if (payload.size() < 2) {
+        return kProtocolError;
+    }
+    const auto code = static_cast<quint16>(BigEndian(payload.first(2)));
+    if (!IsSendableCloseCode(code)) {
+        return kProtocolError;
+    }
+    return IsUtf8(payload.sliced(2)) ? code : kBadData;
 }
 
 std::optional<TWebSocketFrameReader::TFrame> TWebSocketFrameReader::Next() {

@@ -33,6 +33,10 @@ public:
 
     explicit TWebSocketFrameReader(quint64 payloadLimit);
 
+    // The code to answer a peer's closing frame with: its own when the payload is a code a peer
+    // may send and a UTF-8 reason, 1002 or 1007 when it is not, 0 (no code) when it is empty.
+    static quint16 CloseAnswer(QByteArrayView payload);
+
     void Append(QByteArrayView bytes);
     // The next whole frame, or nothing until more bytes arrive or after a fault.
     std::optional<TFrame> Next();

@@ -8,13 +8,32 @@ namespace {
 
 constexpr QByteArrayView kAcceptSuffix = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 constexpr qsizetype kKeyBytes = 16;
+constexpr QByteArrayView kVersion = "13";
+
+bool HasOneKey(const TRequestHead& head) {
+    const auto key = QByteArray::fromBase64Encoding(head.Field("sec-websocket-key"),
+                                                    QByteArray::AbortOnBase64DecodingErrors);
+    return head.FieldCount("sec-websocket-key") == 1 && key && key.decoded.size() == kKeyBytes;
+}
 
 }  // namespace
 
-bool HasWebSocketKey(const TRequestHead& head) {
-    const auto key = QByteArray::fromBase64Encoding(head.Field("sec-websocket-key"),
-                                                    QByteArray::AbortOnBase64DecodingErrors);
-    return head.Field("sec-websocket-version") == "13" && key && key.decoded.size() == kKeyBytes;
+TWebSocketHandshakeFault WebSocketHandshakeFault(const TRequestHead& head) {
+    const bool handshake = head.Method() == "GET" && head.IsHttp11() &&
+                           head.FieldCount("host") == 1 && head.ContentLength() <= 0 &&
+                           head.FieldCount("transfer-encoding") == 0 &&
+                           head.HasToken("upgrade", "websocket") &&
+                           head.HasToken("connection", "upgrade") && HasOneKey(head);
+    if (!handshake) {
+        return TWebSocketHandshakeFault::NotHandshake;
+    }
+    const bool version = head.FieldCount("sec-websocket-version") == 1 &&
+                         head.Field("sec-websocket-version") == kVersion;
+    return version ? TWebSocketHandshakeFault::None : TWebSocketHandshakeFault::VersionNotSpoken;
+}
+
+QByteArray WebSocketVersionField() {
+    return "Sec-WebSocket-Version: " + kVersion.toByteArray() + "\r\n";
 }
 
 QByteArray WebSocketHandshakeAnswer(const TRequestHead& head, QByteArrayView headers) {

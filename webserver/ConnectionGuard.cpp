@@ -33,16 +33,22 @@ void TConnectionGuard::OnBytes() {
             HandOn();
             return;
         case TRequestReader::TVerdict::HeadTooLarge:
-            Drop();
+            Refuse(431, QStringLiteral("the request's head is too large"));
             return;
         case TRequestReader::TVerdict::BodyTooLarge:
             Refuse(413, QStringLiteral("the request is too large"));
             return;
         case TRequestReader::TVerdict::Malformed:
-            Refuse(400, QStringLiteral("the request's length is not a number"));
+            Refuse(400, QString::fromLatin1(reader_->Problem()));
+            return;
+        case TRequestReader::TVerdict::VersionUnsupported:
+            Refuse(505, QStringLiteral("only HTTP/1.1 and HTTP/1.0 are spoken"));
             return;
         case TRequestReader::TVerdict::LengthRequired:
             Refuse(411, QStringLiteral("the body's length is needed"));
+            return;
+        case TRequestReader::TVerdict::CodingUnknown:
+            Refuse(501, QStringLiteral("no transfer coding is taken"));
             return;
     }
 }

@@ -7,12 +7,12 @@
 
 #include <optional>
 
-#include "webapi/WebHost.h"
 #include "httpwire/HttpReply.h"
-#include "webserver/LiveStatus.h"
-#include "webserver/PageAssets.h"
 #include "httpwire/RequestHead.h"
 #include "httpwire/WebSocketHandshake.h"
+#include "webapi/WebHost.h"
+#include "webserver/LiveStatus.h"
+#include "webserver/PageAssets.h"
 #include "webserver/WebTokens.h"
 
 namespace {
@@ -22,6 +22,14 @@ const QString kControlTokenRefused = QStringLiteral("a valid control token is ne
 const QString kNotHere = QStringLiteral("nothing is served at this address");
 constexpr QByteArrayView kJson = "application/json; charset=utf-8";
 constexpr QByteArrayView kViewerPath = "/api/ws";
+// Every 401 names the scheme that gets in, as HTTP asks; the view token is a bearer's too.
+constexpr QByteArrayView kChallenge = "WWW-Authenticate: Bearer\r\n";
+
+// The path routed on: what is encoded stays so where decoding would change it, so that
+// "/api%2fstatus" is not "/api/status".
+QString RoutedPath(const QUrl& url) {
+    return url.path(QUrl::PrettyDecoded);
+}
 
 // The token after "Bearer " in an Authorization field; empty without one.
 QByteArray BearerToken(const QByteArray& authorization) {
@@ -57,8 +65,9 @@ TWebRoutes::TWebRoutes(TContext context, TApplySink apply)
 void TWebRoutes::Answer(const TRequestHead& head, const QByteArray& body,
                         QTcpSocket* socket) const {
     const QUrl url = head.Url();
-    const QString path = url.path();
-    const bool get = head.Method() == "GET";
+    const QString path = RoutedPath(url);
+    // HEAD is answered as GET is, without the content.
+    const bool get = head.Method() == "GET" || head.Method() == "HEAD";
     QByteArray answer;
     if (get && path == u"/") {
         answer = AnswerPage(url);
@@ -70,28 +79,32 @@ void TWebRoutes::Answer(const TRequestHead& head, const QByteArray& body,
         // The viewers' address without a WebSocket upgrade.
         answer = HoldsViewToken(url)
                      ? context_.reply.Refusal(400, QStringLiteral("a WebSocket upgrade is needed"))
-                     : context_.reply.Refusal(401, kViewTokenRefused);
+                     : Unauthorized(kViewTokenRefused);
     } else {
         answer = context_.reply.Refusal(404, kNotHere);
     }
     if (!answer.isEmpty()) {
-        THttpReply::SendAndClose(socket, answer);
+        THttpReply::SendAndClose(socket, AsAsked(head, answer));
     }
 }
 
 QByteArray TWebRoutes::RefuseUpgrade(const TRequestHead& head) const {
-    if (head.Method() != "GET" || head.Url().path() != QLatin1String(kViewerPath)) {
-        return context_.reply.Refusal(404, QStringLiteral("no such WebSocket"));
+    if (head.Method() != "GET" || RoutedPath(head.Url()) != QLatin1String(kViewerPath)) {
+        return AsAsked(head, context_.reply.Refusal(404, QStringLiteral("no such WebSocket")));
     }
     if (!HoldsViewToken(head.Url())) {
-        return context_.reply.Refusal(401, kViewTokenRefused);
+        return Unauthorized(kViewTokenRefused);
     }
-    // A handshake and nothing else: no body, and nothing but the WebSocket asked for.
-    const bool handshake = head.Field("upgrade").compare("websocket", Qt::CaseInsensitive) == 0 &&
-                           head.AnyFieldContains("connection", "upgrade") &&
-                           head.ContentLength() <= 0 && HasWebSocketKey(head);
-    return handshake ? QByteArray()
-                     : context_.reply.Refusal(400, QStringLiteral("not a WebSocket handshake"));
+    const TWebSocketHandshakeFault fault = WebSocketHandshakeFault(head);
+    if (fault == TWebSocketHandshakeFault::None) {
+        return {};
+    }
+    // The client learns the version to speak.
+    if (fault == TWebSocketHandshakeFault::VersionNotSpoken) {
+        return context_.reply.Refusal(400, QStringLiteral("only WebSocket version 13 is spoken"),
+                                      WebSocketVersionField());
+    }
+    return context_.reply.Refusal(400, QStringLiteral("not a WebSocket handshake"));
 }
 
 bool TWebRoutes::HoldsViewToken(const QUrl& url) const {
@@ -99,16 +112,24 @@ bool TWebRoutes::HoldsViewToken(const QUrl& url) const {
     return context_.tokens.AllowsView(token.toUtf8());
 }
 
+QByteArray TWebRoutes::Unauthorized(const QString& reason) const {
+    return context_.reply.Refusal(401, reason, kChallenge);
+}
+
+QByteArray TWebRoutes::AsAsked(const TRequestHead& head, const QByteArray& answer) {
+    return head.Method() == "HEAD" ? THttpReply::WithoutContent(answer) : answer;
+}
+
 QByteArray TWebRoutes::AnswerPage(const QUrl& url) const {
     if (!HoldsViewToken(url)) {
-        return context_.reply.Refusal(401, kViewTokenRefused);
+        return Unauthorized(kViewTokenRefused);
     }
     return context_.reply.Make(200, "text/html; charset=utf-8", context_.assets.Html());
 }
 
 QByteArray TWebRoutes::AnswerStatus(const QUrl& url) const {
     if (!HoldsViewToken(url)) {
-        return context_.reply.Refusal(401, kViewTokenRefused);
+        return Unauthorized(kViewTokenRefused);
     }
     if (context_.status.IsEmpty()) {
         return context_.reply.Refusal(503, QStringLiteral("the clock has not told its state yet"));
@@ -119,7 +140,7 @@ QByteArray TWebRoutes::AnswerStatus(const QUrl& url) const {
 QByteArray TWebRoutes::AnswerApply(const TRequestHead& head, const QByteArray& body,
                                    QTcpSocket* socket) const {
     if (!context_.tokens.AllowsControl(BearerToken(head.Field("authorization")))) {
-        return context_.reply.Refusal(401, kControlTokenRefused);
+        return Unauthorized(kControlTokenRefused);
     }
     const std::optional<QStringList> arguments = ArgumentsOf(body);
     if (!arguments) {

@@ -40,6 +40,10 @@ public:
     bool HoldsViewToken(const QUrl& url) const;
 
 private:
+    // A 401 with the challenge.
+    QByteArray Unauthorized(const QString& reason) const;
+    // The answer as the method asks for it: a HEAD gets the head alone.
+    static QByteArray AsAsked(const TRequestHead& head, const QByteArray& answer);
     QByteArray AnswerPage(const QUrl& url) const;
     QByteArray AnswerStatus(const QUrl& url) const;
     // Empty when the request has been handed on.

@@ -5,10 +5,13 @@
 
 #include <memory>
 
+#include "httpwire/RequestHead.h"
 #include "httpwire/WebSocket.h"
 #include "httpwire/WebSocketFrameReader.h"
+#include "httpwire/WebSocketHandshake.h"
 
 Q_DECLARE_METATYPE(TWebSocketFrameReader::TFault)
+Q_DECLARE_METATYPE(TWebSocketHandshakeFault)
 
 namespace {
 
@@ -55,6 +58,14 @@ QByteArray LongHeader(quint64 length) {
     return header + QByteArray("\x00\x00\x00\x00", 4);
 }
 
+// A closing frame's payload: the code, big-endian, then the reason.
+QByteArray ClosePayload(quint16 code, const QByteArray& reason = {}) {
+    QByteArray payload;
+    payload.append(static_cast<char>(code >> 8));
+    payload.append(static_cast<char>(code & 0xFF));
+    return payload + reason;
+}
+
 // A connected pair on loopback: the server's end wrapped as a WebSocket, the client's raw.
 struct TSocketPair {
     TSocketPair() {
@@ -80,6 +91,8 @@ class WebSocketTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void handshakeFaults_data();
+    void handshakeFaults();
     void framesRead_data();
     void framesRead();
     void faults_data();
@@ -88,9 +101,58 @@ private slots:
     void textGoesOutUnmasked();
     void peerBreakingTheProtocolIsClosed_data();
     void peerBreakingTheProtocolIsClosed();
+    void closeAnswers_data();
+    void closeAnswers();
+    void peersCloseIsAnswered_data();
     void peersCloseIsAnswered();
     void framesWithTheHandshakeWaitForStart();
 };
+
+void WebSocketTest::handshakeFaults_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<TWebSocketHandshakeFault>("fault");
+
+    const QByteArray line = "GET /ws HTTP/1.1\r\n";
+    const QByteArray host = "Host: a\r\n";
+    const QByteArray upgrade = "Upgrade: websocket\r\nConnection: Upgrade\r\n";
+    const QByteArray key = "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
+    const QByteArray version = "Sec-WebSocket-Version: 13\r\n";
+    const TWebSocketHandshakeFault none = TWebSocketHandshakeFault::None;
+    const TWebSocketHandshakeFault no = TWebSocketHandshakeFault::NotHandshake;
+    const TWebSocketHandshakeFault unspoken = TWebSocketHandshakeFault::VersionNotSpoken;
+    QTest::newRow("a browser's") << line + host + upgrade + key + version << none;
+    QTest::newRow("tokens in lists and other cases")
+        << line + host + "upgrade: foo, WebSocket\r\nconnection: keep-alive, UPGRADE\r\n" + key +
+               version
+        << none;
+    QTest::newRow("Connection: NoUpgrade")
+        << line + host + "Upgrade: websocket\r\nConnection: NoUpgrade\r\n" + key + version << no;
+    QTest::newRow("no Connection") << line + host + "Upgrade: websocket\r\n" + key + version << no;
+    QTest::newRow("Upgrade: websockets")
+        << line + host + "Upgrade: websockets\r\nConnection: Upgrade\r\n" + key + version << no;
+    QTest::newRow("no key") << line + host + upgrade + version << no;
+    QTest::newRow("two keys") << line + host + upgrade + key + key + version << no;
+    QTest::newRow("a key of fifteen bytes")
+        << line + host + upgrade + "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25j\r\n" + version << no;
+    QTest::newRow("HTTP/1.0") << "GET /ws HTTP/1.0\r\n" + host + upgrade + key + version << no;
+    QTest::newRow("HTTP/1.0 without Host")
+        << "GET /ws HTTP/1.0\r\n" + upgrade + key + version << no;
+    QTest::newRow("POST") << "POST /ws HTTP/1.1\r\n" + host + upgrade + key + version << no;
+    QTest::newRow("a body") << line + host + upgrade + key + version + "Content-Length: 3\r\n"
+                            << no;
+    QTest::newRow("version 8") << line + host + upgrade + key + "Sec-WebSocket-Version: 8\r\n"
+                               << unspoken;
+    QTest::newRow("no version") << line + host + upgrade + key << unspoken;
+    QTest::newRow("two versions") << line + host + upgrade + key + version + version << unspoken;
+    QTest::newRow("two versions in a list")
+        << line + host + upgrade + key + "Sec-WebSocket-Version: 13, 8\r\n"
+        << unspoken;
+}
+
+void WebSocketTest::handshakeFaults() {
+    QFETCH(QByteArray, head);
+    QTEST(WebSocketHandshakeFault(TRequestHead(head + "\r\n")), "fault");
+}
 
 void WebSocketTest::framesRead_data() {
     QTest::addColumn<QByteArray>("bytes");
@@ -215,16 +277,61 @@ void WebSocketTest::peerBreakingTheProtocolIsClosed() {
     QCOMPARE(closing.size(), 1);
 }
 
+void WebSocketTest::closeAnswers_data() {
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("no code") << QByteArray() << 0;
+    QTest::newRow("one byte") << QByteArray("\x03", 1) << 1002;
+    for (const int code : {1000, 1001, 1002, 1003, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014,
+                           3000, 3999, 4000, 4999}) {
+        QTest::addRow("%d goes back", code) << ClosePayload(code) << code;
+    }
+    // Never sent on the wire, or not given a meaning: a peer sending them breaks the protocol.
+    for (const int code : {0, 999, 1004, 1005, 1006, 1015, 1016, 1100, 2000, 2999, 5000, 65535}) {
+        QTest::addRow("%d refused", code) << ClosePayload(code) << 1002;
+    }
+    QTest::newRow("a UTF-8 reason") << ClosePayload(1000, QStringLiteral("終了").toUtf8()) << 1000;
+    QTest::newRow("a reason that is not UTF-8") << ClosePayload(1000, "\xC3\x28") << 1007;
+    QTest::newRow("a reason cut inside a character")
+        << ClosePayload(1001, QStringLiteral("終").toUtf8().chopped(1)) << 1007;
+    QTest::newRow("a refused code with a bad reason") << ClosePayload(1005, "\xFF") << 1002;
+}
+
+void WebSocketTest::closeAnswers() {
+    QFETCH(QByteArray, payload);
+    QTEST(static_cast<int>(TWebSocketFrameReader::CloseAnswer(payload)), "answer");
+}
+
+void WebSocketTest::peersCloseIsAnswered_data() {
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QByteArray>("closeFrame");
+
+    QTest::newRow("normal") << QByteArray("\x03\xE8", 2) << QByteArray("\x88\x02\x03\xE8", 4);
+    QTest::newRow("with a reason")
+        << QByteArray("\x0F\xA0ok", 4) << QByteArray("\x88\x02\x0F\xA0", 4);  // 4000
+    QTest::newRow("empty") << QByteArray() << QByteArray("\x88\x00", 2);
+    QTest::newRow("one byte") << QByteArray("\x03", 1) << QByteArray("\x88\x02\x03\xEA", 4);
+    QTest::newRow("1005 is not echoed")
+        << QByteArray("\x03\xED", 2) << QByteArray("\x88\x02\x03\xEA", 4);
+    QTest::newRow("1015 is not echoed")
+        << QByteArray("\x03\xF7", 2) << QByteArray("\x88\x02\x03\xEA", 4);
+    QTest::newRow("a reason that is not UTF-8")
+        << QByteArray("\x03\xE8\xC3\x28", 4) << QByteArray("\x88\x02\x03\xEF", 4);
+}
+
 void WebSocketTest::peersCloseIsAnswered() {
+    QFETCH(QByteArray, payload);
     TSocketPair pair;
     QVERIFY(pair.server);
     QSignalSpy closing(pair.server.get(), &TWebSocket::closing);
     QSignalSpy gone(pair.server.get(), &TWebSocket::disconnected);
     pair.server->Start();
-    pair.client.write(Final(TOpcode::Close, QByteArray("\x03\xE8", 2)));
+    pair.client.write(Final(TOpcode::Close, payload));
     QTRY_COMPARE_WITH_TIMEOUT(gone.size(), 1, kWaitMs);
     QCOMPARE(closing.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(pair.received, QByteArray("\x88\x02\x03\xE8", 4), kWaitMs);
+    QFETCH(QByteArray, closeFrame);
+    QTRY_COMPARE_WITH_TIMEOUT(pair.received, closeFrame, kWaitMs);
 }
 
 void WebSocketTest::framesWithTheHandshakeWaitForStart() {

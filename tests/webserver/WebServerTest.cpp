@@ -39,8 +39,8 @@ QJsonObject StatusWith(const QString& caption, qint64 anchorMs = 1'797'328'800'0
 }
 
 // A WebSocket handshake to the path, by hand.
-QByteArray Handshake(const QByteArray& target) {
-    return HttpRequest("GET", target,
+QByteArray Handshake(const QByteArray& target, const QByteArray& method = "GET") {
+    return HttpRequest(method, target,
                        {{"Upgrade", "websocket"},
                         {"Connection", "Upgrade"},
                         {"Sec-WebSocket-Key", "dGhlIHNhbXBsZSBub25jZQ=="},
@@ -61,6 +61,19 @@ struct TServed {
     quint16 port = 0;
 };
 
+// The request on a connection of its own gets the status, whole, before the connection
+// closes; a refused request applies nothing.
+void ExpectAnswer(const QByteArray& request, int status) {
+    TServed served;
+    const THttpAnswer answer = Exchange(served.port, request);
+    QVERIFY(answer.closed);
+    QCOMPARE(answer.status, status);
+    QCOMPARE(answer.headers.value("content-length").toLongLong(), answer.body.size());
+    if (status != 200) {
+        QVERIFY(served.host.applied.isEmpty());
+    }
+}
+
 TWebLimits ShortTimeout() {
     TWebLimits limits;
     limits.requestTimeout = std::chrono::milliseconds(300);
@@ -75,6 +88,9 @@ class WebServerTest : public QObject {
 private slots:
     void answers_data();
     void answers();
+    void headCarriesNoContent_data();
+    void headCarriesNoContent();
+    void headUpgradeCarriesNoContent();
     void pageIsTheModulesPage();
     void statusRunsOnFromTheAnchor();
     void apply_data();
@@ -86,12 +102,17 @@ private slots:
     void misbehavingViewerIsClosed_data();
     void misbehavingViewerIsClosed();
     void protocolPingsCountAsMessages();
+    void handshakeRefusals_data();
+    void handshakeRefusals();
     void viewerWithoutTheTokenNeverConnects_data();
     void viewerWithoutTheTokenNeverConnects();
     void newViewTokenDropsViewers();
     void newControlTokenKeepsViewers();
     void headAtTheLimit_data();
     void headAtTheLimit();
+    void fieldsPastTheLimitAreAnswered();
+    void malformedRequestsAreAnswered_data();
+    void malformedRequestsAreAnswered();
     void bodyAtTheLimit_data();
     void bodyAtTheLimit();
     void unfinishedRequestIsClosed_data();
@@ -165,7 +186,6 @@ void WebServerTest::answers_data() {
     QTest::newRow("the page's file") << HttpRequest("GET", "/index.html?t=" + view) << 404;
     QTest::newRow("the script's file") << HttpRequest("GET", "/page.js?t=" + view) << 404;
     QTest::newRow("post to the page") << HttpRequest("POST", "/?t=" + view, {}, "x") << 404;
-    QTest::newRow("head of the page") << HttpRequest("HEAD", "/?t=" + view) << 404;
     QTest::newRow("get the apply address")
         << HttpRequest("GET", "/api/apply", {{"Authorization", "Bearer " + control}}) << 404;
     QTest::newRow("put to the apply address")
@@ -177,6 +197,17 @@ void WebServerTest::answers_data() {
                         {"HTTP2-Settings", "AAMAAABkAARAAAAAAAIAAAAA"}})
         << 200;
     QTest::newRow("near the viewers' address") << HttpRequest("GET", "/api/wsx?t=" + view) << 404;
+    // An encoded slash is not a slash; an encoded letter is the letter.
+    QTest::newRow("an encoded slash") << HttpRequest("GET", "/api%2fstatus?t=" + view) << 404;
+    QTest::newRow("an encoded slash in capitals")
+        << HttpRequest("GET", "/api%2Fstatus?t=" + view) << 404;
+    QTest::newRow("an encoded slash to the viewers")
+        << HttpRequest("GET", "/api%2Fws?t=" + view) << 404;
+    QTest::newRow("an encoded slash before apply")
+        << HttpRequest("POST", "/api%2fapply", {{"Authorization", "Bearer " + control}}, apply)
+        << 404;
+    QTest::newRow("an encoded letter") << HttpRequest("GET", "/api/%73tatus?t=" + view) << 503;
+    QTest::newRow("an encoded slash upgrading") << Handshake("/api%2fws?t=" + view) << 404;
 }
 
 void WebServerTest::answers() {
@@ -192,8 +223,47 @@ void WebServerTest::answers() {
     QCOMPARE(answer.headers.value("referrer-policy"), QByteArray("no-referrer"));
     QCOMPARE(answer.headers.value("cache-control"), QByteArray("no-store"));
     QCOMPARE(answer.headers.value("content-length").toLongLong(), answer.body.size());
+    // A refusal for want of a token names the scheme that gets in.
+    QCOMPARE(answer.headers.value("www-authenticate"),
+             answer.status == 401 ? QByteArray("Bearer") : QByteArray());
     QVERIFY(!answer.body.contains(Bytes(kControl)));
     QVERIFY(served.host.applied.isEmpty());
+}
+
+void WebServerTest::headCarriesNoContent_data() {
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<int>("status");
+
+    const QByteArray view = Bytes(kView);
+    QTest::newRow("the page") << "/?t=" + view << 200;
+    QTest::newRow("the page without a token") << QByteArray("/") << 401;
+    QTest::newRow("the status before any publish") << "/api/status?t=" + view << 503;
+    QTest::newRow("the viewers' address") << "/api/ws?t=" + view << 400;
+    QTest::newRow("nowhere") << "/nowhere?t=" + view << 404;
+}
+
+void WebServerTest::headCarriesNoContent() {
+    QFETCH(QByteArray, target);
+    TServed served;
+    const THttpAnswer got = Exchange(served.port, HttpRequest("GET", target));
+    const THttpAnswer head = Exchange(served.port, HttpRequest("HEAD", target));
+    QTEST(got.status, "status");
+    // The same status and headers as a GET, and nothing after them.
+    QVERIFY(head.closed);
+    QCOMPARE(head.status, got.status);
+    QVERIFY(!got.body.isEmpty());
+    QCOMPARE(head.body, QByteArray());
+    QCOMPARE(head.headers, got.headers);
+    QCOMPARE(head.headers.value("content-length").toLongLong(), got.body.size());
+}
+
+void WebServerTest::headUpgradeCarriesNoContent() {
+    TServed served;
+    const THttpAnswer answer =
+        Exchange(served.port, Handshake("/api/ws?t=" + Bytes(kView), "HEAD"));
+    QVERIFY(answer.closed);
+    QCOMPARE(answer.status, 404);
+    QCOMPARE(answer.body, QByteArray());
 }
 
 void WebServerTest::pageIsTheModulesPage() {
@@ -444,6 +514,47 @@ void WebServerTest::viewerWithoutTheTokenNeverConnects() {
     QCOMPARE(served.server.ViewerCount(), 0);
 }
 
+void WebServerTest::handshakeRefusals_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("versionField");
+
+    const QByteArray line = "GET /api/ws?t=" + Bytes(kView) + " HTTP/1.1\r\n";
+    const QByteArray host = "Host: 127.0.0.1\r\n";
+    const QByteArray upgrade = "Upgrade: websocket\r\nConnection: Upgrade\r\n";
+    const QByteArray key = "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
+    const QByteArray version = "Sec-WebSocket-Version: 13\r\n";
+    QTest::newRow("a browser's") << line + host + upgrade + key + version + "\r\n"
+                                 << 101 << QByteArray();
+    QTest::newRow("version 8") << line + host + upgrade + key + "Sec-WebSocket-Version: 8\r\n\r\n"
+                               << 400 << QByteArray("13");
+    QTest::newRow("two versions") << line + host + upgrade + key + version + version + "\r\n"
+                                  << 400 << QByteArray("13");
+    QTest::newRow("Connection: NoUpgrade")
+        << line + host + "Upgrade: websocket\r\nConnection: NoUpgrade\r\n" + key + version + "\r\n"
+        << 400 << QByteArray();
+    QTest::newRow("two keys") << line + host + upgrade + key + key + version + "\r\n"
+                              << 400 << QByteArray();
+    QTest::newRow("no Host") << line + upgrade + key + version + "\r\n" << 400 << QByteArray();
+    QTest::newRow("HTTP/1.0") << "GET /api/ws?t=" + Bytes(kView) + " HTTP/1.0\r\n" + host +
+                                     upgrade + key + version + "\r\n"
+                              << 400 << QByteArray();
+}
+
+void WebServerTest::handshakeRefusals() {
+    QFETCH(QByteArray, request);
+    TServed served;
+    QTcpSocket socket;
+    QByteArray received;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
+    socket.connectToHost(QHostAddress::LocalHost, served.port);
+    socket.write(request);
+    QTRY_VERIFY_WITH_TIMEOUT(received.contains("\r\n\r\n"), kWaitMs);
+    const THttpAnswer answer = ParseAnswer(received);
+    QTEST(answer.status, "status");
+    QTEST(answer.headers.value("sec-websocket-version"), "versionField");
+}
+
 void WebServerTest::newViewTokenDropsViewers() {
     TServed served;
     TViewerClient viewer;
@@ -484,10 +595,11 @@ void WebServerTest::newControlTokenKeepsViewers() {
 
 void WebServerTest::headAtTheLimit_data() {
     QTest::addColumn<int>("headBytes");
-    QTest::addColumn<int>("status");  // 0: closed unanswered
+    QTest::addColumn<int>("status");
     QTest::newRow("8 KiB") << 8 * 1024 << 200;
-    QTest::newRow("one byte more") << 8 * 1024 + 1 << 0;
-    QTest::newRow("64 KiB") << 64 * 1024 << 0;
+    // Answered before the close, though the client is still sending.
+    QTest::newRow("one byte more") << 8 * 1024 + 1 << 431;
+    QTest::newRow("64 KiB") << 64 * 1024 << 431;
 }
 
 void WebServerTest::headAtTheLimit() {
@@ -500,6 +612,60 @@ void WebServerTest::headAtTheLimit() {
     const THttpAnswer answer = Exchange(served.port, head);
     QVERIFY(answer.closed);
     QTEST(answer.status, "status");
+}
+
+void WebServerTest::fieldsPastTheLimitAreAnswered() {
+    TServed served;
+    const QByteArray start = "GET /?t=" + Bytes(kView) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    QCOMPARE(Exchange(served.port, start + QByteArray("X: a\r\n").repeated(99) + "\r\n").status,
+             200);
+    const THttpAnswer answer =
+        Exchange(served.port, start + QByteArray("X: a\r\n").repeated(100) + "\r\n");
+    QVERIFY(answer.closed);
+    QCOMPARE(answer.status, 431);
+}
+
+void WebServerTest::malformedRequestsAreAnswered_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+
+    const QByteArray target = "/?t=" + Bytes(kView);
+    const QByteArray line = "GET " + target + " HTTP/1.1\r\n";
+    const QByteArray host = "Host: 127.0.0.1\r\n";
+    const QByteArray apply =
+        "POST /api/apply HTTP/1.1\r\n" + host + "Authorization: Bearer " + Bytes(kControl) + "\r\n";
+    const QByteArray body = R"(["--next"])";
+    const QByteArray length = "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    QTest::newRow("a space before the colon") << line + "Host : 127.0.0.1\r\n\r\n" << 400;
+    QTest::newRow("a length with a space before the colon")
+        << apply + "Content-Length : 10\r\n\r\n" + body << 400;
+    QTest::newRow("a signed length") << apply + "Content-Length: +10\r\n\r\n" + body << 400;
+    QTest::newRow("a name that is not a token") << line + host + "X(1): a\r\n\r\n" << 400;
+    QTest::newRow("an empty name") << line + host + ": a\r\n\r\n" << 400;
+    QTest::newRow("a line without a colon") << line + host + "Xa\r\n\r\n" << 400;
+    QTest::newRow("NUL in a value") << line + host + QByteArray("X: \0\r\n\r\n", 8) << 400;
+    QTest::newRow("a bare CR in a value") << line + host + "X: a\rb\r\n\r\n" << 400;
+    QTest::newRow("a folded line") << line + host + "X: a\r\n b\r\n\r\n" << 400;
+    QTest::newRow("no Host") << line + "\r\n" << 400;
+    QTest::newRow("two Hosts") << line + host + host + "\r\n" << 400;
+    QTest::newRow("extra spaces in the request line")
+        << "GET  " + target + " HTTP/1.1\r\n" + host + "\r\n"
+        << 400;
+    QTest::newRow("no version") << "GET " + target + "\r\n" + host + "\r\n" << 400;
+    QTest::newRow("a version of letters") << "GET " + target + " HTTP/x.y\r\n" + host + "\r\n"
+                                          << 400;
+    QTest::newRow("HTTP/2.0") << "GET " + target + " HTTP/2.0\r\n" + host + "\r\n" << 505;
+    QTest::newRow("gzip") << apply + "Transfer-Encoding: gzip\r\n\r\n" << 501;
+    QTest::newRow("two Authorizations")
+        << apply + "Authorization: Bearer " + Bytes(kControl) + "\r\n" + length + "\r\n" + body
+        << 400;
+    QTest::newRow("HTTP/1.0 without Host") << "GET " + target + " HTTP/1.0\r\n\r\n" << 200;
+}
+
+void WebServerTest::malformedRequestsAreAnswered() {
+    QFETCH(QByteArray, request);
+    QFETCH(int, status);
+    ExpectAnswer(request, status);
 }
 
 void WebServerTest::bodyAtTheLimit_data() {
@@ -532,10 +698,8 @@ void WebServerTest::bodyAtTheLimit_data() {
 
 void WebServerTest::bodyAtTheLimit() {
     QFETCH(QByteArray, request);
-    TServed served;
-    const THttpAnswer answer = Exchange(served.port, request);
-    QVERIFY(answer.closed);
-    QTEST(answer.status, "status");
+    QFETCH(int, status);
+    ExpectAnswer(request, status);
 }
 
 void WebServerTest::unfinishedRequestIsClosed_data() {

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes, in pieces the input chooses, to the reader of a connection's request:
-// nothing may crash, a request is reported whole at most once, and what it holds keeps to the
-// limits whatever the head declares.
+// nothing may crash, a request is reported whole at most once, what it holds keeps to the
+// limits whatever the head declares, a whole request is framed beyond doubt, and a malformed
+// one says why.
 #include <QByteArray>
 
 #include <cstdint>
@@ -17,6 +18,15 @@ void Require(bool condition) {
     if (!condition) {
         std::abort();
     }
+}
+
+// One Host on HTTP/1.1, one length at most, no transfer coding.
+void RequireFramed(const TRequestHead& head) {
+    Require(head.Fault() == TRequestHead::TFault::None);
+    Require(!head.Method().isEmpty());
+    Require(head.FieldCount("host") <= 1 && (head.FieldCount("host") == 1 || !head.IsHttp11()));
+    Require(head.FieldCount("content-length") <= 1);
+    Require(head.FieldCount("transfer-encoding") == 0);
 }
 
 }  // namespace
@@ -39,6 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(reader.Body().size() == std::max<qint64>(declared, 0));
             Require(reader.Body().size() <= kBodyLimit);
             Require(!reader.Head().IsChunked());
+            RequireFramed(reader.Head());
+        }
+        if (verdict == TRequestReader::TVerdict::Malformed) {
+            Require(*reader.Problem() != '\0');
         }
     }
     Require(completions <= 1);

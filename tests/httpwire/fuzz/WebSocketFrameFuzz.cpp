@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes, in pieces the input chooses, to the reader of a browser's WebSocket
-// frames: nothing may crash, no frame passes the limit, a control frame is whole and short, and
-// after a fault nothing more comes out.
+// frames: nothing may crash, no frame passes the limit, a control frame is whole and short, a
+// closing frame is never answered with a code that may not go on the wire, and after a fault
+// nothing more comes out.
 #include <QByteArray>
 
 #include <cstdint>
@@ -24,6 +25,13 @@ void RequireSound(const TWebSocketFrameReader::TFrame& frame) {
     const bool control = frame.opcode == TOpcode::Close || frame.opcode == TOpcode::Ping ||
                          frame.opcode == TOpcode::Pong;
     Require(!control || (frame.final && frame.payload.size() <= 125));
+    if (frame.opcode == TOpcode::Close) {
+        const quint16 answer = TWebSocketFrameReader::CloseAnswer(frame.payload);
+        const bool sendable = answer == 0 || (answer >= 1000 && answer <= 1003) ||
+                              (answer >= 1007 && answer <= 1014) ||
+                              (answer >= 3000 && answer <= 4999);
+        Require(sendable);
+    }
 }
 
 }  // namespace
