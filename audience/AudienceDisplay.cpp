@@ -7,11 +7,11 @@
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtMath>
 #include <algorithm>
 
+#include "audience/CaptionRow.h"
+#include "audience/LayoutParts.h"
 #include "widgets/ClockLabel.h"
-#include "widgets/FormStyle.h"
 
 namespace {
 
@@ -29,7 +29,6 @@ constexpr qreal kLineWidthShare = 0.92;
 constexpr qreal kMessageShare = 0.08;
 constexpr qreal kMessageMinShare = 0.045;
 constexpr qreal kFilledShareWithMessage = 0.88;
-constexpr int kMeasurePixels = 100;
 
 // The widest text the end and current lines can show, to fit them in the screen's width.
 const QString kWidestLines = QStringLiteral("終了予定時刻 午後 00:00 現在時刻 午後 00:00:00");
@@ -41,17 +40,6 @@ QString WithHalfDay(const QString& halfDay, const QString& clock) {
 
 QColor Inverse(const QColor& color) {
     return QColor(255 - color.red(), 255 - color.green(), 255 - color.blue());
-}
-
-// The pixel size at which the text at the measured size scales to the given width.
-qreal PixelsForWidth(const QString& text, qreal width) {
-    const QFontMetricsF metrics(DesignedFont(GothicFamily, kMeasurePixels));
-    return width / metrics.horizontalAdvance(text) * kMeasurePixels;
-}
-
-qreal PixelsForHeight(qreal height) {
-    const QFontMetricsF metrics(DesignedFont(GothicFamily, kMeasurePixels));
-    return height / metrics.height() * kMeasurePixels;
 }
 
 }  // namespace
@@ -81,12 +69,10 @@ TAudienceDisplay::TAudienceDisplay(int pointerRestMs, int flashStepMs, int messa
     nextItem_ = new QLabel(usualPage_);
     nextItem_->setObjectName(QStringLiteral("nextItem"));
     message_ = NewMessageLabel(usualPage_, QStringLiteral("message"));
-    caption_ = new QLabel(usualPage_);
-    caption_->setObjectName(QStringLiteral("caption"));
-    stopped_ = NewStoppedMark(usualPage_, QStringLiteral("stopped"));
+    captionRow_ = new TCaptionRow(usualPage_, QStringLiteral("caption"), QStringLiteral("stopped"));
     span_ = new TClockLabel(usualPage_);
     span_->setObjectName(QStringLiteral("span"));
-    for (QLabel* centred : {itemTitle_, caption_, static_cast<QLabel*>(span_), nextItem_}) {
+    for (QLabel* centred : {itemTitle_, static_cast<QLabel*>(span_), nextItem_}) {
         centred->setAlignment(Qt::AlignCenter);
     }
     itemTitle_->hide();
@@ -105,12 +91,6 @@ TAudienceDisplay::TAudienceDisplay(int pointerRestMs, int flashStepMs, int messa
     currentHalfDay_ = AddLineLabel(lines_, QString(), false);
     currentClock_ = AddLineLabel(lines_, QString(), true);
     currentClock_->setObjectName(QStringLiteral("currentClock"));
-
-    captionRow_ = new QHBoxLayout;
-    captionRow_->addStretch(1);
-    captionRow_->addWidget(caption_);
-    captionRow_->addWidget(stopped_);
-    captionRow_->addStretch(1);
 
     auto* page = new QVBoxLayout(usualPage_);
     page->addStretch(1);
@@ -145,7 +125,7 @@ QLabel* TAudienceDisplay::AddLineLabel(QHBoxLayout* line, const QString& text, b
 }
 
 void TAudienceDisplay::ShowCaption(const QString& caption) {
-    TClockLabel::ShowText(caption_, caption);
+    captionRow_->ShowCaption(caption);
     examPage_->ShowCaption(caption);
 }
 
@@ -173,7 +153,7 @@ void TAudienceDisplay::ShowCurrent(const QString& halfDay, const QString& clock)
 }
 
 void TAudienceDisplay::ShowStopped(bool stopped) {
-    stopped_->setVisible(stopped);
+    captionRow_->ShowStopped(stopped);
     examPage_->ShowStopped(stopped);
 }
 
@@ -295,7 +275,7 @@ void TAudienceDisplay::PaintLook(bool inverted) {
     SetColor(this, QPalette::Window, panel);
     SetColor(this, QPalette::WindowText, text);
     SetColor(span_, QPalette::WindowText, span);
-    PaintStoppedMark(stopped_, panel, text);
+    captionRow_->Paint(panel, text);
     PaintMessage(message_, panel, text, messageInverted_);
     examPage_->PaintLook(panel, text, span, messageInverted_);
 }
@@ -310,12 +290,7 @@ void TAudienceDisplay::ShowOn(QScreen* screen) {
 // The span takes as much of the screen as its text allows; the other texts follow its size.
 void TAudienceDisplay::FitFonts() {
     fittedLength_ = span_->text().size();
-    QString sample = span_->text();
-    std::replace_if(
-        sample.begin(), sample.end(), [](QChar c) { return c.isDigit(); }, u'0');
-    if (sample.isEmpty()) {
-        sample = QStringLiteral("00:00:00");
-    }
+    const QString sample = SpanSample(span_->text());
     const bool programme = !itemTitleText_.isEmpty() || !nextItemText_.isEmpty();
     const qreal heightShare = programme ? kSpanHeightShareWithProgramme : kSpanHeightShare;
     qreal spanPixels = std::min(PixelsForWidth(sample, width() * kSpanWidthShare),
@@ -332,17 +307,16 @@ void TAudienceDisplay::FitFonts() {
         std::min(spanPixels * kLineShare, PixelsForWidth(kWidestLines, width() * kLineWidthShare));
     const int margin = qRound(linePixels / 2);
     usualPage_->layout()->setContentsMargins(margin, margin, margin, margin);
-    captionRow_->setSpacing(margin / 2);
     lines_->setSpacing(margin / 2);
     endLine_->layout()->setSpacing(margin / 2);
-    span_->setFont(DesignedFont(GothicFamily, std::max(1, qFloor(spanPixels))));
+    span_->setFont(GothicAt(spanPixels));
     const qreal captionPixels = spanPixels * kCaptionShare;
-    const QFont captionFont = DesignedFont(GothicFamily, std::max(1, qFloor(captionPixels)));
-    for (QLabel* captionSized : {caption_, itemTitle_, nextItem_}) {
+    const QFont captionFont = GothicAt(captionPixels);
+    captionRow_->Fit(captionPixels, margin / 2);
+    for (QLabel* captionSized : {itemTitle_, nextItem_}) {
         captionSized->setFont(captionFont);
     }
-    FitStoppedMark(stopped_, captionPixels);
-    const QFont lineFont = DesignedFont(GothicFamily, std::max(1, qFloor(linePixels)));
+    const QFont lineFont = GothicAt(linePixels);
     for (QLabel* label : endLine_->findChildren<QLabel*>() +
                              QList<QLabel*>{currentHalfDay_, currentClock_, currentWord_}) {
         label->setFont(lineFont);

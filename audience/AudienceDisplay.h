@@ -10,6 +10,7 @@ class QLabel;
 class QScreen;
 class QStackedLayout;
 class QTimer;
+class TCaptionRow;
 class TClockLabel;
 
 // A frameless window that covers one screen and shows the room the span, its caption, and
@@ -92,9 +93,7 @@ private:
     QString messageText_;
     QString itemTitleText_;
     QString nextItemText_;
-    QLabel* caption_ = nullptr;
-    QLabel* stopped_ = nullptr;
-    QHBoxLayout* captionRow_ = nullptr;
+    TCaptionRow* captionRow_ = nullptr;
     TClockLabel* span_ = nullptr;
     QHBoxLayout* lines_ = nullptr;
     QWidget* endLine_ = nullptr;

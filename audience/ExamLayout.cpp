@@ -3,14 +3,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QtMath>
 #include <algorithm>
 #include <utility>
 
+#include "audience/CaptionRow.h"
+#include "audience/LayoutParts.h"
 #include "widgets/ClockLabel.h"
-#include "widgets/FormStyle.h"
 #include "widgets/StatusLook.h"
 
 namespace {
@@ -39,73 +39,8 @@ constexpr qreal kColumnGapEms = 2;
 constexpr qreal kSpanOverText = 2;
 constexpr qreal kScaleStep = 0.85;
 constexpr int kScaleSteps = 6;
-// The stop's mark beside a caption of the given size: a little smaller, in a box as high.
-constexpr qreal kMarkShare = 0.8;
-constexpr qreal kMarkMarginShare = 0.1;
-// Each try at fitting the message is this much smaller than the last. A message that fits one
-// line at this share of the largest size keeps to one line rather than leave a word or two on
-// a second.
-constexpr qreal kMessageStep = 0.92;
-constexpr qreal kMessageOneLineShare = 0.75;
-constexpr int kMeasurePixels = 100;
-
-const QString kStoppedText = QStringLiteral("中断中");
 // The exam window words it the same, so the room and the operator read one notice.
 const QString kUnsynchronisedNotice = QStringLiteral("この PC の時計は同期されていません");
-
-QFont GothicAt(qreal pixels) {
-    return DesignedFont(GothicFamily, std::max(1, qFloor(pixels)));
-}
-
-// The height of a line of text at the pixel size, as a label takes it.
-int HeightAt(qreal pixels) {
-    return QFontMetrics(GothicAt(pixels))
-        .boundingRect(QRect(), Qt::AlignCenter, QStringLiteral("国0"))
-        .height();
-}
-
-// The width of the text at the pixel size, scaled from one measure.
-qreal AdvanceAt(const QString& text, qreal pixels) {
-    const QFontMetricsF metrics(DesignedFont(GothicFamily, kMeasurePixels));
-    return metrics.horizontalAdvance(text) * pixels / kMeasurePixels;
-}
-
-// The pixel size at which the text is as wide as the room.
-qreal PixelsForWidth(const QString& text, qreal room) {
-    return room / AdvanceAt(text, 1);
-}
-
-qreal PixelsForHeight(qreal room) {
-    const QFontMetricsF metrics(DesignedFont(GothicFamily, kMeasurePixels));
-    return room / metrics.height() * kMeasurePixels;
-}
-
-int MarkMargin(qreal captionPixels) {
-    return qRound(captionPixels * kMarkMarginShare);
-}
-
-int MarkHeight(qreal captionPixels) {
-    return HeightAt(captionPixels * kMarkShare) + 2 * MarkMargin(captionPixels);
-}
-
-// The message broken into lines at the size, as many as fit the width; whole if two hold it all.
-TMessageFit MessageAt(const QString& text, qreal width, qreal pixels, bool& whole) {
-    const QFont font = GothicAt(pixels);
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QTextLine first = layout.createLine();
-    first.setLineWidth(width);
-    const int rest = first.textStart() + first.textLength();
-    layout.endLayout();
-    TMessageFit fit{pixels, {text.left(rest).trimmed()}};
-    const QString second = text.mid(rest).trimmed();
-    const QString shown = QFontMetrics(font).elidedText(second, Qt::ElideRight, qFloor(width));
-    if (!second.isEmpty()) {
-        fit.lines.append(shown);
-    }
-    whole = shown == second;
-    return fit;
-}
 
 int RowsOf(int count, int columns) {
     return (count + columns - 1) / columns;
@@ -131,68 +66,6 @@ struct TExamLayout::TFontSizes {
     }
 };
 
-QLabel* NewStoppedMark(QWidget* parent, const QString& name) {
-    auto* mark = new QLabel(kStoppedText, parent);
-    mark->setObjectName(name);
-    mark->setAlignment(Qt::AlignCenter);
-    mark->setAutoFillBackground(true);
-    mark->setMouseTracking(true);
-    mark->hide();
-    return mark;
-}
-
-void FitStoppedMark(QLabel* mark, qreal captionPixels) {
-    mark->setFont(GothicAt(captionPixels * kMarkShare));
-    mark->setMargin(MarkMargin(captionPixels));
-}
-
-void PaintStoppedMark(QLabel* mark, const QColor& panel, const QColor& text) {
-    SetColor(mark, QPalette::Window, text);
-    SetColor(mark, QPalette::WindowText, panel);
-}
-
-int TMessageFit::Height() const {
-    const QFontMetrics metrics(GothicAt(pixels));
-    return metrics.boundingRect(QRect(), Qt::AlignCenter, lines.join(u'\n')).height() +
-           2 * MarkMargin(pixels);
-}
-
-TMessageFit FitMessage(const QString& text, qreal width, qreal largest, qreal smallest) {
-    const qreal oneLine = std::min(largest, std::floor(PixelsForWidth(text, width)));
-    if (oneLine >= std::max(largest * kMessageOneLineShare, smallest)) {
-        return {oneLine, {text}};
-    }
-    bool whole = false;
-    qreal pixels = std::max(largest, smallest);
-    TMessageFit fit = MessageAt(text, width, pixels, whole);
-    while (!whole && pixels > smallest) {
-        pixels = std::max(smallest, pixels * kMessageStep);
-        fit = MessageAt(text, width, pixels, whole);
-    }
-    return fit;
-}
-
-QLabel* NewMessageLabel(QWidget* parent, const QString& name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setAutoFillBackground(true);
-    label->setMouseTracking(true);
-    label->hide();
-    return label;
-}
-
-void ShowMessageFit(QLabel* label, const TMessageFit& fit) {
-    label->setFont(GothicAt(fit.pixels));
-    label->setMargin(MarkMargin(fit.pixels));
-    label->setText(fit.lines.join(u'\n'));
-}
-
-void PaintMessage(QLabel* label, const QColor& panel, const QColor& text, bool inverted) {
-    SetColor(label, QPalette::Window, inverted ? text : panel);
-    SetColor(label, QPalette::WindowText, inverted ? panel : text);
-}
-
 TExamLayout::TExamLayout(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("examLayout"));
     setMouseTracking(true);
@@ -201,8 +74,8 @@ TExamLayout::TExamLayout(QWidget* parent) : QWidget(parent) {
     subject_ = NewLabel(QStringLiteral("examSubject"), Qt::AlignCenter);
     paper_ = NewLabel(QStringLiteral("examPaper"), Qt::AlignCenter);
     centre_ = NewLabel(QStringLiteral("examCentre"), Qt::AlignCenter);
-    caption_ = NewLabel(QStringLiteral("examCaption"), Qt::AlignCenter);
-    stopped_ = NewStoppedMark(this, QStringLiteral("examStopped"));
+    captionRow_ =
+        new TCaptionRow(this, QStringLiteral("examCaption"), QStringLiteral("examStopped"));
     span_ = new TClockLabel(this);
     span_->setObjectName(QStringLiteral("examSpan"));
     span_->setAlignment(Qt::AlignCenter);
@@ -224,12 +97,6 @@ TExamLayout::TExamLayout(QWidget* parent) : QWidget(parent) {
     currentClock_->setObjectName(QStringLiteral("examCurrentClock"));
     currentClock_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     currentClock_->setMouseTracking(true);
-
-    captionRow_ = new QHBoxLayout;
-    captionRow_->addStretch(1);
-    captionRow_->addWidget(caption_);
-    captionRow_->addWidget(stopped_);
-    captionRow_->addStretch(1);
 
     // A grid for each column of times, so that a short second column keeps to the top.
     timesRow_ = new QHBoxLayout;
@@ -302,11 +169,11 @@ void TExamLayout::ShowDetails(const TExamDetails& details) {
 }
 
 void TExamLayout::ShowCaption(const QString& caption) {
-    TClockLabel::ShowText(caption_, caption);
+    captionRow_->ShowCaption(caption);
 }
 
 void TExamLayout::ShowStopped(bool stopped) {
-    stopped_->setVisible(stopped);
+    captionRow_->ShowStopped(stopped);
 }
 
 void TExamLayout::ShowSpan(const QString& span) {
@@ -356,7 +223,7 @@ void TExamLayout::ShowMessage(const QString& message) {
 void TExamLayout::PaintLook(const QColor& panel, const QColor& text, const QColor& span,
                             bool messageInverted) {
     SetColor(span_, QPalette::WindowText, span);
-    PaintStoppedMark(stopped_, panel, text);
+    captionRow_->Paint(panel, text);
     PaintMessage(message_, panel, text, messageInverted);
 }
 
@@ -423,13 +290,6 @@ qreal TExamLayout::BottomWidthAt(qreal linePixels) const {
     return width;
 }
 
-QString TExamLayout::SpanSample() const {
-    QString sample = span_->text();
-    std::replace_if(
-        sample.begin(), sample.end(), [](QChar c) { return c.isDigit(); }, u'0');
-    return sample.isEmpty() ? QStringLiteral("00:00:00") : sample;
-}
-
 // The rows beside the span take their shares of the height, the times going into two columns
 // when one would take too much; the span then takes what is left, as wide as the page allows.
 TExamLayout::TFontSizes TExamLayout::Measure(qreal scale) const {
@@ -470,7 +330,7 @@ TExamLayout::TFontSizes TExamLayout::Measure(qreal scale) const {
     if (centre_->isVisibleTo(this)) {
         take(HeightAt(sizes.small));
     }
-    take(std::max(HeightAt(sizes.caption), MarkHeight(sizes.caption)));
+    take(TCaptionRow::HeightFor(sizes.caption));
     if (message_->isVisibleTo(this)) {
         sizes.message = FitMessage(messageText_, across, h * kMessageShare * scale,
                                    h * kMessageMinShare * scale);
@@ -484,8 +344,8 @@ TExamLayout::TFontSizes TExamLayout::Measure(qreal scale) const {
     // The span's row: its gap to the others, and what they leave.
     take(0);
     const int left = qFloor(h) - taken;
-    int span = qFloor(
-        std::min(PixelsForWidth(SpanSample(), width() * kWidthShare), PixelsForHeight(left)));
+    int span = qFloor(std::min(PixelsForWidth(SpanSample(span_->text()), width() * kWidthShare),
+                               PixelsForHeight(left)));
     // Measured at one size and scaled, the height may round up by a pixel at the other.
     while (span > 1 && HeightAt(span) > left) {
         --span;
@@ -507,7 +367,6 @@ void TExamLayout::ApplyFonts(const TFontSizes& sizes) {
     layout()->setContentsMargins(sizes.margin, sizes.margin, sizes.margin, sizes.margin);
     layout()->setSpacing(sizes.spacing);
     const int wordGap = qRound(sizes.line * kWordGapEms);
-    captionRow_->setSpacing(wordGap);
     bottomRow_->setSpacing(wordGap);
     timesRow_->setSpacing(qRound(sizes.line * kColumnGapEms));
     for (QGridLayout* column : timeColumns_) {
@@ -517,8 +376,7 @@ void TExamLayout::ApplyFonts(const TFontSizes& sizes) {
     subject_->setFont(GothicAt(sizes.title));
     paper_->setFont(GothicAt(sizes.title));
     centre_->setFont(GothicAt(sizes.small));
-    caption_->setFont(GothicAt(sizes.caption));
-    FitStoppedMark(stopped_, sizes.caption);
+    captionRow_->Fit(sizes.caption, wordGap);
     span_->setFont(GothicAt(sizes.span));
     const QFont lineFont = GothicAt(sizes.line);
     for (const TTimeLine& line : QList<TTimeLine>{start_, finish_} + allowances_) {

@@ -2,13 +2,13 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 #include <array>
 
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class TCaptionRow;
 class TClockLabel;
 
 // One of an examination's finishes as the room reads it: "25%延長", "12:15".
@@ -75,7 +75,6 @@ private:
     TFontSizes Measure(qreal scale) const;
     qreal TimesWidthAt(qreal pixels, int columns) const;
     qreal BottomWidthAt(qreal linePixels) const;
-    QString SpanSample() const;
     void FitFonts();
     void ApplyFonts(const TFontSizes& sizes);
     void ElideTitles();
@@ -83,10 +82,8 @@ private:
     QLabel* subject_ = nullptr;
     QLabel* paper_ = nullptr;
     QLabel* centre_ = nullptr;
-    QLabel* caption_ = nullptr;
-    QLabel* stopped_ = nullptr;
     TClockLabel* span_ = nullptr;
-    QHBoxLayout* captionRow_ = nullptr;
+    TCaptionRow* captionRow_ = nullptr;
     QHBoxLayout* timesRow_ = nullptr;
     std::array<QGridLayout*, 2> timeColumns_{};
     TTimeLine start_{};
@@ -102,27 +99,3 @@ private:
     TExamDetails details_;
     int fittedLength_ = 0;
 };
-
-// The mark that the clock is stopped, "中断中", beside a caption in the panel's colour on the
-// text's, so that it stands out whatever the look; hidden until the clock stops.
-QLabel* NewStoppedMark(QWidget* parent, const QString& name);
-void FitStoppedMark(QLabel* mark, qreal captionPixels);
-void PaintStoppedMark(QLabel* mark, const QColor& panel, const QColor& text);
-
-// The message to the presenter as it fits a width: its pixel size and its lines, at most two,
-// the second cut with an ellipsis where the text goes on.
-struct TMessageFit {
-    qreal pixels = 1;
-    QStringList lines;
-
-    // The height its label takes.
-    int Height() const;
-};
-
-// The largest size from largest down to smallest at which the text fits two lines of the width;
-// at the smallest, what does not fit is cut.
-TMessageFit FitMessage(const QString& text, qreal width, qreal largest, qreal smallest);
-// A label for the message, centred and hidden until there is one.
-QLabel* NewMessageLabel(QWidget* parent, const QString& name);
-void ShowMessageFit(QLabel* label, const TMessageFit& fit);
-void PaintMessage(QLabel* label, const QColor& panel, const QColor& text, bool inverted);

@@ -9,6 +9,7 @@
 #include "bus/ClockAdaptor.h"
 #include "model/ClockRequests.h"
 #include "model/CommandLine.h"
+#include "model/RemoteArguments.h"
 #include "model/RoomStateBuilder.h"
 
 namespace {
@@ -113,18 +114,15 @@ QString TClockService::Message() const {
 }
 
 void TClockService::Apply(const QStringList& arguments) {
-    const TCommandLine command =
-        ParseCommandLine(QStringList{QStringLiteral("pavrelo")} + arguments);
-    if (command.action == TCommandLine::TAction::Fail) {
-        Refuse(command.text.trimmed());
-    } else if (command.action != TCommandLine::TAction::Run) {
-        Refuse(QStringLiteral("the running clock takes only options that change it"));
+    const TRemoteArguments read = ReadRemoteArguments(arguments);
+    if (read.Refused()) {
+        Refuse(read.refusal);
     } else if (WithAbsoluteProgramme(arguments) != arguments) {
         // The clock's own directory means nothing to the caller; a later start sends the path
         // made absolute where it was given.
         Refuse(QStringLiteral("the programme file wants an absolute path"));
     } else {
-        Request(command.options);
+        Request(read.options);
     }
 }
 

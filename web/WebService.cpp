@@ -9,7 +9,7 @@
 #include "core/WebAddress.h"
 #include "core/WebTokens.h"
 #include "model/ClockRequests.h"
-#include "model/CommandLine.h"
+#include "model/RemoteArguments.h"
 #include "web/WebModule.h"
 #include "web/WebStatusFeed.h"
 #include "webapi/WebServer.h"
@@ -192,17 +192,13 @@ qint64 TWebService::ClockMs() const {
 }
 
 QString TWebService::ApplyArguments(const QStringList& arguments) {
-    const TCommandLine command =
-        ParseCommandLine(QStringList{QStringLiteral("pavrelo")} + arguments);
-    if (command.action == TCommandLine::TAction::Fail) {
-        return command.text.trimmed();
+    const TRemoteArguments read = ReadRemoteArguments(arguments);
+    if (read.Refused()) {
+        return read.refusal;
     }
-    if (command.action != TCommandLine::TAction::Run) {
-        return QStringLiteral("the running clock takes only options that change it");
-    }
-    if (const QString refused = RefusedOverTheWeb(command.options); !refused.isEmpty()) {
+    if (const QString refused = RefusedOverTheWeb(read.options); !refused.isEmpty()) {
         return refused;
     }
-    const TApplyResult applied = requests_.Request(command.options);
+    const TApplyResult applied = requests_.Request(read.options);
     return applied.ok ? QString() : QString::fromStdString(applied.error);
 }

@@ -11,6 +11,7 @@
 #include "exam/ExamWindow.h"
 #include "model/ExamBoard.h"
 #include "tests/support/ClockFixture.h"
+#include "tests/support/ToolWindowFixture.h"
 
 namespace {
 
@@ -29,34 +30,16 @@ const AllowanceCase kQuarter{QStringLiteral("25%"), QStringLiteral("25%延長"),
 const AllowanceCase kFifteen{QStringLiteral("+15"), QStringLiteral("15分延長"), 135};
 const AllowanceCase kHalf{QStringLiteral("50%"), QStringLiteral("50%延長"), 180};
 
-// A two-hour paper on a fake wall clock with its board, a stand-in for the main window and the
-// exam window's presence on it.
-struct ExamFixture {
-    ExamFixture() : board(*clock.model, *clock.store), presence(board, &mainWindow) {
-        board.Restore();
-    }
+// A two-hour paper on a fake wall clock with its board.
+struct ExamParts {
+    ClockFixture clock{kTen, kTwoHours};
+    TExamBoard board{*clock.model, *clock.store};
+};
 
-    // Opens the window by F8 in the main window, as the user does.
-    TExamWindow* OpenWindow() {
-        mainWindow.show();
-        mainWindow.activateWindow();
-        if (!QTest::qWaitForWindowActive(&mainWindow)) {
-            return nullptr;
-        }
-        QTest::keyClick(&mainWindow, Qt::Key_F8);
-        window = presence.Window();
-        if (window == nullptr ||
-            !QTest::qWaitFor([this] { return QApplication::activeWindow() == window; })) {
-            return nullptr;
-        }
-        return window;
-    }
+// The board, a stand-in for the main window and the exam window's presence on it.
+struct ExamFixture : ExamParts, ToolWindowFixture<TExamPresence> {
+    ExamFixture() : ToolWindowFixture(board) { board.Restore(); }
 
-    template <typename T>
-    T* Find(const char* name) const {
-        return window->findChild<T*>(QString::fromLatin1(name));
-    }
-    QString Label(const char* name) const { return Find<QLabel>(name)->text(); }
     bool Shown(const char* name) const { return !Find<QWidget>(name)->isHidden(); }
     QListWidget* List() const { return Find<QListWidget>("allowances"); }
     QTimer* StoppedTicks() const { return Find<QTimer>("stoppedTicks"); }
@@ -66,12 +49,6 @@ struct ExamFixture {
             lines.append(List()->item(row)->text());
         }
         return lines;
-    }
-
-    // A key pressed where the keyboard is.
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus != nullptr ? focus : window.data(), key, modifiers);
     }
 
     // Keys for plain text; the rest as the input method hands it over once converted.
@@ -124,12 +101,6 @@ struct ExamFixture {
         const qsizetype end = text.indexOf(QStringLiteral("\n["), begin);
         return text.mid(begin, end < 0 ? -1 : end - begin);
     }
-
-    ClockFixture clock{kTen, kTwoHours};
-    QWidget mainWindow;
-    TExamBoard board;
-    TExamPresence presence;
-    QPointer<TExamWindow> window;
 };
 
 }  // namespace
@@ -138,25 +109,15 @@ class ExamWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void f8AndEscapeClose_data() {
-        QTest::addColumn<int>("key");
-        QTest::newRow("F8") << int(Qt::Key_F8);
-        QTest::newRow("Escape") << int(Qt::Key_Escape);
-    }
+    void f8AndEscapeClose_data() { ExamFixture::AddCloseKeyRows(); }
 
     void f8AndEscapeClose() {
         QFETCH(int, key);
         ExamFixture f;
-        QVERIFY(f.presence.Window() == nullptr);
-        QVERIFY(f.OpenWindow() != nullptr);
-        QVERIFY(f.presence.IsOpen());
+        QVERIFY(f.OpensFirstTime());
         QCOMPARE(f.window->windowTitle(), QStringLiteral("試験"));
-        f.Key(Qt::Key(key));
-        QVERIFY(!f.presence.IsOpen());
-        TExamWindow* first = f.window;
-        QVERIFY(f.OpenWindow() == first);
-        QTest::keyClick(&f.mainWindow, Qt::Key_F8);
-        QVERIFY(!f.presence.IsOpen());
+        QVERIFY(f.ClosesByAndReopens(Qt::Key(key)));
+        QVERIFY(f.MainWindowKeyCloses());
     }
 
     // Return applies a field, and so does leaving it; the file keeps them in its own section.

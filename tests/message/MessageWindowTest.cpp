@@ -8,43 +8,21 @@
 #include "message/MessagePresence.h"
 #include "message/MessageWindow.h"
 #include "model/PresenterMessage.h"
+#include "tests/support/ToolWindowFixture.h"
 
 namespace {
 
 const QString kWrapUp = QStringLiteral("あと5分でまとめてください");
 
+struct MessageParts {
+    TPresenterMessage message;
+};
+
 // The message, a stand-in for the main window and the message window's presence on it.
-struct MessageFixture {
-    MessageFixture() : presence(message, &mainWindow) {}
+struct MessageFixture : MessageParts, ToolWindowFixture<TMessagePresence> {
+    MessageFixture() : ToolWindowFixture(message) {}
 
-    // Opens the window by F7 in the main window, as the stage manager does.
-    TMessageWindow* OpenWindow() {
-        mainWindow.show();
-        mainWindow.activateWindow();
-        if (!QTest::qWaitForWindowActive(&mainWindow)) {
-            return nullptr;
-        }
-        QTest::keyClick(&mainWindow, Qt::Key_F7);
-        window = presence.Window();
-        if (window == nullptr ||
-            !QTest::qWaitFor([this] { return QApplication::activeWindow() == window; })) {
-            return nullptr;
-        }
-        return window;
-    }
-
-    template <typename T>
-    T* Find(const char* name) const {
-        return window->findChild<T*>(QString::fromLatin1(name));
-    }
     QLineEdit* Field() const { return Find<QLineEdit>("text"); }
-    QString Label(const char* name) const { return Find<QLabel>(name)->text(); }
-
-    // A key pressed where the keyboard is.
-    void Key(Qt::Key key) const {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus != nullptr ? focus : window.data(), key);
-    }
 
     // Types the text in place of what the field holds, as the input method hands it over once
     // converted.
@@ -68,11 +46,6 @@ struct MessageFixture {
     void Click(const char* button) const {
         QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton);
     }
-
-    TPresenterMessage message;
-    QWidget mainWindow;
-    TMessagePresence presence;
-    QPointer<TMessageWindow> window;
 };
 
 }  // namespace
@@ -81,29 +54,19 @@ class MessageWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void f7AndEscapeClose_data() {
-        QTest::addColumn<int>("key");
-        QTest::newRow("F7") << int(Qt::Key_F7);
-        QTest::newRow("Escape") << int(Qt::Key_Escape);
-    }
+    void f7AndEscapeClose_data() { MessageFixture::AddCloseKeyRows(); }
 
     // The window closed is kept, with what was typed in it.
     void f7AndEscapeClose() {
         QFETCH(int, key);
         MessageFixture f;
-        QVERIFY(f.presence.Window() == nullptr);
-        QVERIFY(f.OpenWindow() != nullptr);
-        QVERIFY(f.presence.IsOpen());
+        QVERIFY(f.OpensFirstTime());
         QCOMPARE(f.window->windowTitle(), QStringLiteral("メッセージ"));
         QCOMPARE(QApplication::focusWidget(), f.Field());
         f.Type(kWrapUp);
-        f.Key(Qt::Key(key));
-        QVERIFY(!f.presence.IsOpen());
-        TMessageWindow* first = f.window;
-        QVERIFY(f.OpenWindow() == first);
+        QVERIFY(f.ClosesByAndReopens(Qt::Key(key)));
         QCOMPARE(f.Field()->text(), kWrapUp);
-        QTest::keyClick(&f.mainWindow, Qt::Key_F7);
-        QVERIFY(!f.presence.IsOpen());
+        QVERIFY(f.MainWindowKeyCloses());
         QVERIFY(!f.message.Shown());
     }
 

@@ -13,6 +13,7 @@
 #include "tests/support/ClockFixture.h"
 #include "tests/support/MessageBoxCatcher.h"
 #include "tests/support/ModalDismisser.h"
+#include "tests/support/ToolWindowFixture.h"
 
 namespace {
 
@@ -30,10 +31,16 @@ const QByteArray kDay =
     "パネル,0:40,11:30,10,5,司会は山田\n";
 const QStringList kDayTitles{"開会", "基調講演", "質疑", "休憩", "パネル"};
 
-// A clock on a fake wall clock with a runner, a stand-in for the main window and the programme
-// window's presence on it; the file dialogs answer what the test sets.
-struct ProgrammeFixture {
-    ProgrammeFixture() : runner(*clock.model, *clock.store), presence(runner, &mainWindow) {}
+// A clock on a fake wall clock with a runner.
+struct ProgrammeParts {
+    ClockFixture clock{kTen};
+    TProgrammeRunner runner{*clock.model, *clock.store};
+};
+
+// The runner, a stand-in for the main window and the programme window's presence on it; the
+// file dialogs answer what the test sets.
+struct ProgrammeFixture : ProgrammeParts, ToolWindowFixture<TProgrammePresence> {
+    ProgrammeFixture() : ToolWindowFixture(runner) {}
 
     QString Write(const QString& name, const QByteArray& text) const {
         const QString path = clock.dir.filePath(name);
@@ -45,15 +52,7 @@ struct ProgrammeFixture {
 
     // Opens the window by F9 in the main window, as the user does.
     TProgrammeWindow* OpenWindow() {
-        mainWindow.show();
-        mainWindow.activateWindow();
-        if (!QTest::qWaitForWindowActive(&mainWindow)) {
-            return nullptr;
-        }
-        QTest::keyClick(&mainWindow, Qt::Key_F9);
-        window = presence.Window();
-        if (window == nullptr ||
-            !QTest::qWaitFor([this] { return QApplication::activeWindow() == window; })) {
+        if (ToolWindowFixture::OpenWindow() == nullptr) {
             return nullptr;
         }
         window->SetFileDialogs([this](QWidget*, const QString&) { return openAnswer; },
@@ -79,21 +78,12 @@ struct ProgrammeFixture {
     QString RowHeader(int row) const {
         return Model()->headerData(row, Qt::Vertical, Qt::DisplayRole).toString();
     }
-    QString Label(const char* name) const {
-        return window->findChild<QLabel*>(QString::fromLatin1(name))->text();
-    }
     QStringList Titles() const {
         QStringList titles;
         for (int row = 0; row < Model()->rowCount(); ++row) {
             titles.append(Cell(row, TColumn::Title));
         }
         return titles;
-    }
-
-    // A key pressed where the keyboard is.
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus != nullptr ? focus : window.data(), key, modifiers);
     }
 
     void ClickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
@@ -129,11 +119,6 @@ struct ProgrammeFixture {
         QApplication::sendEvent(window, &drop);
     }
 
-    ClockFixture clock{kTen};
-    QWidget mainWindow;
-    TProgrammeRunner runner;
-    TProgrammePresence presence;
-    QPointer<TProgrammeWindow> window;
     QString openAnswer;
     QString saveAnswer;
 };
@@ -155,17 +140,11 @@ class ProgrammeWindowTest : public QObject {
 private slots:
     void f9OpensAndClosesTheWindow() {
         ProgrammeFixture f;
-        QVERIFY(f.presence.Window() == nullptr);
-        QVERIFY(f.OpenWindow() != nullptr);
-        QVERIFY(f.presence.IsOpen());
+        QVERIFY(f.OpensFirstTime());
         QCOMPARE(f.window->windowTitle(), QStringLiteral("進行表"));
         QCOMPARE(f.Model()->rowCount(), 0);
-        QTest::keyClick(f.window, Qt::Key_F9);
-        QVERIFY(!f.presence.IsOpen());
-        TProgrammeWindow* first = f.window;
-        QVERIFY(f.OpenWindow() == first);
-        QTest::keyClick(&f.mainWindow, Qt::Key_F9);
-        QVERIFY(!f.presence.IsOpen());
+        QVERIFY(f.ClosesByAndReopens(Qt::Key_F9));
+        QVERIFY(f.MainWindowKeyCloses());
     }
 
     // Before the first item starts, the plan follows the clock: the first item is planned now.

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "tests/support/ToolWindowFixture.h"
 #include "web/WebSwitch.h"
 #include "weblink/WebLinkPresence.h"
 #include "weblink/WebLinkWindow.h"
@@ -86,31 +87,13 @@ public:
     int qrCodesAsked = 0;
 };
 
+struct WebLinkParts {
+    TFakeWebSwitch web;
+};
+
 // The web switch, a stand-in for the main window and the window's presence on it.
-struct WebLinkFixture {
-    WebLinkFixture() : presence(web, &mainWindow) {}
-
-    // Opens the window by F6 in the main window, as the operator does.
-    TWebLinkWindow* OpenWindow() {
-        mainWindow.show();
-        mainWindow.activateWindow();
-        if (!QTest::qWaitForWindowActive(&mainWindow)) {
-            return nullptr;
-        }
-        QTest::keyClick(&mainWindow, Qt::Key_F6);
-        window = presence.Window();
-        if (window == nullptr ||
-            !QTest::qWaitFor([this] { return QApplication::activeWindow() == window; })) {
-            return nullptr;
-        }
-        return window;
-    }
-
-    // A key pressed where the keyboard is.
-    void Key(Qt::Key key) const {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus != nullptr ? focus : window.data(), key);
-    }
+struct WebLinkFixture : WebLinkParts, ToolWindowFixture<TWebLinkPresence> {
+    WebLinkFixture() : ToolWindowFixture(web) {}
 
     template <typename T>
     QList<T*> All(const char* name) const {
@@ -139,11 +122,6 @@ struct WebLinkFixture {
         }
         return codes;
     }
-
-    TFakeWebSwitch web;
-    QWidget mainWindow;
-    TWebLinkPresence presence;
-    QPointer<TWebLinkWindow> window;
 };
 
 // True when the picture is the code with each module a square of the given side, not smoothed.
@@ -182,16 +160,10 @@ private slots:
         QFETCH(TState, state);
         WebLinkFixture f;
         f.web.Set(state, {kLan});
-        QVERIFY(f.presence.Window() == nullptr);
-        QVERIFY(f.OpenWindow() != nullptr);
-        QVERIFY(f.presence.IsOpen());
+        QVERIFY(f.OpensFirstTime());
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Web表示"));
-        f.Key(Qt::Key(key));
-        QVERIFY(!f.presence.IsOpen());
-        TWebLinkWindow* first = f.window;
-        QVERIFY(f.OpenWindow() == first);
-        QTest::keyClick(&f.mainWindow, Qt::Key_F6);
-        QVERIFY(!f.presence.IsOpen());
+        QVERIFY(f.ClosesByAndReopens(Qt::Key(key)));
+        QVERIFY(f.MainWindowKeyCloses());
     }
 
     void stateIsShown_data() {
