@@ -222,7 +222,10 @@ int HoldViewers(quint16 port, const QString& token, int viewers, int seconds, bo
 // everyone, and its memory before the viewers, with them, and after every status.
 int RunServer(const QString& program, int viewers, int publishes) {
     TBenchHost host;
-    TWebFacade server(&host);
+    // Every viewer comes from loopback's one address: its share is the whole pool.
+    TWebLimits limits;
+    limits.perAddress = limits.HardLimit();
+    TWebFacade server(&host, limits);
     const long beforeListening = StatusKb("VmRSS");
     const QString refusal = server.Listen(QStringLiteral("127.0.0.1"), 0, kView, kControl);
     if (!refusal.isEmpty()) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "httpwire/HttpReply.h"
+#include "webserver/ConnectionPool.h"
 
 namespace {
 
@@ -16,6 +17,17 @@ namespace {
 constexpr qint64 kReadBufferSlack = qint64{8} * 1024;
 // How soon accepting is tried again after the system refused a connection (out of files).
 constexpr std::chrono::milliseconds kAcceptRetry{200};
+
+// The client's address, read before any socket object is made for it.
+QHostAddress PeerAddress(qintptr descriptor) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof(peer);
+    if (::getpeername(static_cast<int>(descriptor), reinterpret_cast<sockaddr*>(&peer), &length) !=
+        0) {
+        return {};
+    }
+    return QHostAddress(reinterpret_cast<const sockaddr*>(&peer));
+}
 
 }  // namespace
 
@@ -31,7 +43,8 @@ TGuardedTcpServer::TGuardedTcpServer(const TConnectionGuard::TShared& guardShare
 
 void TGuardedTcpServer::incomingConnection(qintptr descriptor) {
     const TWebLimits& limits = guardShared_.limits;
-    if (guardShared_.openConnections.load() >= limits.maxConnections) {
+    const QHostAddress address = PeerAddress(descriptor);
+    if (!guardShared_.pool.MakeRoom(address)) {
         TurnAway(descriptor);
         return;
     }
@@ -42,7 +55,7 @@ void TGuardedTcpServer::incomingConnection(qintptr descriptor) {
     }
     socket->setReadBufferSize(limits.headBytes + limits.bodyBytes + kReadBufferSlack);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    new TConnectionGuard(socket, guardShared_);
+    new TConnectionGuard(socket, address, guardShared_);
 }
 
 void TGuardedTcpServer::TurnAway(qintptr descriptor) const {

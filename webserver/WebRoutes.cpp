@@ -7,12 +7,12 @@
 
 #include <optional>
 
-#include "webapi/WebHost.h"
 #include "httpwire/HttpReply.h"
-#include "webserver/LiveStatus.h"
-#include "webserver/PageAssets.h"
 #include "httpwire/RequestHead.h"
 #include "httpwire/WebSocketHandshake.h"
+#include "webapi/WebHost.h"
+#include "webserver/LiveStatus.h"
+#include "webserver/PageAssets.h"
 #include "webserver/WebTokens.h"
 
 namespace {
@@ -97,6 +97,10 @@ QByteArray TWebRoutes::RefuseUpgrade(const TRequestHead& head) const {
 bool TWebRoutes::HoldsViewToken(const QUrl& url) const {
     const QString token = QUrlQuery(url).queryItemValue(QStringLiteral("t"), QUrl::FullyDecoded);
     return context_.tokens.AllowsView(token.toUtf8());
+}
+
+bool TWebRoutes::CarriesControlToken(const TRequestHead& head) const {
+    return context_.tokens.AllowsControl(BearerToken(head.Field("authorization")));
 }
 
 QByteArray TWebRoutes::AnswerPage(const QUrl& url) const {

@@ -1,11 +1,10 @@
 #include <QTcpSocket>
 #include <QtTest>
 
-#include <atomic>
-
 #include "HttpExchange.h"
-#include "webserver/GuardedTcpServer.h"
 #include "httpwire/HttpReply.h"
+#include "webserver/ConnectionPool.h"
+#include "webserver/GuardedTcpServer.h"
 
 class GuardedTcpServerTest : public QObject {
     Q_OBJECT
@@ -17,14 +16,14 @@ private slots:
 void GuardedTcpServerTest::acceptingResumesAfterTheSystemRefused() {
     const TWebLimits limits;
     const THttpReply reply{QByteArray()};
-    std::atomic<int> open{0};
+    TConnectionPool pool(limits);
     const TConnectionGuard::TShared shared{limits, reply,
                                            [&reply](const TRequestReader&, QTcpSocket* socket) {
                                                THttpReply::SendAndClose(
                                                    socket, reply.Make(200, "text/plain", "up"));
                                                return false;
                                            },
-                                           open};
+                                           [](const TRequestHead&) { return false; }, pool};
     TGuardedTcpServer server(shared);
     QVERIFY(server.listen(QHostAddress::LocalHost));
     // As Qt does when accepting fails for want of files: it stops, and says so.

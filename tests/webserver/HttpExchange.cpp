@@ -39,9 +39,14 @@ THttpAnswer Exchange(quint16 port, const QByteArray& request, int waitMs) {
     return Exchange(QHostAddress(QHostAddress::LocalHost), port, request, waitMs);
 }
 
-THttpAnswer Exchange(const QHostAddress& host, quint16 port, const QByteArray& request,
-                     int waitMs) {
+namespace {
+
+THttpAnswer ExchangeBetween(const QHostAddress& source, const QHostAddress& host, quint16 port,
+                            const QByteArray& request, int waitMs) {
     QTcpSocket socket;
+    if (!source.isNull() && !socket.bind(source)) {
+        return {};
+    }
     QByteArray received;
     QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
     socket.connectToHost(host, port);
@@ -62,4 +67,16 @@ THttpAnswer Exchange(const QHostAddress& host, quint16 port, const QByteArray& r
     THttpAnswer answer = ParseAnswer(received);
     answer.closed = closed;
     return answer;
+}
+
+}  // namespace
+
+THttpAnswer Exchange(const QHostAddress& host, quint16 port, const QByteArray& request,
+                     int waitMs) {
+    return ExchangeBetween(QHostAddress(), host, port, request, waitMs);
+}
+
+THttpAnswer ExchangeFrom(const QHostAddress& source, quint16 port, const QByteArray& request,
+                         int waitMs) {
+    return ExchangeBetween(source, QHostAddress(QHostAddress::LocalHost), port, request, waitMs);
 }

@@ -98,7 +98,11 @@ private slots:
     void unfinishedRequestIsClosed();
     void viewerOutlivesTheRequestTimeout();
     void connectionsAreCountedUntilGone();
-    void connectionsPastTheLimitAreClosed();
+    void fullPoolMakesWayForOldestWaiting();
+    void poolKeepsRoomForTheControlToken_data();
+    void poolKeepsRoomForTheControlToken();
+    void connectionsPerAddress_data();
+    void connectionsPerAddress();
     void stalledViewerIsDropped();
     void listenRefusals_data();
     void listenRefusals();
@@ -589,28 +593,143 @@ void WebServerTest::connectionsAreCountedUntilGone() {
     QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), 0, kWaitMs);
 }
 
-void WebServerTest::connectionsPastTheLimitAreClosed() {
-    // The real limit, with real sockets: both ends live in this process.
-    TServed served;
-    const int limit = TWebLimits().maxConnections;
+void WebServerTest::fullPoolMakesWayForOldestWaiting() {
+    // The real limits, with real sockets: both ends live in this process, on one address.
+    TWebLimits limits;
+    limits.perAddress = limits.HardLimit();
+    TServed served(limits);
     std::vector<std::unique_ptr<QTcpSocket>> held;
-    for (int i = 0; i < limit; ++i) {
+    for (int i = 0; i < limits.HardLimit(); ++i) {
         held.push_back(std::make_unique<QTcpSocket>());
         held.back()->connectToHost(QHostAddress::LocalHost, served.port);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), limit, 60'000);
-    // One more is told why before it is closed.
-    QTcpSocket extra;
-    QByteArray extraReceived;
-    connect(&extra, &QTcpSocket::readyRead, [&] { extraReceived += extra.readAll(); });
-    extra.connectToHost(QHostAddress::LocalHost, served.port);
-    QTRY_COMPARE_WITH_TIMEOUT(extra.state(), QAbstractSocket::UnconnectedState, kWaitMs);
-    QVERIFY2(extraReceived.startsWith("HTTP/1.1 503 "), extraReceived.constData());
-    QCOMPARE(served.server.OpenConnections(), limit);
-    // One gone, one more is let in.
-    held.front()->abort();
-    QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), limit - 1, kWaitMs);
-    QCOMPARE(Exchange(served.port, HttpRequest("GET", "/?t=" + Bytes(kView))).status, 200);
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), limits.HardLimit(), 60'000);
+    // Every place is taken by a connection that has sent nothing: the one that has waited
+    // longest goes, and the request is answered.
+    const THttpAnswer applied =
+        Exchange(served.port,
+                 HttpRequest("POST", "/api/apply", {{"Authorization", "Bearer " + Bytes(kControl)}},
+                             R"(["--next"])"));
+    QCOMPARE(applied.status, 200);
+    QTRY_COMPARE_WITH_TIMEOUT(held.front()->state(), QAbstractSocket::UnconnectedState, kWaitMs);
+    QCOMPARE(held.back()->state(), QAbstractSocket::ConnectedState);
+    QVERIFY(served.server.OpenConnections() <= limits.HardLimit());
+}
+
+void WebServerTest::poolKeepsRoomForTheControlToken_data() {
+    QTest::addColumn<int>("viewers");
+    QTest::addColumn<int>("idle");  // connections that send nothing, opened after the viewers
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("oldestIdleGoes");
+
+    const QByteArray apply = HttpRequest(
+        "POST", "/api/apply", {{"Authorization", "Bearer " + Bytes(kControl)}}, R"(["--next"])");
+    const QByteArray page = HttpRequest("GET", "/?t=" + Bytes(kView));
+    // Six ordinary places and two beyond them.
+    QTest::newRow("viewers in every ordinary place: the control token")
+        << 6 << 0 << apply << 200 << false;
+    QTest::newRow("viewers in every ordinary place: the page") << 6 << 0 << page << 503 << false;
+    QTest::newRow("viewers in every ordinary place: another viewer")
+        << 6 << 0 << Handshake("/api/ws?t=" + Bytes(kView)) << 503 << false;
+    QTest::newRow("viewers in every ordinary place: another token")
+        << 6 << 0
+        << HttpRequest("POST", "/api/apply", {{"Authorization", "Bearer " + Bytes(kOther)}},
+                       R"(["--next"])")
+        << 503 << false;
+    QTest::newRow("silent connections in every place: the control token")
+        << 0 << 8 << apply << 200 << true;
+    QTest::newRow("silent connections in every place: the page") << 0 << 8 << page << 200 << true;
+    QTest::newRow("viewers and silent connections in every place: the control token")
+        << 6 << 2 << apply << 200 << true;
+    QTest::newRow("a place free: nobody goes") << 3 << 2 << apply << 200 << false;
+}
+
+void WebServerTest::poolKeepsRoomForTheControlToken() {
+    QFETCH(int, viewers);
+    QFETCH(int, idle);
+    QFETCH(QByteArray, request);
+    QFETCH(bool, oldestIdleGoes);
+    TWebLimits limits;
+    limits.maxConnections = 6;
+    limits.controlReserve = 2;
+    TServed served(limits);
+    std::vector<std::unique_ptr<TViewerClient>> room;
+    for (int i = 0; i < viewers; ++i) {
+        room.push_back(std::make_unique<TViewerClient>());
+        room.back()->Open(served.port, kView);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.ViewerCount(), viewers, kWaitMs);
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < idle; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost(QHostAddress::LocalHost, served.port);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), viewers + idle, kWaitMs);
+
+    const THttpAnswer answer = Exchange(served.port, request);
+    QTEST(answer.status, "status");
+    if (oldestIdleGoes) {
+        QTRY_COMPARE_WITH_TIMEOUT(silent.front()->state(), QAbstractSocket::UnconnectedState,
+                                  kWaitMs);
+    }
+    for (std::size_t i = oldestIdleGoes ? 1 : 0; i < silent.size(); ++i) {
+        QCOMPARE(silent[i]->state(), QAbstractSocket::ConnectedState);
+    }
+    QCOMPARE(served.server.ViewerCount(), viewers);
+    for (const auto& viewer : room) {
+        QVERIFY(!viewer->disconnected);
+    }
+}
+
+void WebServerTest::connectionsPerAddress_data() {
+    QTest::addColumn<bool>("viewers");  // else connections that send nothing
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("oldestGoes");
+
+    QTest::newRow("viewers hold the address's share: the same address")
+        << true << "127.0.0.1" << 503 << false;
+    QTest::newRow("viewers hold the address's share: another address")
+        << true << "127.0.0.2" << 200 << false;
+    QTest::newRow("silent connections hold the address's share: the same address")
+        << false << "127.0.0.1" << 200 << true;
+    QTest::newRow("silent connections hold the address's share: another address")
+        << false << "127.0.0.2" << 200 << false;
+}
+
+void WebServerTest::connectionsPerAddress() {
+    QFETCH(bool, viewers);
+    QFETCH(QString, source);
+    QFETCH(bool, oldestGoes);
+    TWebLimits limits;
+    limits.perAddress = 3;
+    TServed served(limits);
+    std::vector<std::unique_ptr<TViewerClient>> room;
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < limits.perAddress; ++i) {
+        if (viewers) {
+            room.push_back(std::make_unique<TViewerClient>());
+            room.back()->Open(served.port, kView);
+        } else {
+            silent.push_back(std::make_unique<QTcpSocket>());
+            silent.back()->connectToHost(QHostAddress::LocalHost, served.port);
+        }
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), limits.perAddress, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.ViewerCount(), viewers ? limits.perAddress : 0,
+                              kWaitMs);
+
+    const THttpAnswer answer =
+        ExchangeFrom(QHostAddress(source), served.port, HttpRequest("GET", "/?t=" + Bytes(kView)));
+    QTEST(answer.status, "status");
+    if (oldestGoes) {
+        QTRY_COMPARE_WITH_TIMEOUT(silent.front()->state(), QAbstractSocket::UnconnectedState,
+                                  kWaitMs);
+    } else if (!silent.empty()) {
+        QCOMPARE(silent.front()->state(), QAbstractSocket::ConnectedState);
+    }
+    QCOMPARE(served.server.ViewerCount(), viewers ? limits.perAddress : 0);
 }
 
 void WebServerTest::stalledViewerIsDropped() {
