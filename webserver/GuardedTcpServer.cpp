@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -27,6 +29,19 @@ QHostAddress PeerAddress(qintptr descriptor) {
         return {};
     }
     return QHostAddress(reinterpret_cast<const sockaddr*>(&peer));
+}
+
+// A connection whose peer has gone without a word (a phone off the network) ends by itself,
+// whether or not the server has anything to send it.
+void KeepAlive(qintptr descriptor, const TWebLimits& limits) {
+    const auto fd = static_cast<int>(descriptor);
+    const auto set = [fd](int level, int option, int value) {
+        (void)::setsockopt(fd, level, option, &value, sizeof(value));
+    };
+    set(SOL_SOCKET, SO_KEEPALIVE, 1);
+    set(IPPROTO_TCP, TCP_KEEPIDLE, static_cast<int>(limits.keepAliveIdle.count()));
+    set(IPPROTO_TCP, TCP_KEEPINTVL, static_cast<int>(limits.keepAliveInterval.count()));
+    set(IPPROTO_TCP, TCP_KEEPCNT, limits.keepAliveProbes);
 }
 
 }  // namespace
@@ -53,6 +68,7 @@ void TGuardedTcpServer::incomingConnection(qintptr descriptor) {
         delete socket;
         return;
     }
+    KeepAlive(descriptor, limits);
     socket->setReadBufferSize(limits.headBytes + limits.bodyBytes + kReadBufferSlack);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     new TConnectionGuard(socket, address, guardShared_);

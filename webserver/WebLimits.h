@@ -35,6 +35,15 @@ struct TWebLimits {
     // before it is dropped.
     int viewerMessagesPerSecond = 20;
     int viewerGarbageMessages = 3;
+    // A viewer heard nothing from for this long is pinged, and dropped if it is still silent
+    // as long again: the page pings every 10 s, a phone gone from the network never answers.
+    std::chrono::milliseconds viewerQuietBeforePing{15'000};
+    std::chrono::milliseconds viewerPongWait{15'000};
+    // The kernel's keepalive on every connection: probes after this long idle, then every
+    // interval, the connection gone after the probes go unanswered.
+    std::chrono::seconds keepAliveIdle{15};
+    std::chrono::seconds keepAliveInterval{5};
+    int keepAliveProbes = 3;
 
     // Every connection, the control token's reserve included.
     int HardLimit() const { return maxConnections + controlReserve; }

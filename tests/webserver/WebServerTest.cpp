@@ -11,6 +11,7 @@
 
 #include "FakeWebHost.h"
 #include "HttpExchange.h"
+#include "RawViewer.h"
 #include "ViewerClient.h"
 #include "webserver/PageAssets.h"
 #include "webserver/WebFacade.h"
@@ -104,6 +105,8 @@ private slots:
     void connectionsPerAddress_data();
     void connectionsPerAddress();
     void stalledViewerIsDropped();
+    void quietViewerIsPinged_data();
+    void quietViewerIsPinged();
     void listenRefusals_data();
     void listenRefusals();
     void listeningReplacesTheEarlier();
@@ -762,6 +765,37 @@ void WebServerTest::stalledViewerIsDropped() {
     // The one left reads on.
     served.server.Publish(Json(StatusWith("last")));
     QTRY_COMPARE_WITH_TIMEOUT(reader.OfType("status").size(), published + 1, kWaitMs);
+}
+
+void WebServerTest::quietViewerIsPinged_data() {
+    QTest::addColumn<bool>("answersPings");
+    QTest::newRow("a viewer that answers stays") << true;
+    QTest::newRow("a viewer that never answers goes") << false;
+}
+
+void WebServerTest::quietViewerIsPinged() {
+    QFETCH(bool, answersPings);
+    TWebLimits limits;
+    limits.viewerQuietBeforePing = std::chrono::milliseconds(100);
+    limits.viewerPongWait = std::chrono::milliseconds(100);
+    TServed served(limits);
+    TRawViewer viewer(served.port, "/api/ws?t=" + Bytes(kView), answersPings);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.upgraded, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.ViewerCount(), 1, kWaitMs);
+    if (answersPings) {
+        // Each ping came after a quiet spell; three of them outlast the time to answer one.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            viewer.pings >= 3,
+            qPrintable(QStringLiteral("%1 pings, %2").arg(viewer.pings).arg(viewer.disconnected)),
+            kWaitMs);
+        QVERIFY(!viewer.disconnected);
+        QCOMPARE(served.server.ViewerCount(), 1);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.disconnected, kWaitMs);
+    QCOMPARE(viewer.pings, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.ViewerCount(), 0, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), 0, kWaitMs);
 }
 
 void WebServerTest::listenRefusals_data() {
