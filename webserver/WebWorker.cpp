@@ -139,21 +139,22 @@ bool TWebWorker::TakeViewer(const TRequestReader& request, QTcpSocket* socket) {
 
 void TWebWorker::HandApplyOver(const QStringList& arguments, QTcpSocket* socket) {
     const quint64 request = nextRequest_++;
-    applying_.insert(request, socket);
+    applying_.emplace(request, TAnswerLine(socket));
     emit applyRequested(request, arguments);
 }
 
 void TWebWorker::FinishApply(quint64 request, const QString& refusal) {
-    const QPointer<QTcpSocket> socket = applying_.take(request);
-    if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState) {
+    const auto line = applying_.find(request);
+    if (line == applying_.end()) {
         return;
     }
     const QJsonObject answer = refusal.isEmpty() ? QJsonObject{{QStringLiteral("ok"), true}}
                                                  : QJsonObject{{QStringLiteral("ok"), false},
                                                                {QStringLiteral("error"), refusal}};
-    THttpReply::SendAndClose(
-        socket, reply_.Make(refusal.isEmpty() ? 200 : 422, "application/json; charset=utf-8",
-                            QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+    line->second.Answer(reply_.Make(refusal.isEmpty() ? 200 : 422,
+                                    "application/json; charset=utf-8",
+                                    QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+    applying_.erase(line);
 }
 
 int TWebWorker::ViewerCount() const {

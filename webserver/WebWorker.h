@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 
-#include <atomic>
+#include <map>
 #include <memory>
+
+#include "webserver/AnswerLine.h"
 
 #include "httpwire/HttpReply.h"
 #include "webserver/ConnectionGuard.h"
@@ -72,6 +72,6 @@ private:
     TConnectionPool pool_;
     const TConnectionGuard::TShared guardShared_;
     std::unique_ptr<TGuardedTcpServer> listener_;
-    QHash<quint64, QPointer<QTcpSocket>> applying_;
+    std::map<quint64, TAnswerLine> applying_;
     quint64 nextRequest_ = 0;
 };

@@ -32,5 +32,9 @@ THttpAnswer Exchange(const QHostAddress& host, quint16 port, const QByteArray& r
 THttpAnswer ExchangeFrom(const QHostAddress& source, quint16 port, const QByteArray& request,
                          int waitMs = 10'000);
 
+// The same, the client ending its side of the connection once the request is sent, as a script
+// piping a request into a network tool does.
+THttpAnswer ExchangeThenHalfClose(quint16 port, const QByteArray& request, int waitMs = 10'000);
+
 // The headers and body of an answer's bytes.
 THttpAnswer ParseAnswer(const QByteArray& bytes);

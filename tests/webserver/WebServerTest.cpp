@@ -81,6 +81,8 @@ private slots:
     void apply_data();
     void apply();
     void applyAnsweredAfterTheClientLeft();
+    void halfClosedClientIsAnswered_data();
+    void halfClosedClientIsAnswered();
     void viewersGetEveryStatus();
     void pingIsAnsweredWithTheClock_data();
     void pingIsAnsweredWithTheClock();
@@ -314,6 +316,40 @@ void WebServerTest::applyAnsweredAfterTheClientLeft() {
     QTRY_COMPARE_WITH_TIMEOUT(served.host.applied, QList<QStringList>{{"--next"}}, kWaitMs);
     // The answer had nowhere to go; the server serves on.
     QCOMPARE(Exchange(served.port, HttpRequest("GET", "/?t=" + Bytes(kView))).status, 200);
+}
+
+void WebServerTest::halfClosedClientIsAnswered_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QString>("hostRefusal");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QList<QStringList>>("applied");
+
+    const THeaderList control{{"Authorization", "Bearer " + Bytes(kControl)}};
+    using TApplied = QList<QStringList>;
+    QTest::newRow("applied") << HttpRequest("POST", "/api/apply", control, R"(["--next"])")
+                             << QString() << 200 << TApplied{{"--next"}};
+    QTest::newRow("refused by the clock")
+        << HttpRequest("POST", "/api/apply", control, R"(["--web","0.0.0.0:80"])")
+        << "not over the web" << 422 << TApplied{{"--web", "0.0.0.0:80"}};
+    QTest::newRow("another token")
+        << HttpRequest("POST", "/api/apply", {{"Authorization", "Bearer " + Bytes(kOther)}},
+                       R"(["--next"])")
+        << QString() << 401 << TApplied{};
+    QTest::newRow("the page") << HttpRequest("GET", "/?t=" + Bytes(kView)) << QString() << 200
+                              << TApplied{};
+    QTest::newRow("nowhere") << HttpRequest("GET", "/nowhere") << QString() << 404 << TApplied{};
+}
+
+void WebServerTest::halfClosedClientIsAnswered() {
+    QFETCH(QByteArray, request);
+    QFETCH(QString, hostRefusal);
+    TServed served;
+    served.host.refusal = hostRefusal;
+    const THttpAnswer answer = ExchangeThenHalfClose(served.port, request);
+    QVERIFY(answer.closed);
+    QTEST(answer.status, "status");
+    QCOMPARE(answer.headers.value("content-length").toLongLong(), answer.body.size());
+    QTEST(served.host.applied, "applied");
 }
 
 void WebServerTest::viewersGetEveryStatus() {
