@@ -7,11 +7,17 @@
 //        web_viewers --hold PORT VIEW_TOKEN VIEWERS SECONDS [--hammer]   (viewers of a running
 //        clock, pinging as the page does, and with --hammer the bad clients of web_load_test
 //        beside them, for bench/web_flip_lag.sh)
+//        web_viewers --control [APPLIES]   (200 by default: how long a request with the control
+//        token takes to be answered, side by side in one run with nothing else on the server,
+//        while 2,000 silent viewers hold its ordinary places, and while idle connections hold
+//        every place, the attackers in a child process on many of loopback's addresses)
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
@@ -19,10 +25,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "LoadClients.h"
 #include "webapi/WebHost.h"
+#include "webserver/FileLimit.h"
 #include "webserver/WebFacade.h"
 
 using namespace Qt::StringLiterals;
@@ -222,7 +230,10 @@ int HoldViewers(quint16 port, const QString& token, int viewers, int seconds, bo
 // everyone, and its memory before the viewers, with them, and after every status.
 int RunServer(const QString& program, int viewers, int publishes) {
     TBenchHost host;
-    TWebFacade server(&host);
+    // Every viewer comes from loopback's one address: its share is the whole pool.
+    TWebLimits limits;
+    limits.perAddress = limits.HardLimit();
+    TWebFacade server(&host, limits);
     const long beforeListening = StatusKb("VmRSS");
     const QString refusal = server.Listen(QStringLiteral("127.0.0.1"), 0, kView, kControl);
     if (!refusal.isEmpty()) {
@@ -262,6 +273,110 @@ int RunServer(const QString& program, int viewers, int publishes) {
     return 0;
 }
 
+// The attackers' child: silent viewers or idle connections reopened as they are closed, held
+// until it is killed.
+int RunHostile(quint16 port, const QString& kind, int count) {
+    // Both ends of two thousand connections do not fit the usual limit of files.
+    RaiseOpenFileLimit(count + 1024L);
+    TLoadClients clients;
+    TLoadClients::THammer hammer;
+    hammer.viewToken = kView;
+    (kind == u"silent" ? hammer.silentViewers : hammer.idleChurn) = count;
+    clients.StartHammer(port, hammer);
+    return QCoreApplication::exec();
+}
+
+// Runs the event loop until the condition holds, looking every few milliseconds.
+void AwaitCondition(const std::function<bool()>& holds) {
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (holds()) {
+            loop.quit();
+        }
+    });
+    look.start(5);
+    if (!holds()) {
+        loop.exec();
+    }
+}
+
+// One request with the control token on a connection of its own, from connecting to the whole
+// answer: nanoseconds, or -1 when the answer was not 200.
+qint64 TimeApply(quint16 port) {
+    QTcpSocket socket;
+    QByteArray received;
+    QEventLoop loop;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
+    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QTcpSocket::connected, [&] {
+        const QByteArray body = R"(["--next"])";
+        socket.write("POST /api/apply HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                     kControl.toLatin1() +
+                     "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    });
+    const qint64 start = NowNs();
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    loop.exec();
+    const qint64 took = NowNs() - start;
+    return received.startsWith("HTTP/1.1 200 ") ? took : -1;
+}
+
+// The applies one after another, and their figures on one line.
+void ReportApplies(const char* situation, quint16 port, int applies) {
+    std::vector<qint64> times;
+    int refused = 0;
+    for (int i = 0; i < applies; ++i) {
+        const qint64 took = TimeApply(port);
+        if (took < 0) {
+            ++refused;
+        } else {
+            times.push_back(took);
+        }
+    }
+    std::printf(
+        "%s: %d applies answered 200, %d not; median %.2f ms, 99th percentile %.2f ms, longest "
+        "%.2f ms\n",
+        situation, static_cast<int>(times.size()), refused, Percentile(times, 0.5),
+        Percentile(times, 0.99), Percentile(times, 1.0));
+    std::fflush(stdout);
+}
+
+// The parent of --control: the server, the applies timed, and the attackers started and ended
+// in turn.
+int RunControl(const QString& program, int applies) {
+    TBenchHost host;
+    const TWebLimits limits;
+    TWebFacade server(&host, limits);
+    const QString refusal = server.Listen(QStringLiteral("127.0.0.1"), 0, kView, kControl);
+    if (!refusal.isEmpty()) {
+        std::fprintf(stderr, "web_viewers: %s\n", qPrintable(refusal));
+        return 1;
+    }
+    const auto port = static_cast<quint16>(QUrl(server.PageAddresses().value(0)).port());
+    ReportApplies("nothing else on the server", port, applies);
+    const auto underAttack = [&](const char* situation, const char* kind, int count,
+                                 const std::function<bool()>& held) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(program, {QStringLiteral("--hostile"), QString::number(port),
+                              QString::fromLatin1(kind), QString::number(count)});
+        AwaitCondition(held);
+        std::printf("%d connections open, %d of them viewers\n", server.OpenConnections(),
+                    server.ViewerCount());
+        ReportApplies(situation, port, applies);
+        child.kill();
+        child.waitForFinished();
+        AwaitCondition([&] { return server.OpenConnections() == 0; });
+    };
+    underAttack("2,000 silent viewers", "silent", limits.maxConnections,
+                [&] { return server.ViewerCount() == limits.maxConnections; });
+    underAttack("every place held by idle connections, reopened as they are closed", "churn",
+                limits.HardLimit(), [&] { return server.OpenConnections() == limits.HardLimit(); });
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -271,6 +386,14 @@ int main(int argc, char* argv[]) {
         return HoldViewers(static_cast<quint16>(arguments.value(2).toUInt()), arguments.value(3),
                            arguments.value(4).toInt(), arguments.value(5).toInt(),
                            arguments.value(6) == u"--hammer");
+    }
+    if (arguments.value(1) == u"--control") {
+        return RunControl(QCoreApplication::applicationFilePath(),
+                          arguments.size() > 2 ? arguments.value(2).toInt() : 200);
+    }
+    if (arguments.value(1) == u"--hostile") {
+        return RunHostile(static_cast<quint16>(arguments.value(2).toUInt()), arguments.value(3),
+                          arguments.value(4).toInt());
     }
     if (arguments.value(1) == u"--viewers") {
         return RunViewers(static_cast<quint16>(arguments.value(2).toUInt()),

@@ -16,6 +16,8 @@ source bench/bench-session.sh
 source bench/flip-lag-pair.sh
 cmake --build --preset bench --target web_viewers >/dev/null
 
+# Every viewer and bad client comes from loopback's one address: its share is the whole pool.
+printf '[Web]\nPerAddress=2064\n' >"$work/app/Pavrelo.ini"
 "$work/app/pavrelo" --web "127.0.0.1:$port" >/dev/null 2>&1 &
 pids+=($!)
 start_beside_baseline

@@ -384,6 +384,11 @@ std::string WebToken(const char* text) {
     return text != nullptr && IsWebToken(text) ? std::string(text) : std::string();
 }
 
+int WebPerAddress(const char* text) {
+    const std::int32_t connections = ParseInteger(text, kWebPerAddressDefault);
+    return connections > 0 ? connections : kWebPerAddressDefault;
+}
+
 }  // namespace
 
 TWebRecord LoadWebRecord(const std::string& path) {
@@ -393,6 +398,7 @@ TWebRecord LoadWebRecord(const std::string& path) {
     record.listen = WebListen(ini.GetValue(kWebSection, "Listen", nullptr));
     record.viewToken = WebToken(ini.GetValue(kWebSection, "ViewToken", nullptr));
     record.controlToken = WebToken(ini.GetValue(kWebSection, "ControlToken", nullptr));
+    record.perAddress = WebPerAddress(ini.GetValue(kWebSection, "PerAddress", nullptr));
     return record;
 }
 
@@ -410,6 +416,10 @@ TSaveResult SaveWebRecord(const TWebRecord& record, const std::string& path) {
         ini.SetValue(kWebSection, "Listen", record.listen.c_str());
         ini.SetValue(kWebSection, "ViewToken", record.viewToken.c_str());
         ini.SetValue(kWebSection, "ControlToken", record.controlToken.c_str());
+        // Written only once it differs: the default stays the program's to change.
+        if (record.perAddress != kWebPerAddressDefault) {
+            ini.SetValue(kWebSection, "PerAddress", std::to_string(record.perAddress).c_str());
+        }
     }
     std::string text;
     if (ini.Save(text) < 0) {

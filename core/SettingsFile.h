@@ -51,8 +51,9 @@ TExamRecord LoadExamRecord(const std::string& path);
 // refused.
 TSaveResult SaveExamRecord(const TExamRecord& record, const std::string& path);
 
-// The web server's section. A listening address that does not read as one reads as off, and a
-// token that is not 32 hex digits as none, so that the server makes a new one.
+// The web server's section. A listening address that does not read as one reads as off, a
+// token that is not 32 hex digits as none, so that the server makes a new one, and connections
+// per address that are not a positive number as the default.
 TWebRecord LoadWebRecord(const std::string& path);
 // Writes the section, keeping every other line of the file, or removes it for an empty record.
 TSaveResult SaveWebRecord(const TWebRecord& record, const std::string& path);

@@ -86,4 +86,7 @@ void THttpReply::SendAndClose(QTcpSocket* socket, const QByteArray& answer) {
         }
     });
     socket->write(answer);
+    // Handed to the kernel at once: a client that ends its side after the request makes Qt
+    // close the socket as soon as it reads the end, and what Qt still holds would be lost.
+    socket->flush();
 }

@@ -61,6 +61,10 @@ void TWebSocket::SendPong(const QByteArray& payload) {
     Send(TOpcode::Pong, payload);
 }
 
+void TWebSocket::SendPing() {
+    Send(TOpcode::Ping, {});
+}
+
 void TWebSocket::Close(TCloseCode code) {
     SendClose(ClosePayload(code));
 }

@@ -34,6 +34,8 @@ public:
     void SendText(const QString& message);
     // Answers a ping with its payload.
     void SendPong(const QByteArray& payload);
+    // Asks the peer to show it is still there: any frame of its own will do.
+    void SendPing();
     // Begins the closing handshake; the connection ends when the peer answers or is aborted.
     void Close(TCloseCode code);
     void Abort();

@@ -113,6 +113,7 @@ QString TWebService::ListenAsRecorded() {
         }
     }
     if (refused.isEmpty() && OpenModule(refused)) {
+        server_->SetConnectionsPerAddress(record_.perAddress);
         refused = server_->Listen(QString::fromStdString(address.value->host),
                                   static_cast<quint16>(address.value->port),
                                   QString::fromStdString(record_.viewToken),

@@ -20,6 +20,8 @@ public:
     // it listens, else why not ("the port is in use", ...), and then it serves nothing.
     virtual QString Listen(const QString& address, quint16 port, const QString& viewToken,
                            const QString& controlToken) = 0;
+    // How many connections one client address may hold at once, from the next connection on.
+    virtual void SetConnectionsPerAddress(int connections) = 0;
     // Stops serving and drops every client.
     virtual void Close() = 0;
     // New tokens for the server as it listens: clients holding the old ones are dropped.

@@ -4,19 +4,25 @@
 #include <QTimerEvent>
 
 #include "httpwire/HttpReply.h"
+#include "webserver/ConnectionPool.h"
 
-TConnectionGuard::TConnectionGuard(QTcpSocket* socket, const TShared& shared)
+TConnectionGuard::TConnectionGuard(QTcpSocket* socket, const QHostAddress& address,
+                                   const TShared& shared)
     : QObject(socket),
       socket_(socket),
       shared_(shared),
       reader_(std::in_place, shared.limits.headBytes, shared.limits.bodyBytes) {
-    ++shared_.openConnections;
+    shared_.pool.Join(this, address);
     connect(socket, &QTcpSocket::readyRead, this, &TConnectionGuard::OnBytes);
     deadline_.start(static_cast<int>(shared.limits.requestTimeout.count()), Qt::CoarseTimer, this);
 }
 
 TConnectionGuard::~TConnectionGuard() {
-    --shared_.openConnections;
+    shared_.pool.Leave(this);
+}
+
+void TConnectionGuard::PushOut() {
+    Drop();
 }
 
 void TConnectionGuard::timerEvent(QTimerEvent* event) {
@@ -56,6 +62,11 @@ void TConnectionGuard::OnBytes() {
 void TConnectionGuard::HandOn() {
     // One request a connection: what the client sends after it is not read here.
     disconnect(socket_, &QTcpSocket::readyRead, this, &TConnectionGuard::OnBytes);
+    if (!shared_.pool.Settle(this, shared_.carriesControlToken(reader_->Head()))) {
+        reader_.reset();
+        Refuse(503, QStringLiteral("too many connections"));
+        return;
+    }
     if (shared_.requests(*reader_, socket_)) {
         deadline_.stop();
     }

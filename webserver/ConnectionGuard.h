@@ -3,19 +3,21 @@
 #include <QBasicTimer>
 #include <QObject>
 
-#include <atomic>
 #include <functional>
 #include <optional>
 
 #include "httpwire/RequestReader.h"
 #include "webserver/WebLimits.h"
 
+class QHostAddress;
 class QTcpSocket;
+class TConnectionPool;
 class THttpReply;
 
 // Reads one accepted connection's request and hands it on whole. A request whose head or body
-// is too large is refused as it arrives, and a connection that is not done (answered and gone,
-// or become a WebSocket) in time is dropped.
+// is too large is refused as it arrives, a connection that is not done (answered and gone, or
+// become a WebSocket) in time is dropped, and one without the control token is turned away
+// once the pool's ordinary places are taken.
 class TConnectionGuard : public QObject {
     Q_OBJECT
 
@@ -29,12 +31,16 @@ public:
         const TWebLimits& limits;
         const THttpReply& reply;
         TRequestSink requests;
-        std::atomic<int>& openConnections;  // counts the guards alive, one a connection
+        std::function<bool(const TRequestHead& head)> carriesControlToken;
+        TConnectionPool& pool;  // holds every guard alive, one a connection
     };
 
-    // Reads the socket, whose child it becomes.
-    TConnectionGuard(QTcpSocket* socket, const TShared& shared);
+    // Reads the socket, whose child it becomes, from a client at the address.
+    TConnectionGuard(QTcpSocket* socket, const QHostAddress& address, const TShared& shared);
     ~TConnectionGuard() override;
+
+    // Ends the connection at once, to make room for a newer one.
+    void PushOut();
 
 protected:
     void timerEvent(QTimerEvent* event) override;

@@ -5,10 +5,13 @@
 
 #include <array>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "httpwire/HttpReply.h"
+#include "webserver/ConnectionPool.h"
 
 namespace {
 
@@ -16,6 +19,30 @@ namespace {
 constexpr qint64 kReadBufferSlack = qint64{8} * 1024;
 // How soon accepting is tried again after the system refused a connection (out of files).
 constexpr std::chrono::milliseconds kAcceptRetry{200};
+
+// The client's address, read before any socket object is made for it.
+QHostAddress PeerAddress(qintptr descriptor) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof(peer);
+    if (::getpeername(static_cast<int>(descriptor), reinterpret_cast<sockaddr*>(&peer), &length) !=
+        0) {
+        return {};
+    }
+    return QHostAddress(reinterpret_cast<const sockaddr*>(&peer));
+}
+
+// A connection whose peer has gone without a word (a phone off the network) ends by itself,
+// whether or not the server has anything to send it.
+void KeepAlive(qintptr descriptor, const TWebLimits& limits) {
+    const auto fd = static_cast<int>(descriptor);
+    const auto set = [fd](int level, int option, int value) {
+        (void)::setsockopt(fd, level, option, &value, sizeof(value));
+    };
+    set(SOL_SOCKET, SO_KEEPALIVE, 1);
+    set(IPPROTO_TCP, TCP_KEEPIDLE, static_cast<int>(limits.keepAliveIdle.count()));
+    set(IPPROTO_TCP, TCP_KEEPINTVL, static_cast<int>(limits.keepAliveInterval.count()));
+    set(IPPROTO_TCP, TCP_KEEPCNT, limits.keepAliveProbes);
+}
 
 }  // namespace
 
@@ -31,7 +58,8 @@ TGuardedTcpServer::TGuardedTcpServer(const TConnectionGuard::TShared& guardShare
 
 void TGuardedTcpServer::incomingConnection(qintptr descriptor) {
     const TWebLimits& limits = guardShared_.limits;
-    if (guardShared_.openConnections.load() >= limits.maxConnections) {
+    const QHostAddress address = PeerAddress(descriptor);
+    if (!guardShared_.pool.MakeRoom(address)) {
         TurnAway(descriptor);
         return;
     }
@@ -40,9 +68,10 @@ void TGuardedTcpServer::incomingConnection(qintptr descriptor) {
         delete socket;
         return;
     }
+    KeepAlive(descriptor, limits);
     socket->setReadBufferSize(limits.headBytes + limits.bodyBytes + kReadBufferSlack);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    new TConnectionGuard(socket, guardShared_);
+    new TConnectionGuard(socket, address, guardShared_);
 }
 
 void TGuardedTcpServer::TurnAway(qintptr descriptor) const {

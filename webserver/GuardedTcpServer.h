@@ -5,14 +5,14 @@
 
 #include "webserver/ConnectionGuard.h"
 
-// The server's listening socket: it counts the open connections, answers one past the limit
-// with 503 and closes it at once, and puts a guard on every other to read its request.
+// The server's listening socket: it asks the pool for room for each new connection, answers one
+// it has none for with 503 and closes it at once, and puts a guard on every other to read its
+// request.
 class TGuardedTcpServer : public QTcpServer {
     Q_OBJECT
 
 public:
-    // What the guards share outlives the listening socket; their counter of open connections,
-    // WebSockets included, may be read from any thread.
+    // What the guards share, their pool included, outlives the listening socket.
     explicit TGuardedTcpServer(const TConnectionGuard::TShared& guardShared,
                                QObject* parent = nullptr);
 

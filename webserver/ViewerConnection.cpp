@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include "webapi/WebHost.h"
 
@@ -16,6 +17,8 @@ TViewerConnection::TViewerConnection(std::unique_ptr<TWebSocket> socket, const T
                                      const TWebHost& host, QObject* parent)
     : QObject(parent), socket_(std::move(socket)), limits_(limits), host_(host) {
     rateWindow_.start();
+    heardFrom_.start();
+    CheckAgainIn(limits_.viewerQuietBeforePing);
     connect(socket_.get(), &TWebSocket::textMessageReceived, this, &TViewerConnection::OnMessage);
     connect(socket_.get(), &TWebSocket::binaryMessageReceived, this,
             &TViewerConnection::OnNonsense);
@@ -64,7 +67,49 @@ void TViewerConnection::AwaitEnd() {
     });
 }
 
+void TViewerConnection::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == quietCheck_.timerId()) {
+        CheckHeardFrom();
+    }
+}
+
+void TViewerConnection::CheckHeardFrom() {
+    if (gone_) {
+        quietCheck_.stop();
+        return;
+    }
+    if (awaitingPong_) {
+        const std::chrono::milliseconds sincePing{pingSent_.elapsed()};
+        if (sincePing >= limits_.viewerPongWait) {
+            Drop();
+            return;
+        }
+        CheckAgainIn(limits_.viewerPongWait - sincePing);
+        return;
+    }
+    const std::chrono::milliseconds quiet{heardFrom_.elapsed()};
+    if (quiet < limits_.viewerQuietBeforePing) {
+        CheckAgainIn(limits_.viewerQuietBeforePing - quiet);
+        return;
+    }
+    if (!KeepsUp()) {
+        return;
+    }
+    socket_->SendPing();
+    socket_->Flush();
+    awaitingPong_ = true;
+    pingSent_.start();
+    CheckAgainIn(limits_.viewerPongWait);
+}
+
+void TViewerConnection::CheckAgainIn(std::chrono::milliseconds wait) {
+    quietCheck_.start(static_cast<int>(wait.count()), Qt::CoarseTimer, this);
+}
+
 void TViewerConnection::OnFrame() {
+    // Any frame answers the ping: the viewer is there.
+    heardFrom_.restart();
+    awaitingPong_ = false;
     if (!gone_ && !WithinRate()) {
         Close(TWebSocket::TCloseCode::PolicyViolated);
     }

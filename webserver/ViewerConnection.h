@@ -1,18 +1,21 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QObject>
 
+#include <chrono>
 #include <memory>
 
-#include "webserver/WebLimits.h"
 #include "httpwire/WebSocket.h"
+#include "webserver/WebLimits.h"
 
 class TWebHost;
 
 // One viewer's WebSocket: the statuses sent to it, its pings answered with the clock's time.
 // A viewer that stops reading, talks too much or sends what means nothing is dropped, so that
-// it costs the server a bounded amount of memory and time.
+// it costs the server a bounded amount of memory and time; one heard nothing from is pinged,
+// and dropped when it stays silent (its phone has left the network).
 class TViewerConnection : public QObject {
     Q_OBJECT
 
@@ -25,6 +28,9 @@ public:
     // Closes it with the code: it gets nothing more, and is dropped once closed.
     void Close(TWebSocket::TCloseCode code);
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 signals:
     // It gets nothing more: it is closing, closed or dropped, and deletes itself.
     void gone(TViewerConnection* viewer);
@@ -34,6 +40,10 @@ private:
     void OnPing(const QByteArray& payload);
     // Every frame counts against the rate, whatever it carries.
     void OnFrame();
+    // Pings a viewer quiet for long, drops one that has not answered the ping in time, and looks
+    // again when either would be due.
+    void CheckHeardFrom();
+    void CheckAgainIn(std::chrono::milliseconds wait);
     void OnClosing();
     // Ends it by force if it is not gone in time.
     void AwaitEnd();
@@ -49,6 +59,10 @@ private:
     const TWebLimits& limits_;
     const TWebHost& host_;
     QElapsedTimer rateWindow_;
+    QElapsedTimer heardFrom_;
+    QElapsedTimer pingSent_;
+    QBasicTimer quietCheck_;
+    bool awaitingPong_ = false;
     int messagesInWindow_ = 0;
     int nonsense_ = 0;
     bool gone_ = false;

@@ -62,6 +62,10 @@ QString TWebFacade::Listen(const QString& address, quint16 port, const QString& 
     return QString();
 }
 
+void TWebFacade::SetConnectionsPerAddress(int connections) {
+    RunOnServerThread([this, connections] { worker_->SetConnectionsPerAddress(connections); });
+}
+
 void TWebFacade::Close() {
     RunOnServerThread([this] { worker_->Close(); });
     listening_ = false;

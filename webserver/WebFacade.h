@@ -23,6 +23,7 @@ public:
 
     QString Listen(const QString& address, quint16 port, const QString& viewToken,
                    const QString& controlToken) override;
+    void SetConnectionsPerAddress(int connections) override;
     void Close() override;
     void SetTokens(const QString& viewToken, const QString& controlToken) override;
     void Publish(const QByteArray& statusJson) override;

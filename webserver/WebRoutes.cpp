@@ -120,6 +120,10 @@ QByteArray TWebRoutes::AsAsked(const TRequestHead& head, const QByteArray& answe
     return head.Method() == "HEAD" ? THttpReply::WithoutContent(answer) : answer;
 }
 
+bool TWebRoutes::CarriesControlToken(const TRequestHead& head) const {
+    return context_.tokens.AllowsControl(BearerToken(head.Field("authorization")));
+}
+
 QByteArray TWebRoutes::AnswerPage(const QUrl& url) const {
     if (!HoldsViewToken(url)) {
         return Unauthorized(kViewTokenRefused);

@@ -38,6 +38,8 @@ public:
     QByteArray RefuseUpgrade(const TRequestHead& head) const;
     // Whether the address carries the view token (?t=).
     bool HoldsViewToken(const QUrl& url) const;
+    // Whether the request carries the control token, whatever it asks.
+    bool CarriesControlToken(const TRequestHead& head) const;
 
 private:
     // A 401 with the challenge.

@@ -5,12 +5,12 @@
 #include <QJsonObject>
 #include <QTcpSocket>
 
+#include "httpwire/WebSocket.h"
+#include "httpwire/WebSocketHandshake.h"
 #include "webapi/WebHost.h"
 #include "webserver/FileLimit.h"
 #include "webserver/GuardedTcpServer.h"
 #include "webserver/ViewerHub.h"
-#include "httpwire/WebSocket.h"
-#include "httpwire/WebSocketHandshake.h"
 
 namespace {
 
@@ -45,11 +45,13 @@ TWebWorker::TWebWorker(TWebHost& host, const TWebLimits& limits)
                   HandApplyOver(arguments, socket);
               }),
       hub_(new TViewerHub(limits_, host_, this)),
+      pool_(limits_),
       guardShared_{limits_, reply_,
                    [this](const TRequestReader& request, QTcpSocket* socket) {
                        return OnRequest(request, socket);
                    },
-                   openConnections_} {}
+                   [this](const TRequestHead& head) { return routes_.CarriesControlToken(head); },
+                   pool_} {}
 
 TWebWorker::~TWebWorker() {
     Close();
@@ -69,7 +71,7 @@ TWebWorker::TListening TWebWorker::Listen(const QString& address, quint16 port,
         host = QHostAddress(QHostAddress::Any);
     }
     RaiseOpenFileLimit(
-        std::max(kLeastFileLimit, 2L * limits_.maxConnections + kFilesBesideConnections));
+        std::max(kLeastFileLimit, 2L * limits_.HardLimit() + kFilesBesideConnections));
     tokens_ = tokens;
     const QString refusal = Bind(host, port);
     if (!refusal.isEmpty()) {
@@ -94,6 +96,10 @@ void TWebWorker::Close() {
     // Every other connection belongs to the listening socket, which takes them along.
     listener_.reset();
     applying_.clear();
+}
+
+void TWebWorker::SetConnectionsPerAddress(int connections) {
+    limits_.perAddress = connections;
 }
 
 void TWebWorker::SetTokens(const TWebTokens& tokens) {
@@ -133,21 +139,22 @@ bool TWebWorker::TakeViewer(const TRequestReader& request, QTcpSocket* socket) {
 
 void TWebWorker::HandApplyOver(const QStringList& arguments, QTcpSocket* socket) {
     const quint64 request = nextRequest_++;
-    applying_.insert(request, socket);
+    applying_.emplace(request, TAnswerLine(socket));
     emit applyRequested(request, arguments);
 }
 
 void TWebWorker::FinishApply(quint64 request, const QString& refusal) {
-    const QPointer<QTcpSocket> socket = applying_.take(request);
-    if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState) {
+    const auto line = applying_.find(request);
+    if (line == applying_.end()) {
         return;
     }
     const QJsonObject answer = refusal.isEmpty() ? QJsonObject{{QStringLiteral("ok"), true}}
                                                  : QJsonObject{{QStringLiteral("ok"), false},
                                                                {QStringLiteral("error"), refusal}};
-    THttpReply::SendAndClose(
-        socket, reply_.Make(refusal.isEmpty() ? 200 : 422, "application/json; charset=utf-8",
-                            QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+    line->second.Answer(reply_.Make(refusal.isEmpty() ? 200 : 422,
+                                    "application/json; charset=utf-8",
+                                    QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+    applying_.erase(line);
 }
 
 int TWebWorker::ViewerCount() const {
@@ -155,5 +162,5 @@ int TWebWorker::ViewerCount() const {
 }
 
 int TWebWorker::OpenConnections() const {
-    return openConnections_.load();
+    return pool_.Open();
 }

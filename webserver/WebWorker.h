@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 
-#include <atomic>
+#include <map>
 #include <memory>
 
-#include "webserver/ConnectionGuard.h"
+#include "webserver/AnswerLine.h"
+
 #include "httpwire/HttpReply.h"
+#include "webserver/ConnectionGuard.h"
+#include "webserver/ConnectionPool.h"
 #include "webserver/LiveStatus.h"
 #include "webserver/PageAssets.h"
 #include "webserver/WebLimits.h"
@@ -40,6 +41,7 @@ public:
 
     TListening Listen(const QString& address, quint16 port, const TWebTokens& tokens);
     void Close();
+    void SetConnectionsPerAddress(int connections);
     void SetTokens(const TWebTokens& tokens);
     void Publish(const QByteArray& statusJson);
     // The clock's answer to the request handed over: empty when applied, else its refusal.
@@ -60,16 +62,16 @@ private:
     void HandApplyOver(const QStringList& arguments, QTcpSocket* socket);
 
     TWebHost& host_;
-    const TWebLimits limits_;
+    TWebLimits limits_;
     const TPageAssets assets_;
     const THttpReply reply_;
     TWebTokens tokens_;
     TLiveStatus status_;
     const TWebRoutes routes_;
     TViewerHub* hub_;
-    std::atomic<int> openConnections_{0};
+    TConnectionPool pool_;
     const TConnectionGuard::TShared guardShared_;
     std::unique_ptr<TGuardedTcpServer> listener_;
-    QHash<quint64, QPointer<QTcpSocket>> applying_;
+    std::map<quint64, TAnswerLine> applying_;
     quint64 nextRequest_ = 0;
 };

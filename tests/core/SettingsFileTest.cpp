@@ -813,4 +813,27 @@ INSTANTIATE_TEST_SUITE_P(
                                    "ControlToken=FEDCBA9876543210FEDCBA9876543210\n",
                                    {"127.0.0.1:8730", "", ""}},
                       WebValueCase{"[Web]\nViewToken=0123456789abcdef0123456789abcdef\n",
-                                   {"", "0123456789abcdef0123456789abcdef", ""}}));
+                                   {"", "0123456789abcdef0123456789abcdef", ""}},
+                      WebValueCase{"[Web]\nPerAddress=300\n", {"", "", "", 300}},
+                      WebValueCase{"[Web]\nPerAddress=1\n", {"", "", "", 1}},
+                      WebValueCase{"[Web]\nPerAddress=0\n", {}},
+                      WebValueCase{"[Web]\nPerAddress=-5\n", {}},
+                      WebValueCase{"[Web]\nPerAddress=many\n", {}},
+                      WebValueCase{"[Web]\nPerAddress=99999999999\n", {}}));
+
+// Connections per address are written only when they are not the default, and read back.
+TEST(WebSection, PerAddressWrittenOnlyWhenSet) {
+    TempDir dir;
+    const std::string path = dir.File("Pavrelo.ini");
+    ASSERT_TRUE(SaveWebRecord(kWebRecord, path).ok);
+    EXPECT_EQ(ReadText(path).find("PerAddress"), std::string::npos) << ReadText(path);
+    TWebRecord wide = kWebRecord;
+    wide.perAddress = 500;
+    ASSERT_TRUE(SaveWebRecord(wide, path).ok);
+    EXPECT_NE(ReadText(path).find("PerAddress=500\n"), std::string::npos) << ReadText(path);
+    EXPECT_EQ(LoadWebRecord(path), wide);
+    TWebRecord alone;
+    alone.perAddress = 7;
+    ASSERT_TRUE(SaveWebRecord(alone, path).ok);
+    EXPECT_EQ(LoadWebRecord(path), alone);
+}

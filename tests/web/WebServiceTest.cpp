@@ -196,6 +196,19 @@ private slots:
         QVERIFY(IsWebToken(LoadWebRecord(QFile::encodeName(settings).toStdString()).viewToken));
     }
 
+    // The section's connections per address reach the server: with one, a viewer holds its
+    // address's only place.
+    void connectionsPerAddressAsTheSectionSays() {
+        Clock clock(kHour + "[Web]\nPerAddress=1\n");
+        QCOMPARE(clock.Listen(), QString());
+        QCOMPARE(clock.Record().perAddress, 1);
+        const QString status = QStringLiteral("/api/status?t=") + clock.ViewToken();
+        QCOMPARE(clock.Get(status).status, 200);
+        Viewer viewer(clock, clock.ViewToken());
+        QCOMPARE(viewer.socket.state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(clock.Get(status).status, 503);
+    }
+
     // New tokens shut out whoever held the old ones, at once and for later runs.
     void renewedTokensShutOutTheOldOnes() {
         Clock clock;

@@ -3,6 +3,8 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <sys/socket.h>
+
 QByteArray HttpRequest(const QByteArray& method, const QByteArray& target,
                        const THeaderList& headers, const QByteArray& body) {
     QByteArray request = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
@@ -39,9 +41,16 @@ THttpAnswer Exchange(quint16 port, const QByteArray& request, int waitMs) {
     return Exchange(QHostAddress(QHostAddress::LocalHost), port, request, waitMs);
 }
 
-THttpAnswer Exchange(const QHostAddress& host, quint16 port, const QByteArray& request,
-                     int waitMs) {
+namespace {
+
+enum class TEnd { Open, HalfClosed };
+
+THttpAnswer ExchangeBetween(const QHostAddress& source, const QHostAddress& host, quint16 port,
+                            const QByteArray& request, int waitMs, TEnd end = TEnd::Open) {
     QTcpSocket socket;
+    if (!source.isNull() && !socket.bind(source)) {
+        return {};
+    }
     QByteArray received;
     QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
     socket.connectToHost(host, port);
@@ -56,10 +65,31 @@ THttpAnswer Exchange(const QHostAddress& host, quint16 port, const QByteArray& r
         return {};
     }
     socket.write(request);
+    if (end == TEnd::HalfClosed) {
+        (void)QTest::qWaitFor([&] { return socket.bytesToWrite() == 0; }, waitMs);
+        ::shutdown(static_cast<int>(socket.socketDescriptor()), SHUT_WR);
+    }
     const bool closed = QTest::qWaitFor(
         [&] { return socket.state() == QAbstractSocket::UnconnectedState; }, waitMs);
     received += socket.readAll();
     THttpAnswer answer = ParseAnswer(received);
     answer.closed = closed;
     return answer;
+}
+
+}  // namespace
+
+THttpAnswer Exchange(const QHostAddress& host, quint16 port, const QByteArray& request,
+                     int waitMs) {
+    return ExchangeBetween(QHostAddress(), host, port, request, waitMs);
+}
+
+THttpAnswer ExchangeThenHalfClose(quint16 port, const QByteArray& request, int waitMs) {
+    return ExchangeBetween(QHostAddress(), QHostAddress(QHostAddress::LocalHost), port, request,
+                           waitMs, TEnd::HalfClosed);
+}
+
+THttpAnswer ExchangeFrom(const QHostAddress& source, quint16 port, const QByteArray& request,
+                         int waitMs) {
+    return ExchangeBetween(source, QHostAddress(QHostAddress::LocalHost), port, request, waitMs);
 }

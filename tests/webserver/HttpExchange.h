@@ -27,5 +27,14 @@ THttpAnswer Exchange(quint16 port, const QByteArray& request, int waitMs = 10'00
 THttpAnswer Exchange(const QHostAddress& host, quint16 port, const QByteArray& request,
                      int waitMs = 10'000);
 
+// The same from a source address of the client's choosing (127.0.0.2 and so on: every address of
+// 127.0.0.0/8 is loopback's).
+THttpAnswer ExchangeFrom(const QHostAddress& source, quint16 port, const QByteArray& request,
+                         int waitMs = 10'000);
+
+// The same, the client ending its side of the connection once the request is sent, as a script
+// piping a request into a network tool does.
+THttpAnswer ExchangeThenHalfClose(quint16 port, const QByteArray& request, int waitMs = 10'000);
+
 // The headers and body of an answer's bytes.
 THttpAnswer ParseAnswer(const QByteArray& bytes);

@@ -6,6 +6,14 @@
 
 #include <algorithm>
 
+namespace {
+
+// The pool's holders are spread over this many addresses, a few dozen connections each.
+constexpr quint32 kSourceAddresses = 250;
+constexpr quint32 kFirstSource = (127U << 24) | (1U << 16) | 1U;  // 127.1.0.1
+
+}  // namespace
+
 void TLoadClients::OpenViewers(quint16 port, const QString& token, int count) {
     for (int i = 0; i < count; ++i) {
         auto* viewer = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
@@ -26,6 +34,7 @@ void TLoadClients::OpenViewers(quint16 port, const QString& token, int count) {
 
 void TLoadClients::StartHammer(quint16 port, const THammer& hammer) {
     port_ = port;
+    viewToken_ = hammer.viewToken;
     hammering_ = true;
     for (int i = 0; i < hammer.oversizedHeads; ++i) {
         OpenBadClient(TKind::OversizedHead);
@@ -38,6 +47,12 @@ void TLoadClients::StartHammer(quint16 port, const THammer& hammer) {
     }
     for (int i = 0; i < hammer.trickles; ++i) {
         OpenBadClient(TKind::Trickle);
+    }
+    for (int i = 0; i < hammer.silentViewers; ++i) {
+        OpenBadClient(TKind::SilentViewer);
+    }
+    for (int i = 0; i < hammer.idleChurn; ++i) {
+        OpenBadClient(TKind::IdleChurn);
     }
     // The trickling ones keep the server's thread busy all the time, a byte at a time.
     trickleTimer_ = new QTimer(this);
@@ -73,14 +88,24 @@ void TLoadClients::OpenBadClient(TKind kind) {
     }
     connect(socket, &QTcpSocket::connected, socket,
             [socket] { socket->setProperty("connectedAt", QDateTime::currentMSecsSinceEpoch()); });
-    connect(socket, &QTcpSocket::connected, socket, [socket, kind] {
+    connect(socket, &QTcpSocket::connected, socket, [this, socket, kind] {
         if (kind == TKind::OversizedHead) {
             socket->write("GET / HTTP/1.1\r\nX: " + QByteArray(qsizetype{12} * 1024, 'h'));
         } else if (kind == TKind::SlowRequest || kind == TKind::Trickle) {
             socket->write("GET /?t=");
+        } else if (kind == TKind::SilentViewer) {
+            socket->write("GET /api/ws?t=" + viewToken_.toLatin1() +
+                          " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                          "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                          "Sec-WebSocket-Version: 13\r\n\r\n");
         }
     });
-    connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+    if (kind == TKind::SilentViewer) {
+        connect(socket, &QTcpSocket::readyRead, this,
+                [this, socket] { OnSilentViewerBytes(socket); });
+    } else {
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+    }
     connect(socket, &QTcpSocket::disconnected, this,
             [this, socket, kind] { OnBadClientGone(socket, kind); });
     connect(socket, &QTcpSocket::errorOccurred, this, [this, socket, kind] {
@@ -88,7 +113,18 @@ void TLoadClients::OpenBadClient(TKind kind) {
             OnBadClientGone(socket, kind);
         }
     });
+    if (kind == TKind::SilentViewer || kind == TKind::IdleChurn) {
+        socket->bind(QHostAddress(kFirstSource + nextSource_++ % kSourceAddresses));
+    }
     socket->connectToHost(QHostAddress::LocalHost, port_);
+}
+
+void TLoadClients::OnSilentViewerBytes(QTcpSocket* socket) {
+    const QByteArray bytes = socket->readAll();
+    if (!socket->property("held").toBool() && bytes.startsWith("HTTP/1.1 101 ")) {
+        socket->setProperty("held", true);
+        ++silentViewersHeld;
+    }
 }
 
 void TLoadClients::OnBadClientGone(QTcpSocket* socket, TKind kind) {
@@ -106,6 +142,14 @@ void TLoadClients::OnBadClientGone(QTcpSocket* socket, TKind kind) {
             break;
         case TKind::Idle:
             ++idleDropped;
+            break;
+        case TKind::SilentViewer:
+            if (socket->property("held").toBool()) {
+                --silentViewersHeld;
+            }
+            break;
+        case TKind::IdleChurn:
+            ++churnDropped;
             break;
         case TKind::Trickle:
             ++tricklesDropped;

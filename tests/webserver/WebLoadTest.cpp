@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "FakeWebHost.h"
+#include "HttpExchange.h"
 #include "LoadClients.h"
 #include "webserver/WebFacade.h"
 
@@ -19,6 +20,8 @@ constexpr int kWaitMs = 60'000;
 constexpr qint64 kLongestTickGapMs = 500;
 // Slow, idle and trickling clients come round again every second rather than every ten.
 constexpr std::chrono::milliseconds kRequestTimeout{1000};
+// How soon the control token's request is answered, however the pool is held.
+constexpr int kControlAnswerMs = 1000;
 
 QByteArray Status(int number) {
     const QJsonObject status{{"state", "running"},
@@ -56,7 +59,8 @@ private:
 }  // namespace
 
 // A room of a thousand browsers on loopback while others hammer the server: every one of them
-// gets every status, and the clock's thread runs on time throughout.
+// gets every status, and the clock's thread runs on time throughout. And the pool held by
+// attackers: the control token gets through every time.
 class WebLoadTest : public QObject {
     Q_OBJECT
 
@@ -64,8 +68,13 @@ private slots:
     void init();
     void cleanup();
     void aThousandViewersUnderAttack();
+    void controlGetsThroughAHeldPool_data();
+    void controlGetsThroughAHeldPool();
 
 private:
+    // The server on loopback, answering within the short timeout; its port.
+    quint16 Serve(TWebLimits limits);
+
     template <typename TWork>
     void OnClients(TWork&& work) {
         QMetaObject::invokeMethod(clients_, std::forward<TWork>(work), Qt::QueuedConnection);
@@ -78,9 +87,6 @@ private:
 };
 
 void WebLoadTest::init() {
-    TWebLimits limits;
-    limits.requestTimeout = kRequestTimeout;
-    server_ = std::make_unique<TWebFacade>(&host_, limits);
     clients_ = new TLoadClients;
     clients_->moveToThread(&clientThread_);
     connect(&clientThread_, &QThread::finished, clients_, &QObject::deleteLater);
@@ -94,9 +100,22 @@ void WebLoadTest::cleanup() {
     server_.reset();
 }
 
+quint16 WebLoadTest::Serve(TWebLimits limits) {
+    limits.requestTimeout = kRequestTimeout;
+    host_.applied.clear();
+    server_ = std::make_unique<TWebFacade>(&host_, limits);
+    if (!server_->Listen("127.0.0.1", 0, kView, kControl).isEmpty()) {
+        return 0;
+    }
+    return static_cast<quint16>(QUrl(server_->PageAddresses().first()).port());
+}
+
 void WebLoadTest::aThousandViewersUnderAttack() {
-    QCOMPARE(server_->Listen("127.0.0.1", 0, kView, kControl), QString());
-    const auto port = static_cast<quint16>(QUrl(server_->PageAddresses().first()).port());
+    // The whole crowd comes from one address here: what is measured is not its share.
+    TWebLimits limits;
+    limits.perAddress = limits.HardLimit();
+    const quint16 port = Serve(limits);
+    QVERIFY(port != 0);
     TTickWatch tick;
     tick.Start();
 
@@ -121,7 +140,7 @@ void WebLoadTest::aThousandViewersUnderAttack() {
         server_->Publish(Status(++published));
         QTRY_COMPARE_WITH_TIMEOUT(clients_->statusesReceived.load(), kViewers * published, kWaitMs);
     }
-    QCOMPARE(server_->OpenConnections() <= TWebLimits().maxConnections, true);
+    QCOMPARE(server_->OpenConnections() <= TWebLimits().HardLimit(), true);
     OnClients([clients = clients_] { clients->StopHammer(); });
 
     QCOMPARE(clients_->viewersDisconnected.load(), 0);
@@ -141,6 +160,50 @@ void WebLoadTest::aThousandViewersUnderAttack() {
         published, kViewers, clients_->headsDropped.load(), clients_->slowDropped.load(),
         clients_->idleDropped.load(), clients_->tricklesDropped.load(),
         clients_->longestTrickleMs.load(), tick.longestGapMs);
+}
+
+void WebLoadTest::controlGetsThroughAHeldPool_data() {
+    QTest::addColumn<int>("silentViewers");
+    QTest::addColumn<int>("idleChurn");
+    const TWebLimits limits;
+    QTest::newRow("2,000 silent viewers") << limits.maxConnections << 0;
+    QTest::newRow("idle connections reopened as they are closed") << 0 << limits.HardLimit();
+}
+
+void WebLoadTest::controlGetsThroughAHeldPool() {
+    QFETCH(int, silentViewers);
+    QFETCH(int, idleChurn);
+    const TWebLimits limits;
+    const quint16 port = Serve(limits);
+    QVERIFY(port != 0);
+    const TLoadClients::THammer hammer{
+        .silentViewers = silentViewers, .idleChurn = idleChurn, .viewToken = kView};
+    OnClients([clients = clients_, port, hammer] { clients->StartHammer(port, hammer); });
+    QTRY_COMPARE_WITH_TIMEOUT(server_->ViewerCount(), silentViewers, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(clients_->silentViewersHeld.load(), silentViewers, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(server_->OpenConnections(), silentViewers + idleChurn, kWaitMs);
+    // The idle ones have been closed and come back at least once: their places stay taken.
+    QTRY_VERIFY_WITH_TIMEOUT(clients_->churnDropped.load() >= idleChurn, kWaitMs);
+
+    constexpr int kApplies = 10;
+    for (int i = 0; i < kApplies; ++i) {
+        const THttpAnswer answer = Exchange(
+            port,
+            HttpRequest("POST", "/api/apply", {{"Authorization", "Bearer " + kControl.toUtf8()}},
+                        R"(["--next"])"),
+            kControlAnswerMs);
+        QVERIFY2(answer.status == 200, qPrintable(QStringLiteral("apply %1 of %2: status %3")
+                                                      .arg(i + 1)
+                                                      .arg(kApplies)
+                                                      .arg(answer.status)));
+    }
+    QCOMPARE(host_.applied.size(), kApplies);
+    QCOMPARE(server_->ViewerCount(), silentViewers);
+    QVERIFY(server_->OpenConnections() <= limits.HardLimit());
+    qInfo(
+        "%d applies answered 200 while %d silent viewers and %d idle connections held the pool "
+        "(%d idle ones closed and reopened)",
+        kApplies, clients_->silentViewersHeld.load(), idleChurn, clients_->churnDropped.load());
 }
 
 QTEST_MAIN(WebLoadTest)

@@ -11,6 +11,7 @@
 
 #include "FakeWebHost.h"
 #include "HttpExchange.h"
+#include "RawViewer.h"
 #include "ViewerClient.h"
 #include "webserver/PageAssets.h"
 #include "webserver/WebFacade.h"
@@ -96,6 +97,8 @@ private slots:
     void apply_data();
     void apply();
     void applyAnsweredAfterTheClientLeft();
+    void halfClosedClientIsAnswered_data();
+    void halfClosedClientIsAnswered();
     void viewersGetEveryStatus();
     void pingIsAnsweredWithTheClock_data();
     void pingIsAnsweredWithTheClock();
@@ -119,8 +122,14 @@ private slots:
     void unfinishedRequestIsClosed();
     void viewerOutlivesTheRequestTimeout();
     void connectionsAreCountedUntilGone();
-    void connectionsPastTheLimitAreClosed();
+    void fullPoolMakesWayForOldestWaiting();
+    void poolKeepsRoomForTheControlToken_data();
+    void poolKeepsRoomForTheControlToken();
+    void connectionsPerAddress_data();
+    void connectionsPerAddress();
     void stalledViewerIsDropped();
+    void quietViewerIsPinged_data();
+    void quietViewerIsPinged();
     void listenRefusals_data();
     void listenRefusals();
     void listeningReplacesTheEarlier();
@@ -377,6 +386,40 @@ void WebServerTest::applyAnsweredAfterTheClientLeft() {
     QTRY_COMPARE_WITH_TIMEOUT(served.host.applied, QList<QStringList>{{"--next"}}, kWaitMs);
     // The answer had nowhere to go; the server serves on.
     QCOMPARE(Exchange(served.port, HttpRequest("GET", "/?t=" + Bytes(kView))).status, 200);
+}
+
+void WebServerTest::halfClosedClientIsAnswered_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QString>("hostRefusal");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QList<QStringList>>("applied");
+
+    const THeaderList control{{"Authorization", "Bearer " + Bytes(kControl)}};
+    using TApplied = QList<QStringList>;
+    QTest::newRow("applied") << HttpRequest("POST", "/api/apply", control, R"(["--next"])")
+                             << QString() << 200 << TApplied{{"--next"}};
+    QTest::newRow("refused by the clock")
+        << HttpRequest("POST", "/api/apply", control, R"(["--web","0.0.0.0:80"])")
+        << "not over the web" << 422 << TApplied{{"--web", "0.0.0.0:80"}};
+    QTest::newRow("another token")
+        << HttpRequest("POST", "/api/apply", {{"Authorization", "Bearer " + Bytes(kOther)}},
+                       R"(["--next"])")
+        << QString() << 401 << TApplied{};
+    QTest::newRow("the page") << HttpRequest("GET", "/?t=" + Bytes(kView)) << QString() << 200
+                              << TApplied{};
+    QTest::newRow("nowhere") << HttpRequest("GET", "/nowhere") << QString() << 404 << TApplied{};
+}
+
+void WebServerTest::halfClosedClientIsAnswered() {
+    QFETCH(QByteArray, request);
+    QFETCH(QString, hostRefusal);
+    TServed served;
+    served.host.refusal = hostRefusal;
+    const THttpAnswer answer = ExchangeThenHalfClose(served.port, request);
+    QVERIFY(answer.closed);
+    QTEST(answer.status, "status");
+    QCOMPARE(answer.headers.value("content-length").toLongLong(), answer.body.size());
+    QTEST(served.host.applied, "applied");
 }
 
 void WebServerTest::viewersGetEveryStatus() {
@@ -753,28 +796,143 @@ void WebServerTest::connectionsAreCountedUntilGone() {
     QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), 0, kWaitMs);
 }
 
-void WebServerTest::connectionsPastTheLimitAreClosed() {
-    // The real limit, with real sockets: both ends live in this process.
-    TServed served;
-    const int limit = TWebLimits().maxConnections;
+void WebServerTest::fullPoolMakesWayForOldestWaiting() {
+    // The real limits, with real sockets: both ends live in this process, on one address.
+    TWebLimits limits;
+    limits.perAddress = limits.HardLimit();
+    TServed served(limits);
     std::vector<std::unique_ptr<QTcpSocket>> held;
-    for (int i = 0; i < limit; ++i) {
+    for (int i = 0; i < limits.HardLimit(); ++i) {
         held.push_back(std::make_unique<QTcpSocket>());
         held.back()->connectToHost(QHostAddress::LocalHost, served.port);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), limit, 60'000);
-    // One more is told why before it is closed.
-    QTcpSocket extra;
-    QByteArray extraReceived;
-    connect(&extra, &QTcpSocket::readyRead, [&] { extraReceived += extra.readAll(); });
-    extra.connectToHost(QHostAddress::LocalHost, served.port);
-    QTRY_COMPARE_WITH_TIMEOUT(extra.state(), QAbstractSocket::UnconnectedState, kWaitMs);
-    QVERIFY2(extraReceived.startsWith("HTTP/1.1 503 "), extraReceived.constData());
-    QCOMPARE(served.server.OpenConnections(), limit);
-    // One gone, one more is let in.
-    held.front()->abort();
-    QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), limit - 1, kWaitMs);
-    QCOMPARE(Exchange(served.port, HttpRequest("GET", "/?t=" + Bytes(kView))).status, 200);
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), limits.HardLimit(), 60'000);
+    // Every place is taken by a connection that has sent nothing: the one that has waited
+    // longest goes, and the request is answered.
+    const THttpAnswer applied =
+        Exchange(served.port,
+                 HttpRequest("POST", "/api/apply", {{"Authorization", "Bearer " + Bytes(kControl)}},
+                             R"(["--next"])"));
+    QCOMPARE(applied.status, 200);
+    QTRY_COMPARE_WITH_TIMEOUT(held.front()->state(), QAbstractSocket::UnconnectedState, kWaitMs);
+    QCOMPARE(held.back()->state(), QAbstractSocket::ConnectedState);
+    QVERIFY(served.server.OpenConnections() <= limits.HardLimit());
+}
+
+void WebServerTest::poolKeepsRoomForTheControlToken_data() {
+    QTest::addColumn<int>("viewers");
+    QTest::addColumn<int>("idle");  // connections that send nothing, opened after the viewers
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("oldestIdleGoes");
+
+    const QByteArray apply = HttpRequest(
+        "POST", "/api/apply", {{"Authorization", "Bearer " + Bytes(kControl)}}, R"(["--next"])");
+    const QByteArray page = HttpRequest("GET", "/?t=" + Bytes(kView));
+    // Six ordinary places and two beyond them.
+    QTest::newRow("viewers in every ordinary place: the control token")
+        << 6 << 0 << apply << 200 << false;
+    QTest::newRow("viewers in every ordinary place: the page") << 6 << 0 << page << 503 << false;
+    QTest::newRow("viewers in every ordinary place: another viewer")
+        << 6 << 0 << Handshake("/api/ws?t=" + Bytes(kView)) << 503 << false;
+    QTest::newRow("viewers in every ordinary place: another token")
+        << 6 << 0
+        << HttpRequest("POST", "/api/apply", {{"Authorization", "Bearer " + Bytes(kOther)}},
+                       R"(["--next"])")
+        << 503 << false;
+    QTest::newRow("silent connections in every place: the control token")
+        << 0 << 8 << apply << 200 << true;
+    QTest::newRow("silent connections in every place: the page") << 0 << 8 << page << 200 << true;
+    QTest::newRow("viewers and silent connections in every place: the control token")
+        << 6 << 2 << apply << 200 << true;
+    QTest::newRow("a place free: nobody goes") << 3 << 2 << apply << 200 << false;
+}
+
+void WebServerTest::poolKeepsRoomForTheControlToken() {
+    QFETCH(int, viewers);
+    QFETCH(int, idle);
+    QFETCH(QByteArray, request);
+    QFETCH(bool, oldestIdleGoes);
+    TWebLimits limits;
+    limits.maxConnections = 6;
+    limits.controlReserve = 2;
+    TServed served(limits);
+    std::vector<std::unique_ptr<TViewerClient>> room;
+    for (int i = 0; i < viewers; ++i) {
+        room.push_back(std::make_unique<TViewerClient>());
+        room.back()->Open(served.port, kView);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.ViewerCount(), viewers, kWaitMs);
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < idle; ++i) {
+        silent.push_back(std::make_unique<QTcpSocket>());
+        silent.back()->connectToHost(QHostAddress::LocalHost, served.port);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), viewers + idle, kWaitMs);
+
+    const THttpAnswer answer = Exchange(served.port, request);
+    QTEST(answer.status, "status");
+    if (oldestIdleGoes) {
+        QTRY_COMPARE_WITH_TIMEOUT(silent.front()->state(), QAbstractSocket::UnconnectedState,
+                                  kWaitMs);
+    }
+    for (std::size_t i = oldestIdleGoes ? 1 : 0; i < silent.size(); ++i) {
+        QCOMPARE(silent[i]->state(), QAbstractSocket::ConnectedState);
+    }
+    QCOMPARE(served.server.ViewerCount(), viewers);
+    for (const auto& viewer : room) {
+        QVERIFY(!viewer->disconnected);
+    }
+}
+
+void WebServerTest::connectionsPerAddress_data() {
+    QTest::addColumn<bool>("viewers");  // else connections that send nothing
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("oldestGoes");
+
+    QTest::newRow("viewers hold the address's share: the same address")
+        << true << "127.0.0.1" << 503 << false;
+    QTest::newRow("viewers hold the address's share: another address")
+        << true << "127.0.0.2" << 200 << false;
+    QTest::newRow("silent connections hold the address's share: the same address")
+        << false << "127.0.0.1" << 200 << true;
+    QTest::newRow("silent connections hold the address's share: another address")
+        << false << "127.0.0.2" << 200 << false;
+}
+
+void WebServerTest::connectionsPerAddress() {
+    QFETCH(bool, viewers);
+    QFETCH(QString, source);
+    QFETCH(bool, oldestGoes);
+    TWebLimits limits;
+    limits.perAddress = 3;
+    TServed served(limits);
+    std::vector<std::unique_ptr<TViewerClient>> room;
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 0; i < limits.perAddress; ++i) {
+        if (viewers) {
+            room.push_back(std::make_unique<TViewerClient>());
+            room.back()->Open(served.port, kView);
+        } else {
+            silent.push_back(std::make_unique<QTcpSocket>());
+            silent.back()->connectToHost(QHostAddress::LocalHost, served.port);
+        }
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), limits.perAddress, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.ViewerCount(), viewers ? limits.perAddress : 0,
+                              kWaitMs);
+
+    const THttpAnswer answer =
+        ExchangeFrom(QHostAddress(source), served.port, HttpRequest("GET", "/?t=" + Bytes(kView)));
+    QTEST(answer.status, "status");
+    if (oldestGoes) {
+        QTRY_COMPARE_WITH_TIMEOUT(silent.front()->state(), QAbstractSocket::UnconnectedState,
+                                  kWaitMs);
+    } else if (!silent.empty()) {
+        QCOMPARE(silent.front()->state(), QAbstractSocket::ConnectedState);
+    }
+    QCOMPARE(served.server.ViewerCount(), viewers ? limits.perAddress : 0);
 }
 
 void WebServerTest::stalledViewerIsDropped() {
@@ -807,6 +965,37 @@ void WebServerTest::stalledViewerIsDropped() {
     // The one left reads on.
     served.server.Publish(Json(StatusWith("last")));
     QTRY_COMPARE_WITH_TIMEOUT(reader.OfType("status").size(), published + 1, kWaitMs);
+}
+
+void WebServerTest::quietViewerIsPinged_data() {
+    QTest::addColumn<bool>("answersPings");
+    QTest::newRow("a viewer that answers stays") << true;
+    QTest::newRow("a viewer that never answers goes") << false;
+}
+
+void WebServerTest::quietViewerIsPinged() {
+    QFETCH(bool, answersPings);
+    TWebLimits limits;
+    limits.viewerQuietBeforePing = std::chrono::milliseconds(100);
+    limits.viewerPongWait = std::chrono::milliseconds(100);
+    TServed served(limits);
+    TRawViewer viewer(served.port, "/api/ws?t=" + Bytes(kView), answersPings);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.upgraded, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.ViewerCount(), 1, kWaitMs);
+    if (answersPings) {
+        // Each ping came after a quiet spell; three of them outlast the time to answer one.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            viewer.pings >= 3,
+            qPrintable(QStringLiteral("%1 pings, %2").arg(viewer.pings).arg(viewer.disconnected)),
+            kWaitMs);
+        QVERIFY(!viewer.disconnected);
+        QCOMPARE(served.server.ViewerCount(), 1);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.disconnected, kWaitMs);
+    QCOMPARE(viewer.pings, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.ViewerCount(), 0, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), 0, kWaitMs);
 }
 
 void WebServerTest::listenRefusals_data() {
