@@ -56,6 +56,23 @@ protected:
             f.clock->ApplyOptionsAndStart(edited, c.asked, c.exactSeconds);
         }
     }
+
+    // Ticks up to the end, checking at every tick that what is gone and what is left make the
+    // limit, then once past it.
+    static void TickThroughTheEnd(ClockFixture& f, std::int64_t limitMs) {
+        int ticks = 0;
+        while (f.clock->NowTime() < f.clock->EndTime()) {
+            f.time.AdvanceMs(f.tickMs);
+            f.clock->Tick();
+            const std::int64_t sum = Ms(f.clock->Elapsed()) + Ms(f.clock->Remaining());
+            ASSERT_EQ(sum, limitMs) << "at " << LaunchText(f.clock->NowTime());
+            ++ticks;
+        }
+        EXPECT_GT(ticks, 0);
+        f.time.AdvanceMs(1000);
+        f.clock->Tick();
+        EXPECT_EQ(f.clock->State(), asOvertime);
+    }
 };
 
 // The end is the start plus the limit, so that what is gone and what is left always add up to
@@ -76,18 +93,29 @@ TEST_P(SecondStartTest, ElapsedAndRemainingMakeTheLimitAtEveryTick) {
 
     const std::int64_t limitMs = Ms(c.end) - Ms(c.start);
     EXPECT_EQ(limitMs, c.exactSeconds.value_or(c.limitMinutes * 60) * 1000LL);
-    int ticks = 0;
-    while (f.clock->NowTime() < c.end) {
-        f.time.AdvanceMs(f.tickMs);
-        f.clock->Tick();
-        const std::int64_t sum = Ms(f.clock->Elapsed()) + Ms(f.clock->Remaining());
-        ASSERT_EQ(sum, limitMs) << "at " << LaunchText(f.clock->NowTime());
-        ++ticks;
+    TickThroughTheEnd(f, limitMs);
+}
+
+// A stop moves the end and the warnings on by its own seconds, and no more.
+TEST_P(SecondStartTest, AStopMovesTheEndByItsSeconds) {
+    const SecondStartCase& c = GetParam();
+    ClockFixture f(c.by == TStartBy::Launch ? c.asked : c.asked - 3600.0 / 86400);
+    StartAsAsked(f, c);
+    if (HasFatalFailure()) {
+        return;
     }
-    EXPECT_GT(ticks, 0);
+    constexpr int kStopSeconds = 17;
+    std::string refusal;
     f.time.AdvanceMs(1000);
-    f.clock->Tick();
-    EXPECT_EQ(f.clock->State(), asOvertime);
+    ASSERT_TRUE(f.clock->Stop(refusal)) << refusal;
+    f.time.AdvanceMs(kStopSeconds * 1000);
+    ASSERT_TRUE(f.clock->Resume(refusal)) << refusal;
+
+    const TDateTime stop = kStopSeconds / 86400.0;
+    EXPECT_EQ(LaunchText(f.clock->EndTime()), LaunchText(c.end + stop));
+    EXPECT_EQ(LaunchText(f.clock->YellowTime()), LaunchText(c.yellow + stop));
+    EXPECT_EQ(LaunchText(f.clock->RedTime()), LaunchText(c.red + stop));
+    TickThroughTheEnd(f, Ms(c.end) - Ms(c.start));
 }
 
 INSTANTIATE_TEST_SUITE_P(
