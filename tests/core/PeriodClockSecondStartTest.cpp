@@ -37,6 +37,13 @@ std::int64_t Ms(TDateTime value) {
 
 class SecondStartTest : public testing::TestWithParam<SecondStartCase> {
 protected:
+    // A clock launched an hour before the start is asked for, unless the launch is the start.
+    void SetUp() override {
+        const SecondStartCase& c = GetParam();
+        fixture_.emplace(c.by == TStartBy::Launch ? c.asked : c.asked - 3600.0 / 86400);
+        StartAsAsked(*fixture_, c);
+    }
+
     void StartAsAsked(ClockFixture& f, const SecondStartCase& c) {
         f.settings.ShowElapsed = false;
         f.Launch(0, c.limitMinutes, true, 10, 5);
@@ -73,17 +80,15 @@ protected:
         f.clock->Tick();
         EXPECT_EQ(f.clock->State(), asOvertime);
     }
+
+    std::optional<ClockFixture> fixture_;
 };
 
 // The end is the start plus the limit, so that what is gone and what is left always add up to
 // the limit, from the first tick to the end.
 TEST_P(SecondStartTest, ElapsedAndRemainingMakeTheLimitAtEveryTick) {
     const SecondStartCase& c = GetParam();
-    ClockFixture f(c.by == TStartBy::Launch ? c.asked : c.asked - 3600.0 / 86400);
-    StartAsAsked(f, c);
-    if (HasFatalFailure()) {
-        return;
-    }
+    ClockFixture& f = *fixture_;
 
     EXPECT_EQ(LaunchText(f.clock->StartTime()), LaunchText(c.start));
     EXPECT_EQ(LaunchText(f.clock->EndTime()), LaunchText(c.end));
@@ -99,11 +104,7 @@ TEST_P(SecondStartTest, ElapsedAndRemainingMakeTheLimitAtEveryTick) {
 // A stop moves the end and the warnings on by its own seconds, and no more.
 TEST_P(SecondStartTest, AStopMovesTheEndByItsSeconds) {
     const SecondStartCase& c = GetParam();
-    ClockFixture f(c.by == TStartBy::Launch ? c.asked : c.asked - 3600.0 / 86400);
-    StartAsAsked(f, c);
-    if (HasFatalFailure()) {
-        return;
-    }
+    ClockFixture& f = *fixture_;
     constexpr int kStopSeconds = 17;
     std::string refusal;
     f.time.AdvanceMs(1000);
