@@ -230,8 +230,9 @@ TOptionValue<TLaunchOptions::TStart> ParseStart(std::string_view text) {
 }
 
 TDateTime ResolveStart(const TLaunchOptions::TStart& start, TDateTime now) {
+    // Started on a command, the period runs from this very second.
     if (start.now) {
-        return TruncateTime(now, true);
+        return TruncateTime(now, false);
     }
     if (start.dated) {
         return EncodeDateTime(

@@ -40,7 +40,7 @@ struct TLaunchOptions {
         int day = 0;
         int hour = 0;
         int minute = 0;
-        bool now = false;  // the current minute, whatever the fields say
+        bool now = false;  // the current second, whatever the fields say
 
         bool operator==(const TStart&) const = default;
     };

@@ -27,19 +27,22 @@ TDateTime TPeriodClock::EndTimeOf(TDateTime start) const {
     return Later(PlannedEndOf(start), stoppedSeconds_);
 }
 
+// The start plus the limit, to the second: a start taken to the second on a command ends its
+// limit later to the second, and one on a whole minute, as the launch and the start-time dialog
+// give, on a whole minute as ever.
 TDateTime TPeriodClock::PlannedEndOf(TDateTime start) const {
     if (ExactLimitRules()) {
         return TruncateTime(start + *exactLimitSeconds_ * (1.0 / 86400), false);
     }
     const TDateTime limit = (settings_.limith + settings_.limitm * (1.0 / 60)) * (1.0 / 24);
-    return TruncateTime(start + limit, true);
+    return TruncateTime(start + limit, false);
 }
 
-// A warning comes its lead before the planned end, to the second when the end is, and the
-// stops move it on as far as the end.
+// A warning comes its lead before the planned end, to the second as the end is, and the stops
+// move it on as far as the end.
 TDateTime TPeriodClock::WarnTimeOf(int minutes) const {
     const TDateTime plannedEnd = Later(endTime_, -stoppedSeconds_);
-    return Later(TruncateTime(plannedEnd - minutes * (1.0 / 60) * (1.0 / 24), !ExactLimitRules()),
+    return Later(TruncateTime(plannedEnd - minutes * (1.0 / 60) * (1.0 / 24), false),
                  stoppedSeconds_);
 }
 

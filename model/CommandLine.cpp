@@ -26,11 +26,12 @@ struct TProgramOptions {
                             QStringLiteral("Yellow and red warnings, minutes before the end (1 to "
                                            "60, yellow first); turns the warnings on."),
                             QStringLiteral("Y,R")};
-    QCommandLineOption start{QStringLiteral("start"),
-                             QStringLiteral("Start of the period: now, a time of day (the nearest "
-                                            "one) or YYYY-MM-DDTHH:MM, within one day of the "
-                                            "launch."),
-                             QStringLiteral("HH:MM")};
+    QCommandLineOption start{
+        QStringLiteral("start"),
+        QStringLiteral("Start of the period: now (to the second), a time of day "
+                       "(the nearest one) or YYYY-MM-DDTHH:MM, within one "
+                       "day of the launch."),
+        QStringLiteral("HH:MM")};
     QCommandLineOption elapsed{QStringLiteral("elapsed"),
                                QStringLiteral("Shows the elapsed time.")};
     QCommandLineOption remaining{QStringLiteral("remaining"),

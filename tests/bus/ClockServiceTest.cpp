@@ -145,7 +145,9 @@ private slots:
         clock.clock.time.Set(At(2013, 3, 1, 10, 3, 30));
         clock.clock.Tick();
         client_.Call(QStringLiteral("StartNow"));
-        QCOMPARE(form.Clock().StartTime(), At(2013, 3, 1, 10, 3));
+        QCOMPARE(form.Clock().StartTime(), At(2013, 3, 1, 10, 3, 30));
+        QCOMPARE(client_.Property(QStringLiteral("EndTime")).toString(),
+                 QStringLiteral("2013-03-01T10:33:30"));
         client_.Call(QStringLiteral("ShowRemaining"));
         QCOMPARE(form.Caption(), QStringLiteral("残り時間"));
         client_.Call(QStringLiteral("Apply"), {QStringList{"--elapsed", "--12h"}});

@@ -156,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "22:01", At(2013, 2, 28, 22, 1)},
                     ResolveCase{"SecondsOverTwelveHoursBackLooksAhead", At(2013, 3, 1, 22, 0, 30),
                                 "10:00", At(2013, 3, 2, 10, 0)},
-                    ResolveCase{"NowIsTheCurrentMinute", At(2013, 3, 1, 23, 59, 59), "now",
-                                At(2013, 3, 1, 23, 59)},
+                    ResolveCase{"NowIsTheCurrentSecond", At(2013, 3, 1, 23, 59, 59), "now",
+                                At(2013, 3, 1, 23, 59, 59)},
                     ResolveCase{"DatedIgnoresNow", At(2013, 6, 1, 12, 0), "2013-02-28T10:24",
                                 At(2013, 2, 28, 10, 24)}),
     kCaseName);

@@ -197,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                        At(2013, 3, 2, 1, 1, 0), At(2013, 3, 2, 0, 51, 0), At(2013, 3, 2, 0, 56, 0),
                        "02:00:01", true},
         ExactLimitCase{"LimitNotItsRoundedSpan", 0, 25, 1530, At(2013, 3, 1, 10, 0, 10),
-                       At(2013, 3, 1, 10, 25), At(2013, 3, 1, 10, 15), At(2013, 3, 1, 10, 20),
-                       "00:24:50", true}),
+                       At(2013, 3, 1, 10, 25, 10), At(2013, 3, 1, 10, 15, 10),
+                       At(2013, 3, 1, 10, 20, 10), "00:25:00", true}),
     [](const auto& info) { return info.param.name; });
 
 // The exact end stays with a moved start, and goes as soon as a limit is set any other way.
@@ -217,19 +217,20 @@ TEST(ExactLimit, AnyOtherSettingOfTheLimitDropsIt) {
 
     f.settings.limitm = 40;
     clock.Replan();
-    EXPECT_EQ(clock.EndTime(), At(2013, 3, 1, 10, 41)) << "another limit rules at once";
-    EXPECT_EQ(clock.YellowTime(), At(2013, 3, 1, 10, 31));
+    EXPECT_EQ(clock.EndTime(), At(2013, 3, 1, 10, 41, 10)) << "another limit rules at once";
+    EXPECT_EQ(clock.YellowTime(), At(2013, 3, 1, 10, 31, 10));
 
     clock.ApplyOptionsAndStart(edited, At(2013, 3, 1, 10, 0, 10), 1530);
     ASSERT_EQ(clock.EndTime(), At(2013, 3, 1, 10, 25, 40));
     clock.ApplyOptions(edited);
-    EXPECT_EQ(clock.EndTime(), At(2013, 3, 1, 10, 26)) << "the dialog's OK, even on the same limit";
+    EXPECT_EQ(clock.EndTime(), At(2013, 3, 1, 10, 26, 10))
+        << "the dialog's OK, even on the same limit";
 
     clock.ApplyOptionsAndStart(edited, At(2013, 3, 1, 10, 0, 10), 1530);
     ASSERT_EQ(clock.EndTime(), At(2013, 3, 1, 10, 25, 40));
     clock.ApplyOptionsAndStart(edited, At(2013, 3, 1, 10, 0, 10));
-    EXPECT_EQ(clock.EndTime(), At(2013, 3, 1, 10, 26));
-    EXPECT_EQ(clock.RedTime(), At(2013, 3, 1, 10, 21));
+    EXPECT_EQ(clock.EndTime(), At(2013, 3, 1, 10, 26, 10));
+    EXPECT_EQ(clock.RedTime(), At(2013, 3, 1, 10, 21, 10));
 }
 
 }  // namespace

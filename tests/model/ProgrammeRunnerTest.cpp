@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "core/SettingsFile.h"
+#include "core/TextFormats.h"
 #include "model/ExamBoard.h"
 #include "tests/support/ClockFixture.h"
 
@@ -108,6 +109,60 @@ private slots:
         QVERIFY(SameSecond(f.Start(), At(2013, 3, 1, 11, 0, 0)));
         QCOMPARE(f.clock.model->Style(), ssNormal);
         QVERIFY(!f.runner->Next().ok);
+    }
+
+    void theClockEndsEachItemWhereTheProgrammeStartsTheNext_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<double>("firstAt");
+        QTest::newRow("whole minutes from a second into the minute")
+            << QByteArray("title,duration,start\nA,0:05,\nB,0:10,linked\nC,0:02,linked\n")
+            << At(2013, 3, 1, 10, 0, 27, 250);
+        QTest::newRow("minutes and seconds from the last second of a minute")
+            << QByteArray("title,duration,start\nA,0:04:30,\nB,0:00:45,linked\nC,0:03,linked\n")
+            << At(2013, 3, 1, 10, 0, 59, 750);
+        QTest::newRow("from a whole minute")
+            << QByteArray("title,duration,start\nA,0:03,\nB,0:01:15,linked\nC,0:02,linked\n")
+            << At(2013, 3, 1, 10, 1, 0, 0);
+    }
+
+    // An item started to the second runs its whole duration: what is gone and what is left add
+    // up to it at every tick, and the programme projects the next item where the clock ends this
+    // one, so that the linked item starts there.
+    void theClockEndsEachItemWhereTheProgrammeStartsTheNext() {
+        QFETCH(QByteArray, csv);
+        QFETCH(double, firstAt);
+        RunnerFixture f;
+        QVERIFY(f.runner->LoadFile(f.Write(QStringLiteral("walk.csv"), csv)).ok);
+        f.clock.TickUntil(firstAt);
+        f.clock.time.Set(firstAt);
+        QVERIFY(f.runner->Next().ok);
+        const TPeriodClock& clock = f.clock.model->Clock();
+        const TProgramme& programme = f.runner->Programme();
+        const int last = f.runner->Count() - 1;
+        QVERIFY(SameSecond(f.Start(), firstAt));
+
+        int running = 0;
+        TDateTime previousEnd = 0;
+        while (f.runner->RunningIndex() < last || clock.NowTime() < f.End()) {
+            f.clock.Tick();
+            const int index = f.runner->RunningIndex();
+            const std::int64_t durationMs = programme.items[index].durationSeconds * 1000LL;
+            if (index != running) {
+                QCOMPARE(index, running + 1);
+                QCOMPARE(LaunchText(f.Start()), LaunchText(previousEnd));
+                running = index;
+            }
+            QCOMPARE(RoundToMilliseconds(f.End()) - RoundToMilliseconds(f.Start()), durationMs);
+            QCOMPARE(RoundToMilliseconds(clock.Elapsed()) + RoundToMilliseconds(clock.Remaining()),
+                     durationMs);
+            const TProgrammeTimes times = f.runner->Times();
+            QCOMPARE(LaunchText(*times.projected[index]), LaunchText(f.Start()));
+            const TDateTime projectedEnd =
+                index < last ? *times.projected[index + 1] : times.projectedEnd;
+            QCOMPARE(LaunchText(projectedEnd), LaunchText(f.End()));
+            previousEnd = f.End();
+        }
+        QCOMPARE(running, last);
     }
 
     // A file refused for any reason leaves the programme in use, its place and the clock alone.
