@@ -189,14 +189,16 @@ void TExamBoard::SetSync(TSync sync) {
 // start-time rules allow it.
 void TExamBoard::TakeUpStoppedPeriod() {
     const TExamRecord recorded = record_;
-    TPeriodClock& clock = model_.Clock();
+    const TPeriodClock& clock = model_.Clock();
     if (recorded.periodStart && *recorded.periodStart != clock.StartTime()) {
         if (!StartWithinDayOf(clock.LaunchTime(), *recorded.periodStart)) {
             qCWarning(lcExam)
                 << "the stopped period is more than a day away; its stops are dropped";
             return;
         }
-        clock.MoveStart(*recorded.periodStart);
+        TLaunchOptions moved;
+        moved.startAt = *recorded.periodStart;
+        model_.Apply(moved);
     }
     model_.RestoreStops(recorded.stoppedSeconds * kSecond, recorded.stopBegan);
 }
