@@ -102,7 +102,7 @@ int TExamBoard::StoppedSeconds() const {
 }
 
 QString TExamBoard::SyncName() const {
-    return TTimeSyncWatcher::Name(sync_);
+    return QString::fromLatin1(ClockSyncName(sync_));
 }
 
 TApplyResult TExamBoard::SetDetails(const QString& centre, const QString& subject,
