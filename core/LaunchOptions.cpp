@@ -6,25 +6,11 @@
 #include "core/ClockRules.h"
 #include "core/PeriodClock.h"
 #include "core/TextFormats.h"
+#include "core/TextScan.h"
 
 namespace {
 
 constexpr std::int64_t kMillisecondsPerMinute = 60'000;
-
-// The text as a number, when it is minDigits to maxDigits ASCII digits and nothing else.
-std::optional<int> ReadNumber(std::string_view text, std::size_t minDigits, std::size_t maxDigits) {
-    if (text.size() < minDigits || text.size() > maxDigits) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
 
 // "H:MM" into hours and minutes, with no check of their ranges.
 std::optional<std::pair<int, int>> ReadClock(std::string_view text, std::size_t maxHourDigits) {

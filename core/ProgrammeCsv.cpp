@@ -1,19 +1,15 @@
 #include "core/ProgrammeCsv.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <vector>
 
-#include "core/FileReplace.h"
+#include "core/BoundedFile.h"
+#include "core/FileErrors.h"
 #include "core/ProgrammeFields.h"
 #include "core/TextEncoding.h"
 #include "core/TextFormats.h"
+#include "core/TextScan.h"
 
 namespace {
 
@@ -74,18 +70,14 @@ struct THeader {
 
 // A carriage return outside quotes is a blank too, so that a CR LF line end needs no case of its
 // own.
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
+constexpr std::string_view kCsvBlanks = " \t\r";
+
+bool IsCsvBlank(char c) {
+    return IsBlank(c, kCsvBlanks);
 }
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
+std::string_view CsvTrimmed(std::string_view text) {
+    return Trimmed(text, kCsvBlanks);
 }
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -151,7 +143,7 @@ char DetectSeparator(std::string_view text) {
         } else if (!quoted && c == '\n' && content) {
             break;
         }
-        content = content || !(IsBlank(c) || c == '\n');
+        content = content || !(IsCsvBlank(c) || c == '\n');
     }
     return ',';
 }
@@ -166,7 +158,7 @@ bool AtFieldEnd(const TCursor& cursor) {
 }
 
 void SkipBlanks(TCursor& cursor) {
-    while (!AtEnd(cursor) && IsBlank(cursor.text[cursor.at])) {
+    while (!AtEnd(cursor) && IsCsvBlank(cursor.text[cursor.at])) {
         ++cursor.at;
     }
 }
@@ -194,7 +186,7 @@ std::string ReadPlain(TCursor& cursor) {
     while (!AtFieldEnd(cursor)) {
         ++cursor.at;
     }
-    return std::string(Trimmed(cursor.text.substr(start, cursor.at - start)));
+    return std::string(CsvTrimmed(cursor.text.substr(start, cursor.at - start)));
 }
 
 // Reads one field and moves past what ends it; false when the record ends there.
@@ -227,7 +219,7 @@ bool ReadField(TCursor& cursor, TRecord& record, TRecords& records) {
 
 bool IsEmptyRow(const TRecord& record) {
     return std::all_of(record.fields.begin(), record.fields.end(),
-                       [](const std::string& field) { return Trimmed(field).empty(); });
+                       [](const std::string& field) { return CsvTrimmed(field).empty(); });
 }
 
 TRecord ReadRecord(TCursor& cursor, TRecords& records) {
@@ -253,7 +245,7 @@ TRecords ReadRecords(std::string_view text) {
 
 std::optional<TRefusal> ReadHeader(const TRecord& record, THeader& header) {
     for (const std::string& field : record.fields) {
-        const std::string name(Trimmed(field));
+        const std::string name(CsvTrimmed(field));
         const std::optional<TProgrammeColumn> column =
             name.empty() ? std::nullopt : ColumnNamed(name);
         if (!name.empty() && !column) {
@@ -291,7 +283,7 @@ std::string ApplyField(TProgrammeColumn column, const std::string& text, TProgra
     switch (column) {
         case TProgrammeColumn::Title:
             item.title = text;
-            return Trimmed(text).empty() ? "タイトルは空にできません" : "";
+            return CsvTrimmed(text).empty() ? "タイトルは空にできません" : "";
         case TProgrammeColumn::Duration:
             return Take(ParseDuration(text), item.durationSeconds);
         case TProgrammeColumn::Start: {
@@ -327,7 +319,7 @@ std::string FieldReason(const THeader& header, std::size_t field, const std::str
     if (header.fieldColumns[field]) {
         return ApplyField(*header.fieldColumns[field], text, item);
     }
-    return Trimmed(text).empty() ? std::string() : std::string("見出しのない列は空のままに");
+    return CsvTrimmed(text).empty() ? std::string() : std::string("見出しのない列は空のままに");
 }
 
 std::optional<TRefusal> ReadItem(const TRecord& record, const THeader& header,
@@ -418,7 +410,7 @@ std::string FieldText(TProgrammeColumn column, const TProgrammeItem& item) {
 // Quoted only where reading it plain would change it.
 std::string CsvField(const std::string& text) {
     const bool plain = text.find_first_of(",\"\r\n") == std::string::npos &&
-                       (text.empty() || (!IsBlank(text.front()) && !IsBlank(text.back())));
+                       (text.empty() || (!IsCsvBlank(text.front()) && !IsCsvBlank(text.back())));
     if (plain) {
         return text;
     }
@@ -438,84 +430,25 @@ std::string CsvRow(const std::vector<TProgrammeColumn>& columns, FieldOf fieldOf
     return row + "\n";
 }
 
-// Says why a file could not be read or written, in the program's words where it knows them.
-std::string SystemReason(int error) {
-    switch (error) {
-        case ENOENT:
-            return "ファイルかフォルダがありません";
-        case ENOTDIR:
-            return "途中にフォルダでないものがあります";
-        case EISDIR:
-            return "フォルダです";
-        case EACCES:
-        case EPERM:
-            return "権限がありません";
-        case ENOSPC:
-            return "ディスクに空きがありません";
-        case EROFS:
-            return "読み出し専用の場所です";
-        default:
-            return std::strerror(error);
-    }
-}
-
-std::string ErrnoText(const char* what) {
-    return Format("%s (%s)", what, SystemReason(errno).c_str());
-}
-
-// The whole file, or as much as shows it is larger than accepted; nothing on a read error.
-std::optional<std::string> ReadAll(int fd) {
-    std::string bytes;
-    char buffer[65536];
-    while (bytes.size() <= kMaxProgrammeFileBytes) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return n == 0 ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    return bytes;
-}
-
 std::optional<std::string> ReadFileBytes(const std::string& path, std::string& error) {
-    // Not blocking, so that a pipe named in place of a file is refused instead of waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = ErrnoText("ファイルを開けません");
-        return std::nullopt;
-    }
-    struct stat info {};
-    std::optional<std::string> bytes;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = "ふつうのファイルではありません";
-    } else if (!(bytes = ReadAll(fd))) {
-        error = ErrnoText("ファイルを読めません");
-    } else if (bytes->size() > kMaxProgrammeFileBytes) {
-        error = Format("ファイルが大きすぎます (%zu MiB まで)", kMaxProgrammeFileBytes >> 20);
-        bytes.reset();
-    }
-    ::close(fd);
-    return bytes;
-}
-
-// The programme file's own words for what went wrong.
-TSaveResult ReplaceProgrammeFile(const std::string& path, const std::string& text) {
-    const TReplaceResult replaced = ReplaceFile(path, text, ".Pavrelo-programme.XXXXXX");
-    errno = replaced.error;
-    switch (replaced.failedAt) {
-        case TReplaceResult::TStep::None:
-            return {};
-        case TReplaceResult::TStep::Create:
-            return {false, ErrnoText("一時ファイルを作れません")};
-        case TReplaceResult::TStep::Write:
-            return {false, ErrnoText("書き込めません")};
-        case TReplaceResult::TStep::Replace:
+    TBoundedRead read = ReadBoundedFile(path, kMaxProgrammeFileBytes);
+    switch (read.failure) {
+        case TBoundedRead::TFailure::None:
+            return std::move(read.bytes);
+        case TBoundedRead::TFailure::Open:
+            error = ErrnoText("ファイルを開けません", read.error, TFileWords::Japanese);
+            break;
+        case TBoundedRead::TFailure::NotRegular:
+            error = "ふつうのファイルではありません";
+            break;
+        case TBoundedRead::TFailure::Read:
+            error = ErrnoText("ファイルを読めません", read.error, TFileWords::Japanese);
+            break;
+        case TBoundedRead::TFailure::TooLarge:
+            error = Format("ファイルが大きすぎます (%zu MiB まで)", kMaxProgrammeFileBytes >> 20);
             break;
     }
-    return {false, ErrnoText("ファイルを置き換えられません")};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -549,5 +482,7 @@ std::string FormatProgrammeCsv(const TProgramme& programme) {
 }
 
 TSaveResult SaveProgrammeFile(const TProgramme& programme, const std::string& path) {
-    return ReplaceProgrammeFile(path, FormatProgrammeCsv(programme));
+    std::string error = ReplaceFileTelling(path, FormatProgrammeCsv(programme),
+                                           ".Pavrelo-programme.XXXXXX", TFileWords::Japanese);
+    return {error.empty(), std::move(error)};
 }
