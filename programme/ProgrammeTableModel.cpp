@@ -228,7 +228,7 @@ QVariant TProgrammeTableModel::headerData(int section, Qt::Orientation orientati
 
 Qt::ItemFlags TProgrammeTableModel::flags(const QModelIndex& index) const {
     const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    return Editable(index.column()) ? flags | Qt::ItemIsEditable : flags;
+    return index.isValid() && Editable(index.column()) ? flags | Qt::ItemIsEditable : flags;
 }
 
 bool TProgrammeTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -1,3 +1,4 @@
+#include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -31,7 +32,8 @@ const QByteArray kDay =
 const QStringList kDayTitles{"開会", "基調講演", "質疑", "休憩", "パネル"};
 
 // A clock on a fake wall clock with a runner, a stand-in for the main window and the programme
-// window's presence on it; the file dialogs answer what the test sets.
+// window's presence on it; the file dialogs answer what the test sets. Once the window is open,
+// every change of its table's model is checked against the rules of Qt's item models.
 struct ProgrammeFixture {
     ProgrammeFixture() : runner(*clock.model, *clock.store), presence(runner, &mainWindow) {}
 
@@ -58,6 +60,8 @@ struct ProgrammeFixture {
         }
         window->SetFileDialogs([this](QWidget*, const QString&) { return openAnswer; },
                                [this](QWidget*, const QString&) { return saveAnswer; });
+        modelTester = std::make_unique<QAbstractItemModelTester>(
+            Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         return window;
     }
 
@@ -134,6 +138,7 @@ struct ProgrammeFixture {
     TProgrammeRunner runner;
     TProgrammePresence presence;
     QPointer<TProgrammeWindow> window;
+    std::unique_ptr<QAbstractItemModelTester> modelTester;
     QString openAnswer;
     QString saveAnswer;
 };
