@@ -3,7 +3,7 @@
 #include <QLoggingCategory>
 #include <cmath>
 
-#include "core/ProgrammeCsv.h"
+#include "core/ProgrammeFile.h"
 #include "core/ProgrammeText.h"
 #include "core/SettingsFile.h"
 #include "model/ClockModel.h"

@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "core/ProgrammeCsv.h"
+#include "core/ProgrammeFile.h"
 #include "model/ProgrammeRunner.h"
 #include "programme/ProgrammePresence.h"
 #include "programme/ProgrammeTableModel.h"
