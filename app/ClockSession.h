@@ -68,7 +68,8 @@ private:
     TMessagePresence messageWindow_;
     TTimeSyncWatcher timeSync_;
     TWebStatusFeed webFeed_;
-    // Given the handler before it is built: the server asks nothing of it until the clock runs.
+    // Given the handler before it is built, as the window is: the server asks nothing of it until
+    // the clock runs.
     TWebService web_;
     TWebLinkPresence webLinkWindow_;
     TClockRequestHandler requests_;

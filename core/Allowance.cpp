@@ -6,35 +6,14 @@
 
 #include "core/LaunchOptions.h"
 #include "core/TextFormats.h"
+#include "core/TextScan.h"
 
 namespace {
 
 constexpr int kMaxPercent = 300;
 constexpr int kMaxMinutes = 600;
-// Past any value in range: a longer number reads as this, out of range but never overflowing.
-constexpr int kBeyondRange = 100'000;
-
-std::string_view Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 std::optional<int> ReadDigits(std::string_view text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = std::min(value * 10 + (c - '0'), kBeyondRange);
-    }
-    return value;
+    return ReadNumber(text, 1, text.size());
 }
 
 // "25%" or "+15", with no check of the range.

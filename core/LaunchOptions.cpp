@@ -6,25 +6,11 @@
 #include "core/ClockRules.h"
 #include "core/PeriodClock.h"
 #include "core/TextFormats.h"
+#include "core/TextScan.h"
 
 namespace {
 
 constexpr std::int64_t kMillisecondsPerMinute = 60'000;
-
-// The text as a number, when it is minDigits to maxDigits ASCII digits and nothing else.
-std::optional<int> ReadNumber(std::string_view text, std::size_t minDigits, std::size_t maxDigits) {
-    if (text.size() < minDigits || text.size() > maxDigits) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
 
 // "H:MM" into hours and minutes, with no check of their ranges.
 std::optional<std::pair<int, int>> ReadClock(std::string_view text, std::size_t maxHourDigits) {
@@ -125,6 +111,25 @@ std::string StartCheckError(const TLaunchOptions::TStart& start, TDateTime now, 
     return StartWithinDayOf(launch, moment) ? std::string() : FarStartError(start, moment, launch);
 }
 
+// The moment the options start the period at, if they move it.
+std::optional<TDateTime> StartOf(const TLaunchOptions& options, TDateTime now) {
+    if (options.startAt) {
+        return options.startAt;
+    }
+    if (options.start) {
+        return ResolveStart(*options.start, now);
+    }
+    return std::nullopt;
+}
+
+std::string StartAtError(TDateTime start, TDateTime launch) {
+    if (StartWithinDayOf(launch, start)) {
+        return {};
+    }
+    return "the start " + LaunchText(start) + " is more than one day from the launch at " +
+           LaunchText(launch);
+}
+
 std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
@@ -132,6 +137,9 @@ std::string Quoted(std::string_view text) {
 // The settings as the settings dialog would hand them back after the same changes and OK.
 TClockSettings EditedSettings(const TClockSettings& settings, const TLaunchOptions& options) {
     TClockSettings edited = settings;
+    if (options.settingsEdit) {
+        CopyOptions(*options.settingsEdit, edited);
+    }
     if (options.limit) {
         edited.limith = options.limit->hours;
         edited.limitm = options.limit->minutes;
@@ -152,21 +160,21 @@ TClockSettings EditedSettings(const TClockSettings& settings, const TLaunchOptio
 // so that no look, balloon or end of a half-applied request is ever shown.
 void ReplanOnce(TPeriodClock& clock, const TClockSettings& settings, const TLaunchOptions& options,
                 TDateTime now) {
-    const bool editsOptions = options.limit || options.warnings;
-    if (editsOptions && options.start) {
-        clock.ApplyOptionsAndStart(EditedSettings(settings, options),
-                                   ResolveStart(*options.start, now));
+    const bool editsOptions = options.limit || options.warnings || options.settingsEdit;
+    const std::optional<TDateTime> start = StartOf(options, now);
+    if (editsOptions && start) {
+        clock.ApplyOptionsAndStart(EditedSettings(settings, options), *start);
     } else if (editsOptions) {
         clock.ApplyOptions(EditedSettings(settings, options));
-    } else if (options.start) {
-        clock.MoveStart(ResolveStart(*options.start, now));
+    } else if (start) {
+        clock.MoveStart(*start);
     }
 }
 
 }  // namespace
 
 bool TLaunchOptions::ChangesClock() const {
-    return limit || warnings || start || showElapsed || twelveHour;
+    return limit || warnings || start || settingsEdit || startAt || showElapsed || twelveHour;
 }
 
 TOptionValue<TLaunchOptions::TLimit> ParseLimit(std::string_view text) {
@@ -266,6 +274,9 @@ TApplyResult CheckLaunchOptions(const TLaunchOptions& options, TDateTime now, TD
     }
     if (error.empty() && options.start) {
         error = StartCheckError(*options.start, now, launch);
+    }
+    if (error.empty() && options.startAt) {
+        error = StartAtError(*options.startAt, launch);
     }
     return {error.empty(), error};
 }

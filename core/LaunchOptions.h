@@ -48,6 +48,12 @@ struct TLaunchOptions {
     std::optional<TLimit> limit;
     std::optional<TWarnings> warnings;  // turns the warnings on
     std::optional<TStart> start;
+    // The ten options the settings dialog edits, as its OK hands them back; a limit or warnings
+    // given beside them win.
+    std::optional<TClockSettings> settingsEdit;
+    // A start to the second, as the start-time dialog chooses it; beside a start as given, that
+    // one wins.
+    std::optional<TDateTime> startAt;
     std::optional<bool> showElapsed;
     std::optional<bool> twelveHour;
     // For the window: folded into the notification area at start, the audience display open.

@@ -4,49 +4,18 @@
 
 #include "core/ClockRules.h"
 #include "core/TextFormats.h"
+#include "core/TextScan.h"
 
 namespace {
 
 constexpr int kSecondsPerMinute = 60;
 constexpr int kSecondsPerHour = 3600;
 constexpr int kMaxDurationSeconds = kMaxLimitHours * kSecondsPerHour;
-// Digits past this value no longer matter: every range here is far below it.
-constexpr int kNumberCeiling = 1'000'000;
 
 const std::string kDurationRefusal = "時間は H:MM か H:MM:SS で、0 より長く 72:00:00 まで";
 const std::string kStartRefusal = "開始は空欄、linked か 00:00 から 23:59 の HH:MM";
 const std::string kLinkedWord = "linked";
 const std::string kLinkedWordJapanese = "連続";
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-// The text as a number when it is minDigits to maxDigits ASCII digits and nothing else; a long
-// run of digits stops growing at the ceiling instead of overflowing.
-std::optional<int> ReadNumber(std::string_view text, std::size_t minDigits, std::size_t maxDigits) {
-    if (text.size() < minDigits || text.size() > maxDigits) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = std::min(value * 10 + (c - '0'), kNumberCeiling);
-    }
-    return value;
-}
 
 // "H:MM" or "H:MM:SS" into seconds, with the minutes and seconds below 60.
 std::optional<int> ReadDurationSeconds(std::string_view text) {

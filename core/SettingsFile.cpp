@@ -1,9 +1,11 @@
 #include "core/SettingsFile.h"
 
+#include "core/BoundedFile.h"
 #include "core/ClockRules.h"
-#include "core/FileReplace.h"
+#include "core/FileErrors.h"
 #include "core/LaunchOptions.h"
 #include "core/StatusText.h"
+#include "core/TextScan.h"
 #include "core/WebAddress.h"
 #include "core/WebTokens.h"
 
@@ -12,18 +14,14 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -69,7 +67,7 @@ constexpr TEntry kEntries[] = {
 };
 
 // The largest file worth reading: anything bigger is not a settings file of ours.
-constexpr std::streamoff kMaxFileSize = 1 << 20;
+constexpr std::size_t kMaxFileSize = 1 << 20;
 
 std::int32_t ParseInteger(const char* text, std::int32_t fallback) {
     if (text == nullptr) {
@@ -84,31 +82,18 @@ std::int32_t ParseInteger(const char* text, std::int32_t fallback) {
     return value;
 }
 
-bool IsRegularFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 // Reads the file into the INI object; a missing, oversized or unreadable file reads as empty.
 // Reads the file where there is a usable one; false where something is there that cannot be
 // read as settings, whose other lines a save of one section would then drop.
 bool ReadInto(CSimpleIniA& ini, const std::string& path) {
-    if (!IsRegularFile(path)) {
+    const TBoundedRead read = ReadBoundedFile(path, kMaxFileSize);
+    if (read.failure == TBoundedRead::TFailure::Open) {
         return ::access(path.c_str(), F_OK) != 0;
     }
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (!in || size > kMaxFileSize) {
+    if (!read.ok() || read.bytes.find('\0') != std::string::npos) {
         return false;
     }
-    in.seekg(0);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.read(text.data(), size);
-    if (!in || text.find('\0') != std::string::npos) {
-        return false;
-    }
-    ini.LoadData(text);
+    ini.LoadData(read.bytes);
     return true;
 }
 
@@ -117,25 +102,33 @@ constexpr const char* kUnreadable =
     "the settings file cannot be read, and its other entries "
     "would be lost";
 
-std::string ErrnoText(const std::string& what) {
-    return what + ": " + std::strerror(errno);
+// Writes the settings back in place of the file.
+TSaveResult SaveIni(const CSimpleIniA& ini, const std::string& path) {
+    std::string text;
+    if (ini.Save(text) < 0) {
+        return {false, "cannot format the settings"};
+    }
+    std::string error = ReplaceFileTelling(path, text, ".Pavrelo.ini.XXXXXX", TFileWords::English);
+    return {error.empty(), std::move(error)};
 }
 
-// The settings' own words for what went wrong.
-TSaveResult ReplaceSettingsFile(const std::string& path, const std::string& text) {
-    const TReplaceResult replaced = ReplaceFile(path, text, ".Pavrelo.ini.XXXXXX");
-    errno = replaced.error;
-    switch (replaced.failedAt) {
-        case TReplaceResult::TStep::None:
-            return {};
-        case TReplaceResult::TStep::Create:
-            return {false, ErrnoText("cannot create a temporary file")};
-        case TReplaceResult::TStep::Write:
-            return {false, ErrnoText("cannot write")};
-        case TReplaceResult::TStep::Replace:
-            break;
+// Writes one section of the file, keeping every other line; an empty one is taken out, and
+// nothing is written where there was none to take out.
+template <typename TWrite>
+TSaveResult SaveSection(const std::string& path, const char* section, bool empty, TWrite write) {
+    CSimpleIniA ini;
+    ini.SetSpaces(false);
+    if (!ReadInto(ini, path)) {
+        return {false, kUnreadable};
     }
-    return {false, ErrnoText("cannot replace")};
+    if (empty) {
+        if (!ini.Delete(section, nullptr)) {
+            return {};
+        }
+    } else {
+        write(ini);
+    }
+    return SaveIni(ini, path);
 }
 
 constexpr const char* kProgrammeSection = "Programme";
@@ -185,9 +178,8 @@ int ReadLead(const CSimpleIniA& ini, const char* key, int fallback) {
 // The reader trims a value and ends it at a line break, so such a value would come back as
 // another one, or bring in lines of its own.
 bool ReadsBackAsWritten(std::string_view value) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
     return value.find_first_of("\r\n") == std::string_view::npos &&
-           (value.empty() || (!isSpace(value.front()) && !isSpace(value.back())));
+           (value.empty() || (!IsBlank(value.front()) && !IsBlank(value.back())));
 }
 
 void SetProgrammeValue(CSimpleIniA& ini, const char* key, const std::string& value) {
@@ -311,11 +303,7 @@ TSaveResult SaveSettings(const TClockSettings& settings, const TAudienceSettings
     if (!audience.Screen.empty()) {
         ini.SetValue("Audience", "Screen", audience.Screen.c_str());
     }
-    std::string text;
-    if (ini.Save(text) < 0) {
-        return {false, "cannot format the settings"};
-    }
-    return ReplaceSettingsFile(path, text);
+    return SaveIni(ini, path);
 }
 
 TProgrammeRecord LoadProgrammeRecord(const std::string& path) {
@@ -351,24 +339,8 @@ TSaveResult SaveProgrammeRecord(const TProgrammeRecord& record, const std::strin
     if (!ReadsBackAsWritten(record.file)) {
         return {false, "the programme's file name cannot be kept in the settings file"};
     }
-    CSimpleIniA ini;
-    ini.SetSpaces(false);
-    if (!ReadInto(ini, path)) {
-        return {false, kUnreadable};
-    }
-    if (record.file.empty()) {
-        // Nothing to write where there is no section to remove.
-        if (!ini.Delete(kProgrammeSection, nullptr)) {
-            return {};
-        }
-    } else {
-        WriteProgrammeSection(ini, record);
-    }
-    std::string text;
-    if (ini.Save(text) < 0) {
-        return {false, "cannot format the settings"};
-    }
-    return ReplaceSettingsFile(path, text);
+    return SaveSection(path, kProgrammeSection, record.file.empty(),
+                       [&record](CSimpleIniA& ini) { WriteProgrammeSection(ini, record); });
 }
 
 namespace {
@@ -403,16 +375,7 @@ TWebRecord LoadWebRecord(const std::string& path) {
 }
 
 TSaveResult SaveWebRecord(const TWebRecord& record, const std::string& path) {
-    CSimpleIniA ini;
-    ini.SetSpaces(false);
-    if (!ReadInto(ini, path)) {
-        return {false, kUnreadable};
-    }
-    if (record.Empty()) {
-        if (!ini.Delete(kWebSection, nullptr)) {
-            return {};
-        }
-    } else {
+    return SaveSection(path, kWebSection, record.Empty(), [&record](CSimpleIniA& ini) {
         ini.SetValue(kWebSection, "Listen", record.listen.c_str());
         ini.SetValue(kWebSection, "ViewToken", record.viewToken.c_str());
         ini.SetValue(kWebSection, "ControlToken", record.controlToken.c_str());
@@ -420,12 +383,7 @@ TSaveResult SaveWebRecord(const TWebRecord& record, const std::string& path) {
         if (record.perAddress != kWebPerAddressDefault) {
             ini.SetValue(kWebSection, "PerAddress", std::to_string(record.perAddress).c_str());
         }
-    }
-    std::string text;
-    if (ini.Save(text) < 0) {
-        return {false, "cannot format the settings"};
-    }
-    return ReplaceSettingsFile(path, text);
+    });
 }
 
 TExamRecord LoadExamRecord(const std::string& path) {
@@ -449,22 +407,6 @@ TSaveResult SaveExamRecord(const TExamRecord& record, const std::string& path) {
         return {false,
                 std::string("the exam's ") + detail + " cannot be kept in the settings file"};
     }
-    CSimpleIniA ini;
-    ini.SetSpaces(false);
-    if (!ReadInto(ini, path)) {
-        return {false, kUnreadable};
-    }
-    if (record.Empty()) {
-        // Nothing to write where there is no section to remove.
-        if (!ini.Delete(kExamSection, nullptr)) {
-            return {};
-        }
-    } else {
-        WriteExamSection(ini, record);
-    }
-    std::string text;
-    if (ini.Save(text) < 0) {
-        return {false, "cannot format the settings"};
-    }
-    return ReplaceSettingsFile(path, text);
+    return SaveSection(path, kExamSection, record.Empty(),
+                       [&record](CSimpleIniA& ini) { WriteExamSection(ini, record); });
 }

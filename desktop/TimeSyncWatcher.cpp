@@ -65,18 +65,6 @@ void TTimeSyncWatcher::Start() {
     Read();
 }
 
-QString TTimeSyncWatcher::Name(TSync sync) {
-    switch (sync) {
-        case TSync::Yes:
-            return QStringLiteral("yes");
-        case TSync::No:
-            return QStringLiteral("no");
-        case TSync::Unknown:
-            break;
-    }
-    return QStringLiteral("unknown");
-}
-
 // The service is started by the call where the system starts it on demand.
 void TTimeSyncWatcher::Read() {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kPropertiesInterface,

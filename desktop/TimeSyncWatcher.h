@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "core/ClockSync.h"
+
 class QDBusMessage;
 class QDBusPendingCallWatcher;
 class QTimer;
@@ -19,8 +21,7 @@ class TTimeSyncWatcher : public QObject {
     Q_OBJECT
 
 public:
-    enum class TSync { Unknown, Yes, No };
-    Q_ENUM(TSync)
+    using TSync = TClockSync;
 
     explicit TTimeSyncWatcher(QObject* parent = nullptr);
 
@@ -30,9 +31,6 @@ public:
 
     // Asks again every so many milliseconds once started; 0: only as the service announces.
     void ReadEvery(int intervalMs);
-
-    // The word the clock's bus interface gives for a state.
-    static QString Name(TSync sync);
 
 signals:
     void syncChanged(TTimeSyncWatcher::TSync sync);

@@ -1,10 +1,10 @@
 #include "model/ClockModel.h"
 
+#include "core/StateIcon.h"
 #include "core/StatusText.h"
 #include "core/TextFormats.h"
 #include "model/SettingsStore.h"
 #include "model/TickTimer.h"
-#include "widgets/StatusLook.h"
 
 namespace {
 
@@ -193,7 +193,7 @@ void TClockModel::ResetIcons() {
 }
 
 void TClockModel::ApplyStyle(TStatusStyle style) {
-    SetIcon(LookOf(style).icon);
+    SetIcon(StateIconOf(style));
     const TAlertCue cue = CueOf(style_, style);
     if (Update(style_, style)) {
         emit styleChanged(style);

@@ -73,7 +73,7 @@ public:
     // The stops a run before this one recorded.
     void RestoreStops(TDateTime stoppedBefore, std::optional<TDateTime> stopBegan);
 
-    TPeriodClock& Clock() { return *clock_; }
+    // Read only: every change goes through the model's commands.
     const TPeriodClock& Clock() const { return *clock_; }
     const TClockSettings& Settings() const;
     const TTimeSource& Time() const { return time_; }

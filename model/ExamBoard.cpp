@@ -97,7 +97,7 @@ int TExamBoard::StoppedSeconds() const {
 }
 
 QString TExamBoard::SyncName() const {
-    return TTimeSyncWatcher::Name(sync_);
+    return QString::fromLatin1(ClockSyncName(sync_));
 }
 
 TApplyResult TExamBoard::SetDetails(const QString& centre, const QString& subject,
@@ -184,14 +184,16 @@ void TExamBoard::SetSync(TSync sync) {
 // start-time rules allow it.
 void TExamBoard::TakeUpStoppedPeriod() {
     const TExamRecord recorded = record_;
-    TPeriodClock& clock = model_.Clock();
+    const TPeriodClock& clock = model_.Clock();
     if (recorded.periodStart && *recorded.periodStart != clock.StartTime()) {
         if (!StartWithinDayOf(clock.LaunchTime(), *recorded.periodStart)) {
             qCWarning(lcExam)
                 << "the stopped period is more than a day away; its stops are dropped";
             return;
         }
-        clock.MoveStart(*recorded.periodStart);
+        TLaunchOptions moved;
+        moved.startAt = *recorded.periodStart;
+        model_.Apply(moved);
     }
     model_.RestoreStops(recorded.stoppedSeconds * kSecond, recorded.stopBegan);
 }

@@ -4,10 +4,10 @@
 #include <QObject>
 #include <QString>
 
+#include "core/ClockSync.h"
 #include "core/ExamOptions.h"
 #include "core/ExamRecord.h"
 #include "core/LaunchOptions.h"
-#include "desktop/TimeSyncWatcher.h"
 
 class TClockModel;
 class TSettingsStore;
@@ -21,7 +21,7 @@ class TExamBoard : public QObject {
 
 public:
     // Whether the system says its clock is synchronised.
-    using TSync = TTimeSyncWatcher::TSync;
+    using TSync = TClockSync;
 
     // A candidate's finish with an allowance.
     struct TFinish {

@@ -2,7 +2,7 @@
 
 #include <QLoggingCategory>
 
-#include "core/ProgrammeCsv.h"
+#include "core/ProgrammeFile.h"
 #include "core/ProgrammeText.h"
 #include "core/SettingsFile.h"
 #include "model/ClockModel.h"

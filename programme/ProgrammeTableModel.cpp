@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/LaunchOptions.h"
+#include "core/ProgrammeColumns.h"
 #include "core/ProgrammeFields.h"
 #include "core/TextFormats.h"
 #include "model/ProgrammeRunner.h"
@@ -82,64 +84,15 @@ bool Editable(int column) {
     return column != TColumn::Planned && column != TColumn::Projected;
 }
 
-std::string FieldText(const TProgrammeItem& item, int column) {
-    switch (column) {
-        case TColumn::Duration:
-            return FormatDuration(item.durationSeconds);
-        case TColumn::Start:
-            return FormatStartRule({item.start, item.fixedMinuteOfDay});
-        case TColumn::Yellow:
-            return FormatLead(item.yellow);
-        case TColumn::Red:
-            return FormatLead(item.red);
-        case TColumn::Title:
-            return item.title;
-        default:
-            return item.note;
-    }
-}
-
-// The item with one field read from its text, or why the text is refused.
+// The item with one field read from its text, or why the text is refused: by the rules of a
+// programme file's fields, so an edit is refused where the file would be.
 TOptionValue<TProgrammeItem> WithField(TProgrammeItem item, int column, const std::string& text) {
-    switch (column) {
-        case TColumn::Duration: {
-            const TOptionValue<int> duration = ParseDuration(text);
-            if (!duration.value) {
-                return {std::nullopt, duration.error};
-            }
-            item.durationSeconds = *duration.value;
-            break;
-        }
-        case TColumn::Start: {
-            const TOptionValue<TStartRule> rule = ParseStartRule(text);
-            if (!rule.value) {
-                return {std::nullopt, rule.error};
-            }
-            item.start = rule.value->kind;
-            item.fixedMinuteOfDay = rule.value->fixedMinuteOfDay;
-            break;
-        }
-        case TColumn::Yellow:
-        case TColumn::Red: {
-            const TOptionValue<std::optional<int>> lead = ParseLead(text);
-            if (!lead.value) {
-                return {std::nullopt, lead.error};
-            }
-            (column == TColumn::Yellow ? item.yellow : item.red) = *lead.value;
-            break;
-        }
-        case TColumn::Title:
-            // As a programme file is refused with an empty title, so is the edit.
-            if (text.empty()) {
-                return {std::nullopt, "タイトルは空にできません"};
-            }
-            item.title = text;
-            break;
-        default:
-            item.note = text;
+    std::string fault = ApplyField(FileColumn(column), text, item);
+    if (fault.empty()) {
+        fault = CheckItem(item).value_or(std::string());
     }
-    if (const std::optional<std::string> fault = CheckItem(item)) {
-        return {std::nullopt, *fault};
+    if (!fault.empty()) {
+        return {std::nullopt, std::move(fault)};
     }
     return {item, {}};
 }
@@ -188,7 +141,8 @@ QVariant TProgrammeTableModel::data(const QModelIndex& index, int role) const {
             if (column == Projected) {
                 return projected_.value(row);
             }
-            return QString::fromStdString(FieldText(runner_.Programme().items[row], column));
+            return QString::fromStdString(
+                FieldText(FileColumn(column), runner_.Programme().items[row]));
         case Qt::TextAlignmentRole:
             return column == Title || column == Note ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                                                      : QVariant(Qt::AlignCenter);
@@ -228,7 +182,7 @@ QVariant TProgrammeTableModel::headerData(int section, Qt::Orientation orientati
 
 Qt::ItemFlags TProgrammeTableModel::flags(const QModelIndex& index) const {
     const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    return Editable(index.column()) ? flags | Qt::ItemIsEditable : flags;
+    return index.isValid() && Editable(index.column()) ? flags | Qt::ItemIsEditable : flags;
 }
 
 bool TProgrammeTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {

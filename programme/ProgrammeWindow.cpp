@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/ProgrammeRows.h"
 #include "model/ProgrammeRunner.h"
 #include "programme/ProgrammeEdit.h"
 #include "programme/ProgrammeTableModel.h"
@@ -41,11 +42,12 @@ QString AskFileToSave(QWidget* parent, const QString& folder) {
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
-TProgrammeItem NewItem() {
-    TProgrammeItem item;
-    item.title = "新しい項目";
-    item.durationSeconds = 10 * 60;
-    return item;
+std::vector<int> Rows(const QList<int>& rows) {
+    return {rows.begin(), rows.end()};
+}
+
+QList<int> Rows(const std::vector<int>& rows) {
+    return {rows.begin(), rows.end()};
 }
 
 QString KeysText(const QList<QKeySequence>& keys) {
@@ -298,48 +300,28 @@ void TProgrammeWindow::Add() {
     if (!runner_.Loaded()) {
         runner_.New();
     }
-    TProgramme edited = runner_.Programme();
     const QModelIndex current = table_->currentIndex();
-    const int row = current.isValid() ? current.row() + 1 : static_cast<int>(edited.items.size());
-    edited.items.insert(edited.items.begin() + row, NewItem());
-    Push(std::move(edited), SelectedRows(), {row}, QStringLiteral("追加"));
+    TRowEdit added = AddItem(runner_.Programme(),
+                             current.isValid() ? std::optional(current.row()) : std::nullopt);
+    Push(std::move(added.programme), SelectedRows(), Rows(added.rows), QStringLiteral("追加"));
 }
 
 void TProgrammeWindow::Remove() {
     const QList<int> rows = SelectedRows();
-    if (rows.isEmpty()) {
-        return;
+    std::optional<TRowEdit> removed = RemoveItems(runner_.Programme(), Rows(rows));
+    if (removed) {
+        Push(std::move(removed->programme), rows, Rows(removed->rows), QStringLiteral("削除"));
     }
-    TProgramme edited = runner_.Programme();
-    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-        edited.items.erase(edited.items.begin() + *row);
-    }
-    Push(std::move(edited), rows, {rows.front()}, QStringLiteral("削除"));
 }
 
-// The selected rows move one place as a block; each swaps with its neighbour, the one nearest
-// the way it moves first.
+// The selected rows move one place as a block.
 void TProgrammeWindow::Move(int step) {
-    QList<int> rows = SelectedRows();
-    const int count = model_->rowCount();
-    if (rows.isEmpty() || (step < 0 && rows.front() == 0) ||
-        (step > 0 && rows.back() == count - 1)) {
-        return;
+    const QList<int> rows = SelectedRows();
+    std::optional<TRowEdit> moved = MoveItems(runner_.Programme(), Rows(rows), step);
+    if (moved) {
+        Push(std::move(moved->programme), rows, Rows(moved->rows),
+             step < 0 ? QStringLiteral("上へ") : QStringLiteral("下へ"));
     }
-    TProgramme edited = runner_.Programme();
-    QList<int> moved;
-    for (const int row : rows) {
-        moved.append(row + step);
-    }
-    if (step > 0) {
-        std::ranges::reverse(rows);
-    }
-    for (const int row : rows) {
-        std::swap(edited.items[row], edited.items[row + step]);
-    }
-    std::ranges::sort(rows);
-    Push(std::move(edited), rows, moved,
-         step < 0 ? QStringLiteral("上へ") : QStringLiteral("下へ"));
 }
 
 void TProgrammeWindow::Undo() {

@@ -9,7 +9,7 @@
 struct TStatusLook {
     QColor panel;
     QColor text;
-    int icon;  // 1 to 5
+    int icon;  // StateIconOf the look
 };
 
 TStatusLook LookOf(TStatusStyle style);

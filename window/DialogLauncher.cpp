@@ -1,6 +1,7 @@
 #include "window/DialogLauncher.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMainWindow>
 
 #include "desktop/FramePlacement.h"
@@ -8,13 +9,21 @@
 #include "dialogs/TimeAlterDlg.h"
 #include "dialogs/VersionDlg.h"
 #include "model/ClockModel.h"
+#include "model/ClockRequests.h"
 #include "model/SettingsStore.h"
 #include "window/HelpViewer.h"
 #include "window/TrayPresence.h"
 
-TDialogLauncher::TDialogLauncher(QMainWindow* window, TClockModel& model, TSettingsStore& store,
+namespace {
+
+Q_LOGGING_CATEGORY(lcDialogs, "pavrelo.dialogs")
+
+}  // namespace
+
+TDialogLauncher::TDialogLauncher(QMainWindow* window, const TClockModel& model,
+                                 TSettingsStore& store, TClockRequests& requests,
                                  TTrayPresence& tray)
-    : window_(window), model_(model), store_(store), tray_(tray) {}
+    : window_(window), model_(model), store_(store), requests_(requests), tray_(tray) {}
 
 bool TDialogLauncher::DialogOpen() {
     return QApplication::activeModalWidget() != nullptr;
@@ -34,7 +43,9 @@ void TDialogLauncher::OpenSettings() {
         edited = dialog.Result();
     }
     if (result == QDialog::Accepted) {
-        model_.Clock().ApplyOptions(edited);
+        TLaunchOptions options;
+        options.settingsEdit = edited;
+        Request(options);
     }
 }
 
@@ -48,7 +59,17 @@ void TDialogLauncher::OpenStartTime() {
         chosen = dialog.ChosenStart();
     }
     if (result == QDialog::Accepted) {
-        model_.Clock().MoveStart(chosen);
+        TLaunchOptions options;
+        options.startAt = chosen;
+        Request(options);
+    }
+}
+
+// The dialog checked its values by the same rules, so a refusal here is a fault of the program.
+void TDialogLauncher::Request(const TLaunchOptions& options) {
+    const TApplyResult applied = requests_.Request(options);
+    if (!applied.ok) {
+        qCWarning(lcDialogs) << "the dialog's change was refused:" << applied.error.c_str();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QShortcut>
 
 #include "desktop/FramePlacement.h"
+#include "model/ClockRequests.h"
 #include "model/SettingsStore.h"
 #include "ui_MainUnit.h"
 #include "widgets/ClockLabel.h"
@@ -14,9 +15,13 @@
 #include "window/AlertAnnouncer.h"
 #include "window/DialogLauncher.h"
 
-TMainForm::TMainForm(TClockModel& model, TSettingsStore& store, TTrayProbe trayAvailable,
-                     QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::TMainForm>()), model_(model), store_(store) {
+TMainForm::TMainForm(TClockModel& model, TSettingsStore& store, TClockRequests& requests,
+                     TTrayProbe trayAvailable, QWidget* parent)
+    : QMainWindow(parent),
+      ui_(std::make_unique<Ui::TMainForm>()),
+      model_(model),
+      store_(store),
+      requests_(requests) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -34,7 +39,7 @@ TMainForm::TMainForm(TClockModel& model, TSettingsStore& store, TTrayProbe trayA
     tray_->Watch(model_);
     announcer_ = new TAlertAnnouncer(ui_->Ppast);
     connect(announcer_, &TAlertAnnouncer::alertAnnounced, this, &TMainForm::alertAnnounced);
-    dialogs_ = std::make_unique<TDialogLauncher>(this, model_, store_, *tray_);
+    dialogs_ = std::make_unique<TDialogLauncher>(this, model_, store_, requests_, *tray_);
     ConnectCommands();
     ConnectModel();
     PlaceStoredFrame(this, store_.Record().MainLeft, store_.Record().MainTop);
@@ -62,7 +67,6 @@ void TMainForm::ApplyDesignedFonts() {
 
 // The menus and the popup share their commands; the panels take their own clicks.
 void TMainForm::ConnectCommands() {
-    TPeriodClock& clock = model_.Clock();
     const auto on = [this](QAction* item, auto command) {
         connect(item, &QAction::triggered, this, command);
     };
@@ -87,14 +91,28 @@ void TMainForm::ConnectCommands() {
             [dialogs] { dialogs->OpenStartTime(); });
     on(ui_->MIVicon, &TMainForm::Fold);
     on(ui_->PMIview, &TMainForm::Unfold);
-    connect(ui_->MIVpast, &QAction::triggered, this, [&clock] { clock.SetShowElapsed(true); });
-    connect(ui_->MIVremain, &QAction::triggered, this, [&clock] { clock.SetShowElapsed(false); });
-    connect(ui_->MIVt12, &QAction::triggered, this, [&clock] { clock.SetTwelveHour(true); });
-    connect(ui_->MIVt24, &QAction::triggered, this, [&clock] { clock.SetTwelveHour(false); });
-    connect(ui_->Lprtime, &TSpanDisplay::clicked, this, [&clock] { clock.ToggleShownSpan(); });
+    const auto views = [this](QAction* item, std::optional<bool> showElapsed,
+                              std::optional<bool> twelveHour) {
+        connect(item, &QAction::triggered, this,
+                [this, showElapsed, twelveHour] { RequestView(showElapsed, twelveHour); });
+    };
+    views(ui_->MIVpast, true, std::nullopt);
+    views(ui_->MIVremain, false, std::nullopt);
+    views(ui_->MIVt12, std::nullopt, true);
+    views(ui_->MIVt24, std::nullopt, false);
+    connect(ui_->Lprtime, &TSpanDisplay::clicked, this,
+            [this] { RequestView(!model_.Settings().ShowElapsed, std::nullopt); });
     // The audience display has a key of its own and no menu item.
     connect(new QShortcut(Qt::Key_F11, this), &QShortcut::activated, this,
             &TMainForm::audienceToggled);
+}
+
+// Without a limit the span cannot be switched, and the request leaves it as it is.
+void TMainForm::RequestView(std::optional<bool> showElapsed, std::optional<bool> twelveHour) {
+    TLaunchOptions options;
+    options.showElapsed = showElapsed;
+    options.twelveHour = twelveHour;
+    requests_.Request(options);
 }
 
 // Shows what the model holds now, and each change of it from then on.

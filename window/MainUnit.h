@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "model/ClockModel.h"
 #include "window/TrayPresence.h"
@@ -10,6 +11,7 @@
 class QLabel;
 class QSystemTrayIcon;
 class TAlertAnnouncer;
+class TClockRequests;
 class TDialogLauncher;
 class TSettingsStore;
 
@@ -25,10 +27,11 @@ class TMainForm : public QMainWindow {
 public:
     using TTrayProbe = TTrayPresence::TTrayProbe;
 
-    // The model and the store outlive the window. Without a tray probe the desktop is asked
-    // whether it has a system tray.
-    TMainForm(TClockModel& model, TSettingsStore& store, TTrayProbe trayAvailable = {},
-              QWidget* parent = nullptr);
+    // The model, the store and the requests outlive the window; the requests carry out what its
+    // dialogs and view menu change, and are asked nothing before the window is shown. Without a
+    // tray probe the desktop is asked whether it has a system tray.
+    TMainForm(TClockModel& model, TSettingsStore& store, TClockRequests& requests,
+              TTrayProbe trayAvailable = {}, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     QSystemTrayIcon* TrayIcon() const { return tray_->Icon(); }
@@ -53,6 +56,7 @@ protected:
 
 private:
     void ConnectCommands();
+    void RequestView(std::optional<bool> showElapsed, std::optional<bool> twelveHour);
     void ConnectModel();
     void ApplyDesignedFonts();
     void ShowLayout();
@@ -69,6 +73,7 @@ private:
     std::unique_ptr<Ui::TMainForm> ui_;
     TClockModel& model_;
     TSettingsStore& store_;
+    TClockRequests& requests_;
     TTrayPresence* tray_ = nullptr;
     TAlertAnnouncer* announcer_ = nullptr;
     std::unique_ptr<TDialogLauncher> dialogs_;

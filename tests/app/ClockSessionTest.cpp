@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QtTest>
 #include <cstdlib>
@@ -94,6 +95,37 @@ private slots:
         QCOMPARE(s.session->Model().Settings().limith, 1);
         QCOMPARE(client_.Call(QStringLiteral("SetLimit"), {0u, 20u}).type(),
                  QDBusMessage::ReplyMessage);
+    }
+
+    // The dialogs' OKs go through the same handler as every other program's request, once the
+    // dialog is gone: one still open would have it refused.
+    void aDialogsOkIsCarriedOutByTheHandler_data() {
+        QTest::addColumn<QByteArray>("item");
+        QTest::newRow("settings") << QByteArray("MISsetting");
+        QTest::newRow("start time") << QByteArray("MISstime");
+    }
+
+    void aDialogsOkIsCarriedOutByTheHandler() {
+        QFETCH(QByteArray, item);
+        Session s;
+        ModalDismisser dismiss(QStringLiteral("OKBtn"), [](QDialog& dialog) {
+            if (auto* hour = dialog.findChild<QWidget*>(QStringLiteral("UDhour"))) {
+                QTest::keyClick(hour, Qt::Key_Up);
+            }
+            if (auto* hour = dialog.findChild<QLineEdit*>(QStringLiteral("Ehour"))) {
+                hour->setText(QStringLiteral("9"));
+            }
+        });
+        s.session->Window().findChild<QAction*>(QString::fromLatin1(item))->trigger();
+        QCOMPARE(dismiss.Seen(), 1);
+        const TPeriodClock& clock = s.session->Model().Clock();
+        if (item == "MISsetting") {
+            QCOMPARE(s.session->Model().Settings().limith, 2);
+            QCOMPARE(clock.EndTime(), At(2013, 3, 1, 12, 0));
+        } else {
+            QCOMPARE(clock.StartTime(), At(2013, 3, 1, 9, 0));
+            QCOMPARE(clock.EndTime(), At(2013, 3, 1, 10, 0));
+        }
     }
 
     void f11AndClosingTheWindowDriveTheDisplay() {

@@ -241,7 +241,7 @@ private slots:
         QTRY_VERIFY(!display->IsFlashing());
         QCOMPARE(PanelOf(display), kPink);
         QCOMPARE(panels.colours.contains(Inverse(kPink)), flashes);
-        f.clock.model->Clock().ApplyOptions(f.clock.model->Settings());
+        f.clock.model->Apply(SettingsEdit(f.clock.model->Settings()));
         f.clock.Tick();
         QVERIFY2(!display->IsFlashing(), "a replan in overtime is no new end");
     }
@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(TextOf(display, "span"), f.clock.model->Span());
         QCOMPARE(TextOf(display, "currentClock"), f.clock.model->CurrentClock().clock);
         QCOMPARE(SpanColourOf(display), kDarkYellow);
-        f.clock.model->Clock().SetShowElapsed(false);
+        f.clock.model->Apply(ShowElapsed(false));
         QCOMPARE(TextOf(display, "caption"), QStringLiteral("残り時間"));
         QCOMPARE(TextOf(display, "span"), QStringLiteral("00:09:55"));
     }

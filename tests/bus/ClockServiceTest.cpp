@@ -406,7 +406,7 @@ private slots:
         QFETCH(QString, reason);
         TRunningClock clock;
         // The period waits for its start.
-        clock.clock.model->Clock().MoveStart(At(2013, 3, 1, 11, 0));
+        clock.clock.model->Apply(StartAt(At(2013, 3, 1, 11, 0)));
         const QDBusMessage reply = client_.Call(method, arguments);
         QCOMPARE(reply.errorName(), QString::fromLatin1(TClockService::kRefused));
         QVERIFY2(reply.errorMessage().contains(reason), qPrintable(reply.errorMessage()));
@@ -443,7 +443,7 @@ private slots:
 
     void statusLineFollowsTheModel() {
         TRunningClock clock;
-        clock.clock.model->Clock().SetShowElapsed(false);
+        clock.clock.model->Apply(ShowElapsed(false));
         clock.clock.time.Set(At(2013, 3, 1, 10, 50, 5));
         clock.clock.Tick();
         const QDBusMessage reply = client_.Call(QStringLiteral("Status"));

@@ -179,7 +179,77 @@ TEST(LaunchOptions, ChangesClockOnlyForThePeriodAndItsDisplay) {
     EXPECT_TRUE(changes([](TLaunchOptions& o) { o.start = TStart{}; }));
     EXPECT_TRUE(changes([](TLaunchOptions& o) { o.showElapsed = true; }));
     EXPECT_TRUE(changes([](TLaunchOptions& o) { o.twelveHour = false; }));
+    EXPECT_TRUE(changes([](TLaunchOptions& o) { o.settingsEdit = TClockSettings{}; }));
+    EXPECT_TRUE(changes([](TLaunchOptions& o) { o.startAt = kLaunch; }));
 }
+
+// The dialogs' OKs as requests: the edited ten options and a start to the second, alone, together
+// and beside a command line's own values.
+struct DialogCase {
+    const char* name;
+    bool editsSettings;
+    std::optional<TDateTime> startAt;
+    std::optional<TLimit> limit;  // given beside the dialog's options
+    const char* start;            // given beside the dialog's start; empty for none
+    // What the dialogs themselves would have done: the limit of their OK and where they start.
+    int limith;
+    std::optional<TDateTime> startedAt;
+};
+
+void PrintTo(const DialogCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DialogRequestTest : public testing::TestWithParam<DialogCase> {};
+
+TEST_P(DialogRequestTest, ShowsWhatTheDialogsOwnCommandsShow) {
+    const DialogCase& c = GetParam();
+    ClockFixture f(kLaunch);
+    f.Launch(1, 0);
+    ClockFixture dialog(kLaunch);
+    dialog.Launch(1, 0);
+    TClockSettings edited = f.settings;
+    edited.limith = 2;
+    edited.curtime = false;
+    edited.warning = true;
+    TClockSettings confirmed = edited;
+    confirmed.limith = c.limith;
+    if (c.editsSettings && c.startedAt) {
+        dialog.clock->ApplyOptionsAndStart(confirmed, *c.startedAt);
+    } else if (c.editsSettings) {
+        dialog.clock->ApplyOptions(confirmed);
+    } else {
+        dialog.clock->MoveStart(*c.startedAt);
+    }
+
+    TLaunchOptions options;
+    if (c.editsSettings) {
+        options.settingsEdit = edited;
+    }
+    options.startAt = c.startAt;
+    options.limit = c.limit;
+    options.start = *c.start != 0 ? ParseStart(c.start).value : std::nullopt;
+    const TApplyResult result = ApplyLaunchOptions(*f.clock, f.settings, options);
+
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(f.settings, dialog.settings);
+    EXPECT_EQ(f.view.Record(), dialog.view.Record());
+    EXPECT_EQ(f.clock->StartTime(), dialog.clock->StartTime());
+    EXPECT_EQ(f.clock->EndTime(), dialog.clock->EndTime());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DialogRequestTest,
+    testing::Values(
+        DialogCase{"SettingsAlone", true, std::nullopt, std::nullopt, "", 2, std::nullopt},
+        DialogCase{"StartToTheSecond", false, At(2013, 3, 1, 9, 40, 15), std::nullopt, "", 1,
+                   At(2013, 3, 1, 9, 40, 15)},
+        DialogCase{"BothAtOnce", true, At(2013, 3, 1, 9, 40, 15), std::nullopt, "", 2,
+                   At(2013, 3, 1, 9, 40, 15)},
+        DialogCase{"AGivenLimitWins", true, std::nullopt, TLimit{3, 0}, "", 3, std::nullopt},
+        DialogCase{"TheStartToTheSecondWins", false, At(2013, 3, 1, 9, 40, 15), std::nullopt,
+                   "10:00", 1, At(2013, 3, 1, 9, 40, 15)}),
+    kCaseName);
 
 // The settings dialog's way: an edited copy of the settings, confirmed with OK.
 void ConfirmSettings(ClockFixture& f, int limith, int limitm, int yellow, int red) {
@@ -298,6 +368,12 @@ TLaunchOptions With(std::optional<TLimit> limit, std::optional<TWarnings> warnin
     options.limit = limit;
     options.warnings = warnings;
     options.start = start;
+    return options;
+}
+
+TLaunchOptions StartAt(TDateTime start) {
+    TLaunchOptions options;
+    options.startAt = start;
     return options;
 }
 
@@ -499,7 +575,11 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"NoTime", With(std::nullopt, std::nullopt, TStart{false, 0, 0, 0, 25, 0}),
                   "--start 25:00 is not a valid time"},
         CheckCase{"NoDate", With(std::nullopt, std::nullopt, TStart{true, 2013, 4, 31, 10, 0}),
-                  "--start 2013-04-31T10:00 is not a valid date and time"}),
+                  "--start 2013-04-31T10:00 is not a valid date and time"},
+        CheckCase{"StartToTheSecondWithinADay", StartAt(At(2013, 3, 2, 10, 23, 45)), ""},
+        CheckCase{"StartToTheSecondPastADay", StartAt(At(2013, 3, 2, 10, 23, 46)),
+                  "the start 2013/03/02 10:23:46 is more than one day from the launch at "
+                  "2013/03/01 10:23:45"}),
     kCaseName);
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "core/ProgrammeCsv.h"
+#include "core/ProgrammeFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -181,7 +182,7 @@ TEST(ProgrammeCsv, ReadsBackWhatItWrites) {
     }
 }
 
-TEST(ProgrammeCsv, ReadsOnlyRegularFilesOfBoundedSize) {
+TEST(ProgrammeFile, ReadsOnlyRegularFilesOfBoundedSize) {
     TempDir dir;
     WriteText(dir.File("ok.csv"), "\x83\x5E\x83\x43\x83\x67\x83\x8B,\x8E\x9E\x8A\xD4\nA,0:10\n");
     const TProgrammeReadResult read = ReadProgrammeFile(dir.File("ok.csv"));
@@ -202,7 +203,7 @@ TEST(ProgrammeCsv, ReadsOnlyRegularFilesOfBoundedSize) {
     }
 }
 
-TEST(ProgrammeCsv, SaveReplacesTheFileKeepingItsPermissions) {
+TEST(ProgrammeFile, SaveReplacesTheFileKeepingItsPermissions) {
     TempDir dir;
     const std::string path = dir.File("programme.csv");
     WriteText(path, "old");
@@ -218,7 +219,7 @@ TEST(ProgrammeCsv, SaveReplacesTheFileKeepingItsPermissions) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
-TEST(ProgrammeCsv, FailedSaveLeavesWhatWasThere) {
+TEST(ProgrammeFile, FailedSaveLeavesWhatWasThere) {
     TempDir dir;
     WriteText(dir.File("file"), "old");
     const TSaveResult underFile = SaveProgrammeFile(AwkwardProgramme(), dir.File("file/new.csv"));

@@ -57,20 +57,6 @@ private slots:
 
     void cleanup() { QVERIFY2(logged.isEmpty(), qPrintable(logged.join(QLatin1Char('\n')))); }
 
-    void namesTheStates_data() {
-        QTest::addColumn<TSync>("sync");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("yes") << TSync::Yes << QStringLiteral("yes");
-        QTest::newRow("no") << TSync::No << QStringLiteral("no");
-        QTest::newRow("unknown") << TSync::Unknown << QStringLiteral("unknown");
-    }
-
-    void namesTheStates() {
-        QFETCH(TSync, sync);
-        QFETCH(QString, name);
-        QCOMPARE(TTimeSyncWatcher::Name(sync), name);
-    }
-
     void readsOnStart_data() {
         QTest::addColumn<bool>("serviceThere");
         QTest::addColumn<bool>("answersReads");

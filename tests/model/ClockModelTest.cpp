@@ -80,7 +80,7 @@ private slots:
         f.Tick();
         QVERIFY(!f.model->Balloon().isEmpty());
         SignalCounts counts(*f.model);
-        f.model->Clock().Replan();
+        Replan(*f.model);
         QCOMPARE(counts["styleChanged"], 0);
         QCOMPARE(counts["cueGiven"], 0);
         QCOMPARE(counts["balloonChanged"], 2);  // withdrawn, then up again
@@ -93,10 +93,10 @@ private slots:
         f.Tick();
         QSignalSpy viewMode(f.model.get(), &TClockModel::viewModeChanged);
         QSignalSpy layout(f.model.get(), &TClockModel::layoutChanged);
-        f.model->Clock().SetShowElapsed(false);
+        f.model->Apply(ShowElapsed(false));
         QCOMPARE(viewMode.count(), 1);
         QCOMPARE(f.model->Caption(), QStringLiteral("残り時間"));
-        f.model->Clock().SetTwelveHour(true);
+        f.model->Apply(TwelveHour(true));
         QCOMPARE(viewMode.count(), 2);
         QCOMPARE(layout.count(), 1);
         QVERIFY(f.model->Layout().halfDay);
@@ -107,12 +107,12 @@ private slots:
     // Taking the limit away changes the caption and takes the switch away: told once.
     void losingTheLimitIsToldOnce() {
         ClockFixture f(kTen, kWarned);
-        f.model->Clock().SetShowElapsed(false);
+        f.model->Apply(ShowElapsed(false));
         f.Tick();
         QSignalSpy viewMode(f.model.get(), &TClockModel::viewModeChanged);
         TClockSettings edited = f.model->Settings();
         edited.limith = 0;
-        f.model->Clock().ApplyOptions(edited);
+        f.model->Apply(SettingsEdit(edited));
         QCOMPARE(viewMode.count(), 1);
         QVERIFY(!f.model->SpanSwitchable());
         QCOMPARE(f.model->Caption(), QStringLiteral("経過時間"));

@@ -122,7 +122,7 @@ private slots:
     // A request is checked whole: a stop before the period starts changes no detail either.
     void requestsAreCheckedFirst() {
         BoardFixture f;
-        f.clock.model->Clock().MoveStart(At(2013, 3, 1, 11, 0));
+        f.clock.model->Apply(StartAt(At(2013, 3, 1, 11, 0)));
         TExamOptions options;
         options.subject = "英語";
         options.stop = true;
@@ -154,7 +154,7 @@ private slots:
         QVERIFY(stillStopped || f.board->Resume().ok);
         QVERIFY(f.clock.SettingsText().contains(QStringLiteral("[Exam]")));
         QSignalSpy stopped(f.board.get(), &TExamBoard::stoppedChanged);
-        f.clock.model->Clock().MoveStart(newStart);
+        f.clock.model->Apply(StartAt(newStart));
         QVERIFY(!f.board->Stopped());
         QCOMPARE(f.board->StoppedSeconds(), 0);
         QCOMPARE(stopped.count(), 1);

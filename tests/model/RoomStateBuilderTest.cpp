@@ -127,7 +127,7 @@ private slots:
         RoomFixture f;
         f.clock.TickUntil(At(2013, 3, 1, 11, 0, 2));
         QCOMPARE(f.parts.room.State().ends, 1);
-        f.clock.model->Clock().ApplyOptions(f.clock.model->Settings());
+        f.clock.model->Apply(SettingsEdit(f.clock.model->Settings()));
         f.clock.Tick();
         QCOMPARE(f.parts.room.State().ends, 1);
     }

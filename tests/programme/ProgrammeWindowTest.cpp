@@ -1,3 +1,4 @@
+#include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -5,7 +6,7 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "core/ProgrammeCsv.h"
+#include "core/ProgrammeFile.h"
 #include "model/ProgrammeRunner.h"
 #include "programme/ProgrammePresence.h"
 #include "programme/ProgrammeTableModel.h"
@@ -38,7 +39,8 @@ struct ProgrammeParts {
 };
 
 // The runner, a stand-in for the main window and the programme window's presence on it; the
-// file dialogs answer what the test sets.
+// file dialogs answer what the test sets. Once the window is open, every change of its table's
+// model is checked against the rules of Qt's item models.
 struct ProgrammeFixture : ProgrammeParts, ToolWindowFixture<TProgrammePresence> {
     ProgrammeFixture() : ToolWindowFixture(runner) {}
 
@@ -57,6 +59,8 @@ struct ProgrammeFixture : ProgrammeParts, ToolWindowFixture<TProgrammePresence> 
         }
         window->SetFileDialogs([this](QWidget*, const QString&) { return openAnswer; },
                                [this](QWidget*, const QString&) { return saveAnswer; });
+        modelTester = std::make_unique<QAbstractItemModelTester>(
+            Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         return window;
     }
 
@@ -119,6 +123,7 @@ struct ProgrammeFixture : ProgrammeParts, ToolWindowFixture<TProgrammePresence> 
         QApplication::sendEvent(window, &drop);
     }
 
+    std::unique_ptr<QAbstractItemModelTester> modelTester;
     QString openAnswer;
     QString saveAnswer;
 };

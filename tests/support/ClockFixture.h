@@ -82,3 +82,33 @@ public:
 };
 
 using ClockFixture = BasicClockFixture<>;
+
+// Changes the tests make through the model's one door, as the dialogs and the view menu do.
+inline TLaunchOptions StartAt(TDateTime start) {
+    TLaunchOptions options;
+    options.startAt = start;
+    return options;
+}
+
+inline TLaunchOptions SettingsEdit(const TClockSettings& edited) {
+    TLaunchOptions options;
+    options.settingsEdit = edited;
+    return options;
+}
+
+inline TLaunchOptions ShowElapsed(bool showElapsed) {
+    TLaunchOptions options;
+    options.showElapsed = showElapsed;
+    return options;
+}
+
+inline TLaunchOptions TwelveHour(bool twelveHour) {
+    TLaunchOptions options;
+    options.twelveHour = twelveHour;
+    return options;
+}
+
+// Plans the period anew, as the start-time dialog's OK does with the start left as it was.
+inline void Replan(TClockModel& model) {
+    model.Apply(StartAt(model.Clock().StartTime()));
+}

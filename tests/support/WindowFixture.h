@@ -4,9 +4,10 @@
 #include <memory>
 
 #include "tests/support/ClockFixture.h"
+#include "tests/support/ModelRequests.h"
 #include "window/MainUnit.h"
 
-// A main window on a clock fixture's model.
+// A main window on a clock fixture's model, its requests carried out on the model.
 template <typename Form = TMainForm, typename Model = TClockModel>
 class BasicWindowFixture : public BasicClockFixture<Model> {
 public:
@@ -14,7 +15,8 @@ public:
     explicit BasicWindowFixture(TDateTime launch, const QByteArray& settingsText = {},
                                 bool trayAvailable = true)
         : BasicClockFixture<Model>(launch, settingsText),
-          form(std::make_unique<Form>(*this->model, *this->store,
+          requests(*this->model),
+          form(std::make_unique<Form>(*this->model, *this->store, requests,
                                       [trayAvailable] { return trayAvailable; })) {}
 
     template <typename T = QLabel>
@@ -25,6 +27,7 @@ public:
     QString Text(const char* name) const { return Find(name)->text(); }
     bool Shown(const char* name) const { return !Find<QWidget>(name)->isHidden(); }
 
+    ModelRequests requests;
     std::unique_ptr<Form> form;
 };
 

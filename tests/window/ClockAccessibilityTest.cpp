@@ -26,7 +26,7 @@ QString TextOf(QAccessibleInterface* accessible) {
 // the four clocks has something new to show.
 void MoveOn(WindowFixture& f) {
     f.TickUntil(At(2013, 3, 1, 15, 7, 47));
-    f.model->Clock().MoveStart(At(2013, 3, 1, 14, 30, 0));
+    f.model->Apply(StartAt(At(2013, 3, 1, 14, 30, 0)));
 }
 
 }  // namespace

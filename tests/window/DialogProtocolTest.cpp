@@ -146,6 +146,90 @@ private slots:
         QCOMPARE(w.form.centralWidget()->height(), 177);
     }
 
+    // A dialog's OK asks its change of the clock's requests, as any other program does, once
+    // the dialog is gone: the program's handler refuses every request while one is open. A
+    // cancel asks nothing.
+    void eachDialogAsksItsChangeOfTheRequests_data() {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("settings OK") << QByteArray("MISsetting") << "OKBtn" << true;
+        QTest::newRow("settings cancelled") << QByteArray("PMIsetting") << "CancelBtn" << false;
+        QTest::newRow("start time OK") << QByteArray("MISstime") << "OKBtn" << true;
+        QTest::newRow("start time cancelled") << QByteArray("PMIstime") << "CancelBtn" << false;
+    }
+
+    void eachDialogAsksItsChangeOfTheRequests() {
+        QFETCH(QByteArray, item);
+        QFETCH(QString, button);
+        QFETCH(bool, asked);
+        Window w;
+        ModalDismisser dismisser(button, [](QDialog& dialog) {
+            if (auto* hour = dialog.findChild<QWidget*>(QStringLiteral("UDhour"))) {
+                QTest::keyClick(hour, Qt::Key_Up);
+            }
+            if (auto* hour = dialog.findChild<QLineEdit*>(QStringLiteral("Ehour"))) {
+                hour->setText(QStringLiteral("9"));
+            }
+        });
+        w.Find<QAction>(item.constData())->trigger();
+        const QList<ModelRequests::Noted>& noted = w.fixture.requests.noted;
+        QCOMPARE(noted.size(), asked ? 1 : 0);
+        if (!asked) {
+            QCOMPARE(w.model.Settings().limith, 1);
+            QCOMPARE(w.Find<QLabel>("Lstarttime")->text(), QStringLiteral("10:23"));
+            return;
+        }
+        QVERIFY(!noted.first().dialogOpen);
+        TLaunchOptions expected;
+        if (item == "MISsetting") {
+            QVERIFY(noted.first().options.settingsEdit);
+            QCOMPARE(noted.first().options.settingsEdit->limith, 2);
+            QCOMPARE(w.model.Settings().limith, 2);
+            expected.settingsEdit = noted.first().options.settingsEdit;
+        } else {
+            expected.startAt = At(2013, 3, 1, 9, 23);
+            QCOMPARE(w.model.Clock().StartTime(), *expected.startAt);
+        }
+        QVERIFY(noted.first().options == expected);
+    }
+
+    // The view menu and the span's click change the clock through the same door.
+    void viewCommandsAreAskedOfTheRequests_data() {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<std::optional<bool>>("showElapsed");
+        QTest::addColumn<std::optional<bool>>("twelveHour");
+        QTest::newRow("remaining")
+            << QByteArray("MIVremain") << std::optional(false) << std::optional<bool>();
+        QTest::newRow("elapsed") << QByteArray("MIVpast") << std::optional(true)
+                                 << std::optional<bool>();
+        QTest::newRow("12-hour clock")
+            << QByteArray("MIVt12") << std::optional<bool>() << std::optional(true);
+        QTest::newRow("24-hour clock")
+            << QByteArray("MIVt24") << std::optional<bool>() << std::optional(false);
+        QTest::newRow("span clicked")
+            << QByteArray() << std::optional(false) << std::optional<bool>();
+    }
+
+    void viewCommandsAreAskedOfTheRequests() {
+        QFETCH(QByteArray, item);
+        QFETCH(std::optional<bool>, showElapsed);
+        QFETCH(std::optional<bool>, twelveHour);
+        Window w;
+        if (item.isEmpty()) {
+            QTest::mouseClick(w.Find<QWidget>("Lprtime"), Qt::LeftButton);
+        } else {
+            w.Find<QAction>(item.constData())->trigger();
+        }
+        TLaunchOptions expected;
+        expected.showElapsed = showElapsed;
+        expected.twelveHour = twelveHour;
+        QCOMPARE(w.fixture.requests.noted.size(), 1);
+        QVERIFY(w.fixture.requests.noted.first().options == expected);
+        QCOMPARE(w.model.Settings().ShowElapsed, showElapsed.value_or(true));
+        QCOMPARE(w.model.Settings().TwelveHour, twelveHour.value_or(false));
+    }
+
     void startTimeOkRedrawsTheStartBeforeReplanning() {
         Window w;
         ModalDismisser dismisser(QStringLiteral("OKBtn"), [](QDialog& dialog) {

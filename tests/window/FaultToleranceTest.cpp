@@ -103,7 +103,8 @@ private slots:
         FakeTimeSource time(At(2013, 3, 1, 10, 0, 0));
         const std::unique_ptr<TSettingsStore> store = LoadedStore(folder.Path() + QLatin1Char('/'));
         TClockModel model(time, *store);
-        TMainForm form(model, *store);
+        ModelRequests requests(model);
+        TMainForm form(model, *store, requests);
         model.Start();
         folder.Break();
 

@@ -54,7 +54,7 @@ private slots:
         QFETCH(int, icon);
         WindowFixture f(kTen, kWarned);
         if (movedStart != 0.0) {
-            f.model->Clock().MoveStart(movedStart);
+            f.model->Apply(StartAt(movedStart));
         }
         f.time.Set(at);
         f.Tick();
@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(f.form->StateIconIndex(), 1);
         QCOMPARE(Picture(f.form->TrayIcon()->icon()), StatePicture(1));
         QCOMPARE(Picture(f.form->windowIcon()), StatePicture(1));
-        f.model->Clock().Replan();
+        Replan(*f.model);
         QCOMPARE(f.form->StateIconIndex(), 3);  // its tick applies the yellow look again
     }
 
@@ -218,7 +218,7 @@ private slots:
                                      QStringLiteral("注意: 終了予定時刻が迫っています"),
                                      QStringLiteral("終了予定時刻を過ぎました")}));
         f.time.Set(At(2013, 3, 1, 10, 10));  // the clock set back: running again, no warning
-        f.model->Clock().Replan();
+        Replan(*f.model);
         QCOMPARE(panel->accessibleDescription(), plainDescription);
         QCOMPARE(announced.count(), 3);
     }
