@@ -63,8 +63,8 @@ void TConnectionGuard::HandOn() {
     // One request a connection: what the client sends after it is not read here.
     disconnect(socket_, &QTcpSocket::readyRead, this, &TConnectionGuard::OnBytes);
     if (!shared_.pool.Settle(this, shared_.carriesControlToken(reader_->Head()))) {
-        reader_.reset();
         Refuse(503, QStringLiteral("too many connections"));
+        reader_.reset();
         return;
     }
     if (shared_.requests(*reader_, socket_)) {
@@ -76,7 +76,10 @@ void TConnectionGuard::HandOn() {
 void TConnectionGuard::Refuse(int status, const QString& reason) {
     // The deadline runs on: closing waits for the answer to be read, and a client that never
     // reads it is dropped all the same.
-    THttpReply::SendAndClose(socket_, shared_.reply.Refusal(status, reason));
+    // A HEAD is answered as its GET would be, without the content, even when refused.
+    const QByteArray refusal = shared_.reply.Refusal(status, reason);
+    const bool askedHead = reader_.has_value() && reader_->Head().Method() == "HEAD";
+    THttpReply::SendAndClose(socket_, askedHead ? THttpReply::WithoutContent(refusal) : refusal);
 }
 
 void TConnectionGuard::Drop() {

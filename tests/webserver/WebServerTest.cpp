@@ -92,6 +92,8 @@ private slots:
     void headCarriesNoContent_data();
     void headCarriesNoContent();
     void headUpgradeCarriesNoContent();
+    void refusedHeadCarriesNoContent_data();
+    void refusedHeadCarriesNoContent();
     void pageIsTheModulesPage();
     void statusRunsOnFromTheAnchor();
     void apply_data();
@@ -273,6 +275,27 @@ void WebServerTest::headUpgradeCarriesNoContent() {
     QVERIFY(answer.closed);
     QCOMPARE(answer.status, 404);
     QCOMPARE(answer.body, QByteArray());
+}
+
+void WebServerTest::refusedHeadCarriesNoContent_data() {
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("a length past the limit") << QByteArray("Content-Length: 16385") << 413;
+    QTest::newRow("a chunked body") << QByteArray("Transfer-Encoding: chunked") << 411;
+    QTest::newRow("an unknown coding") << QByteArray("Transfer-Encoding: gzip") << 501;
+}
+
+// Refused before the request is handed on, a HEAD still gets the head of the refusal alone.
+void WebServerTest::refusedHeadCarriesNoContent() {
+    QFETCH(QByteArray, field);
+    TServed served;
+    const THttpAnswer head = Exchange(
+        served.port, "HEAD /?t=" + Bytes(kView) + " HTTP/1.1\r\nHost: x\r\n" + field + "\r\n\r\n");
+    QVERIFY(head.closed);
+    QTEST(head.status, "status");
+    QVERIFY(head.headers.value("content-length").toLongLong() > 0);
+    QCOMPARE(head.body, QByteArray());
 }
 
 void WebServerTest::pageIsTheModulesPage() {
