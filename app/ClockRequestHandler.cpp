@@ -5,6 +5,7 @@
 #include "model/ExamBoard.h"
 #include "model/PresenterMessage.h"
 #include "model/ProgrammeRunner.h"
+#include "model/RoomStateBuilder.h"
 #include "web/WebService.h"
 #include "window/DialogLauncher.h"
 #include "window/MainUnit.h"
@@ -20,14 +21,15 @@ TApplyResult Refusal() {
 TClockRequestHandler::TClockRequestHandler(TClockModel& model, TProgrammeRunner& programme,
                                            TExamBoard& exam, TPresenterMessage& message,
                                            TMainForm& window, TAudiencePresence& audience,
-                                           TWebService& web)
+                                           TWebService& web, TRoomStateBuilder& room)
     : model_(model),
       programme_(programme),
       exam_(exam),
       message_(message),
       window_(window),
       audience_(audience),
-      web_(web) {}
+      web_(web),
+      room_(room) {}
 
 TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
     if (TDialogLauncher::DialogOpen()) {
@@ -37,6 +39,7 @@ TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
     if (!check.ok) {
         return check;
     }
+    const TRoomStateBuilder::TBatch batch(room_);
     const TApplyResult clock = ApplyToClock(options);
     if (!clock.ok) {
         return clock;

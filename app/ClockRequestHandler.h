@@ -8,18 +8,20 @@ class TExamBoard;
 class TPresenterMessage;
 class TMainForm;
 class TProgrammeRunner;
+class TRoomStateBuilder;
 class TWebService;
 
 // Carries out what other programs ask of the running clock: the clock's changes through the
 // model, the programme's through its runner, the examination's through its board, the message to
 // the presenter, the web server, folding through the main window, the display through its presence;
-// nothing while a dialog of the clock is open.
+// nothing while a dialog of the clock is open. The room is told of each request once, with all it
+// changed.
 class TClockRequestHandler : public TClockRequests {
 public:
     // Each outlives the handler.
     TClockRequestHandler(TClockModel& model, TProgrammeRunner& programme, TExamBoard& exam,
                          TPresenterMessage& message, TMainForm& window, TAudiencePresence& audience,
-                         TWebService& web);
+                         TWebService& web, TRoomStateBuilder& room);
 
     TApplyResult Request(const TLaunchOptions& options) override;
     TApplyResult Unfold() override;
@@ -37,4 +39,5 @@ private:
     TMainForm& window_;
     TAudiencePresence& audience_;
     TWebService& web_;
+    TRoomStateBuilder& room_;
 };

@@ -19,7 +19,7 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
       webFeed_(room_, store_.Audience().EndFlash),
       web_(time, store_.Path(), webFeed_, requests_),
       webLinkWindow_(web_, &window_),
-      requests_(model_, programme_, exam_, message_, window_, audience_, web_) {
+      requests_(model_, programme_, exam_, message_, window_, audience_, web_, room_) {
     QObject::connect(&window_, &TMainForm::audienceToggled, &audience_, &TAudiencePresence::Toggle);
     // Closing the window closes the display first, so that its screen is saved with the rest.
     QObject::connect(&window_, &TMainForm::closing, &audience_, &TAudiencePresence::Close);

@@ -35,6 +35,15 @@ void TRoomStateBuilder::SetWebServer(const QString& state) {
     Rebuild();
 }
 
+void TRoomStateBuilder::Hold() {
+    ++holds_;
+}
+
+void TRoomStateBuilder::Release() {
+    --holds_;
+    Rebuild();
+}
+
 void TRoomStateBuilder::Connect() {
     connect(&model_, &TClockModel::aboutToTick, this, [this] { ticking_ = true; });
     connect(&model_, &TClockModel::ticked, this, [this] {
@@ -72,9 +81,10 @@ void TRoomStateBuilder::MarkProgrammeTurn() {
     Rebuild();
 }
 
-// A tick changes several things one after another: the room is told once they are all done.
+// A tick or a request changes several things one after another: the room is told once they are
+// all done.
 void TRoomStateBuilder::Rebuild() {
-    if (ticking_) {
+    if (ticking_ || holds_ > 0) {
         return;
     }
     TRoomState built = Built();

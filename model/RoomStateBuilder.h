@@ -11,12 +11,26 @@ class TPresenterMessage;
 class TProgrammeRunner;
 
 // Puts together what the room sees from the clock model, the programme runner, the examination
-// board and the message, and tells it as one value: once a tick has done all it changes, at once
-// for a change between ticks, and only when the room would see something else.
+// board and the message, and tells it as one value: once a tick has done all it changes, once a
+// batch of changes is done, at once for any other change, and only when the room would see
+// something else.
 class TRoomStateBuilder : public QObject {
     Q_OBJECT
 
 public:
+    // Holds the builder while one request changes several things, so that the room is told once
+    // with all of them when it ends. Batches may nest: the outermost one tells.
+    class TBatch {
+    public:
+        explicit TBatch(TRoomStateBuilder& builder) : builder_(builder) { builder_.Hold(); }
+        ~TBatch() { builder_.Release(); }
+        TBatch(const TBatch&) = delete;
+        TBatch& operator=(const TBatch&) = delete;
+
+    private:
+        TRoomStateBuilder& builder_;
+    };
+
     // Each outlives the builder.
     TRoomStateBuilder(const TClockModel& model, const TProgrammeRunner& programme,
                       const TExamBoard& exam, const TPresenterMessage& message,
@@ -27,6 +41,10 @@ public:
     TDateTime ClockTime() const;
     // "off", "listening" or "refused": the web server's state, kept above this layer.
     void SetWebServer(const QString& state);
+    // Between the two, no change is told; the last release tells whatever the room now sees
+    // differently. Each hold is released once.
+    void Hold();
+    void Release();
 
 signals:
     void changed(const TRoomState& state);
@@ -49,5 +67,6 @@ private:
     int ends_ = 0;
     int programmeTurns_ = 0;
     bool ticking_ = false;
+    int holds_ = 0;
     TRoomState state_;
 };

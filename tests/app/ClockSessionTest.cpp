@@ -17,6 +17,9 @@
 #include "tests/support/ClockFixture.h"
 #include "tests/support/ModalDismisser.h"
 
+Q_DECLARE_METATYPE(TLaunchOptions)
+Q_DECLARE_METATYPE(TRoomState)
+
 namespace {
 
 const TDateTime kTen = At(2013, 3, 1, 10, 0, 0);
@@ -43,6 +46,54 @@ struct Session {
     std::unique_ptr<TClockSession> session;
     HandTicks ticks;
 };
+
+// A programme of two items, written into dir.
+QString WrittenProgramme(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("day.csv"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write("title,duration\n基調講演,0:20\n質疑応答,0:10\n");
+    }
+    return path;
+}
+
+// Several things asked at once, as a later start, the bus or the web page asks them.
+TLaunchOptions ExamDetails() {
+    TLaunchOptions options;
+    options.exam.centre = "12345";
+    options.exam.subject = "数学";
+    options.exam.paper = "第1問";
+    return options;
+}
+
+TLaunchOptions MessageAndSubject() {
+    TLaunchOptions options;
+    options.message.text = "まとめてください";
+    options.exam.subject = "数学";
+    return options;
+}
+
+TLaunchOptions LimitAndStart() {
+    TLaunchOptions options;
+    options.limit = TLaunchOptions::TLimit{0, 30};
+    options.start.emplace();
+    options.start->hour = 10;
+    options.start->minute = 10;
+    return options;
+}
+
+TLaunchOptions NextItemAndMessage() {
+    TLaunchOptions options;
+    options.programme.step = TProgrammeOptions::TStep::Next;
+    options.message.text = "まとめてください";
+    return options;
+}
+
+TLaunchOptions SameLimit() {
+    TLaunchOptions options;
+    options.limit = TLaunchOptions::TLimit{1, 0};
+    return options;
+}
 
 }  // namespace
 
@@ -191,6 +242,77 @@ private slots:
         QTRY_COMPARE(recorder.changes.size(), 1);
         QCOMPARE(recorder.changes[0].value(QStringLiteral("State"), state).toString(), state);
         QVERIFY(recorder.changes[0].contains(QStringLiteral("EndTime")));
+    }
+
+    // However many things one request changes, the room is told once, with all of them; a
+    // request that changes nothing it sees tells it nothing.
+    void aRequestTellsTheRoomOnce_data() {
+        QTest::addColumn<TLaunchOptions>("options");
+        QTest::addColumn<int>("told");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<qlonglong>("toEnd");
+        const QString message = QStringLiteral("まとめてください");
+        const QString subject = QStringLiteral("数学");
+        QTest::newRow("examDetails") << ExamDetails() << 1 << QString() << subject
+                                     << QStringLiteral("第1問") << QString() << 3600LL;
+        QTest::newRow("messageAndSubject")
+            << MessageAndSubject() << 1 << message << subject << QString() << QString() << 3600LL;
+        QTest::newRow("limitAndStart")
+            << LimitAndStart() << 1 << QString() << QString() << QString() << QString() << 2400LL;
+        QTest::newRow("nextItemAndMessage") << NextItemAndMessage() << 1 << message << QString()
+                                            << QString() << QStringLiteral("基調講演") << 1200LL;
+        QTest::newRow("nothing") << TLaunchOptions() << 0 << QString() << QString() << QString()
+                                 << QString() << 3600LL;
+        QTest::newRow("sameLimit")
+            << SameLimit() << 0 << QString() << QString() << QString() << QString() << 3600LL;
+    }
+
+    void aRequestTellsTheRoomOnce() {
+        QFETCH(TLaunchOptions, options);
+        QFETCH(int, told);
+        QFETCH(QString, message);
+        QFETCH(QString, subject);
+        QFETCH(QString, paper);
+        QFETCH(QString, item);
+        QFETCH(qlonglong, toEnd);
+        Session s;
+        QVERIFY(s.session->Programme().LoadFile(WrittenProgramme(s.dir)).ok);
+        s.ticks.Tick();
+        QSignalSpy changes(&s.session->Room(), &TRoomStateBuilder::changed);
+
+        QVERIFY(s.session->Requests().Request(options).ok);
+        QCOMPARE(changes.size(), told);
+        const TRoomState& state = s.session->Room().State();
+        if (told > 0) {
+            QCOMPARE(changes.last().first().value<TRoomState>(), state);
+        }
+        QCOMPARE(state.message, message);
+        QCOMPARE(state.subject, subject);
+        QCOMPARE(state.paper, paper);
+        QCOMPARE(state.itemTitle, item);
+        QCOMPARE(state.toEndSeconds, toEnd);
+    }
+
+    // A tick while a request is carried out is told with the rest of the request.
+    void aTickWithinARequestIsToldWithIt() {
+        Session s;
+        s.ticks.Tick();
+        QSignalSpy changes(&s.session->Room(), &TRoomStateBuilder::changed);
+        QObject::connect(&s.session->Message(), &TPresenterMessage::changed, [&s] {
+            s.time.Set(kTen + 5.0 / 86400);
+            s.session->Model().Tick();
+        });
+
+        QVERIFY(s.session->Requests().Request(MessageAndSubject()).ok);
+        QCOMPARE(changes.size(), 1);
+        const TRoomState& state = s.session->Room().State();
+        QCOMPARE(changes.last().first().value<TRoomState>(), state);
+        QCOMPARE(state.elapsedSeconds, 5LL);
+        QCOMPARE(state.message, QStringLiteral("まとめてください"));
+        QCOMPARE(state.subject, QStringLiteral("数学"));
     }
 
     // Where no session bus is expected, there is no service to touch one.

@@ -122,6 +122,59 @@ private slots:
         QCOMPARE(f.parts.room.State().webServer, QStringLiteral("listening"));
     }
 
+    // Whatever changes while the builder is held, a tick among it, is told once when the
+    // outermost hold ends, and nothing when the room sees the same.
+    void aBatchIsToldOnceAtItsEnd_data() {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("changing");
+        QTest::addColumn<bool>("ticking");
+        QTest::addColumn<int>("told");
+        QTest::newRow("messageAndExam") << 1 << true << false << 1;
+        QTest::newRow("nested") << 2 << true << false << 1;
+        QTest::newRow("withATick") << 1 << true << true << 1;
+        QTest::newRow("aTickAlone") << 2 << false << true << 1;
+        QTest::newRow("nothing") << 2 << false << false << 0;
+    }
+
+    void aBatchIsToldOnceAtItsEnd() {
+        QFETCH(int, depth);
+        QFETCH(bool, changing);
+        QFETCH(bool, ticking);
+        QFETCH(int, told);
+        RoomFixture f;
+        f.clock.Tick();
+        f.changes.clear();
+        const TRoomState before = f.parts.room.State();
+        for (int i = 0; i < depth; ++i) {
+            f.parts.room.Hold();
+        }
+        if (changing) {
+            QVERIFY(f.parts.message.Show(QStringLiteral("まとめてください"), false).ok);
+            QVERIFY(f.parts.exam
+                        .SetDetails(QStringLiteral("12345"), QStringLiteral("数学"),
+                                    QStringLiteral("第1問"))
+                        .ok);
+        }
+        if (ticking) {
+            f.clock.time.Set(kTen + 5.0 / 86400);
+            f.clock.model->Tick();
+        }
+        for (int i = 0; i < depth; ++i) {
+            QCOMPARE(f.changes.size(), 0);
+            QVERIFY(f.parts.room.State().SameAs(before));
+            f.parts.room.Release();
+        }
+        QCOMPARE(f.changes.size(), told);
+        const TRoomState& after = f.parts.room.State();
+        if (told > 0) {
+            QCOMPARE(f.changes.last().first().value<TRoomState>(), after);
+        }
+        QCOMPARE(after.message, changing ? QStringLiteral("まとめてください") : QString());
+        QCOMPARE(after.subject, changing ? QStringLiteral("数学") : QString());
+        QCOMPARE(after.paper, changing ? QStringLiteral("第1問") : QString());
+        QCOMPARE(after.elapsedSeconds, ticking ? 5LL : 0LL);
+    }
+
     // The end is a moment the room is told of; a plan made again in overtime is no new end.
     void eachEndIsCounted() {
         RoomFixture f;
