@@ -121,9 +121,19 @@ std::string ErrnoText(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 
+// A file that holds a web token is its owner's alone: with the control token, anyone who read it
+// could drive the clock.
+TFileAccess AccessFor(const std::string& text) {
+    CSimpleIniA ini;
+    ini.LoadData(text);
+    const bool holdsToken = IsWebToken(ini.GetValue("Web", "ViewToken", "")) ||
+                            IsWebToken(ini.GetValue("Web", "ControlToken", ""));
+    return holdsToken ? TFileAccess::OwnerOnly : TFileAccess::AsBefore;
+}
+
 // The settings' own words for what went wrong.
 TSaveResult ReplaceSettingsFile(const std::string& path, const std::string& text) {
-    const TReplaceResult replaced = ReplaceFile(path, text, ".Pavrelo.ini.XXXXXX");
+    const TReplaceResult replaced = ReplaceFile(path, text, ".Pavrelo.ini.XXXXXX", AccessFor(text));
     errno = replaced.error;
     switch (replaced.failedAt) {
         case TReplaceResult::TStep::None:

@@ -9,6 +9,8 @@
 #include <QtTest>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "app/ClockSession.h"
 #include "core/SettingsFile.h"
 #include "core/WebTokens.h"
@@ -26,6 +28,11 @@ quint16 FreePort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
+}
+
+unsigned ModeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 07777) : 0;
 }
 
 TWebOptions ListenOn(quint16 port) {
@@ -194,6 +201,24 @@ private slots:
             qputenv("XDG_CONFIG_HOME", home);
         }
         QVERIFY(IsWebToken(LoadWebRecord(QFile::encodeName(settings).toStdString()).viewToken));
+        QCOMPARE(ModeOf(QFileInfo(settings).absolutePath()), 0700u);
+        QCOMPARE(ModeOf(settings), 0600u);
+    }
+
+    // Tokens found in a file others may read are taken from them before the server serves.
+    void aReadableFileWithTokensIsMadePrivate() {
+        const quint16 port = FreePort();
+        Clock clock(kHour + QByteArray("[Web]\nListen=127.0.0.1:") + QByteArray::number(port) +
+                    "\nViewToken=0123456789abcdef0123456789abcdef\n"
+                    "ControlToken=fedcba9876543210fedcba9876543210\n");
+        const QString settings = clock.appDir + QStringLiteral("Pavrelo.ini");
+        QVERIFY(QFile::setPermissions(
+            settings, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        QCOMPARE(ModeOf(settings), 0644u);
+        QCOMPARE(clock.session->Web().Start({}), QString());
+        QCOMPARE(clock.session->Web().State(), TWebSwitch::TState::Listening);
+        QCOMPARE(ModeOf(settings), 0600u);
+        QCOMPARE(clock.ControlToken(), QStringLiteral("fedcba9876543210fedcba9876543210"));
     }
 
     // New tokens shut out whoever held the old ones, at once and for later runs.
