@@ -309,6 +309,40 @@ private slots:
         QCOMPARE(clock.Apply(arguments, clock.ViewToken()).status, 401);
     }
 
+    // What the room is shown is checked over the web as from anywhere else.
+    void roomTextsAreCheckedOverTheWeb_data() {
+        QTest::addColumn<QJsonArray>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("subject");
+        QTest::newRow("a subject at the most") << QJsonArray{"--subject", QString(100, u's')} << 200
+                                               << QString() << QString(100, u's');
+        QTest::newRow("a subject too long")
+            << QJsonArray{"--subject", QString(5000, u's')} << 422
+            << QStringLiteral("--subject takes at most 100 characters") << QString();
+        QTest::newRow("a centre with an escape")
+            << QJsonArray{"--centre", QStringLiteral("A\x1b[31m")} << 422
+            << QStringLiteral("--centre takes no control characters") << QString();
+        QTest::newRow("a message with a NUL")
+            << QJsonArray{"--message", QStringLiteral("a") + QChar(u'\0')} << 422
+            << QStringLiteral("--message takes no control characters") << QString();
+    }
+
+    void roomTextsAreCheckedOverTheWeb() {
+        QFETCH(QJsonArray, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QFETCH(QString, subject);
+        Clock clock;
+        QCOMPARE(clock.Listen(), QString());
+        const TAnswer answer = clock.Apply(arguments, clock.ControlToken());
+        QCOMPARE(answer.status, status);
+        QVERIFY2(QString::fromUtf8(answer.body).contains(said), answer.body.constData());
+        QCOMPARE(clock.session->Exam().Subject(), subject);
+        QCOMPARE(clock.session->Exam().Centre(), QString());
+        QVERIFY(!clock.session->Message().Shown());
+    }
+
     // Viewers are told of changes, not of the seconds running on, which they draw themselves; a
     // second that does not follow (the wall clock set on) is a change.
     void viewersHearOfChangesNotOfSeconds() {
