@@ -287,10 +287,22 @@ private slots:
             << QJsonArray{"--no-web"} << 422 << QStringLiteral("not taken over the web");
         QTest::newRow("a file") << QJsonArray{"--programme", "/etc/passwd"} << 422
                                 << QStringLiteral("not loaded over the web");
+        QTest::newRow("a subject at the most")
+            << QJsonArray{"--subject", QString(100, u's')} << 200 << QString();
+        QTest::newRow("a subject too long")
+            << QJsonArray{"--subject", QString(5000, u's')} << 422
+            << QStringLiteral("--subject takes at most 100 characters");
+        QTest::newRow("a subject with an escape")
+            << QJsonArray{"--subject", QStringLiteral("A\x1b[31m")} << 422
+            << QStringLiteral("--subject takes no control characters");
+        QTest::newRow("a message with a NUL")
+            << QJsonArray{"--message", QStringLiteral("a") + QChar(u'\0')} << 422
+            << QStringLiteral("--message takes no control characters");
     }
 
     // What a control surface posts is applied as a later start's options would be, and refused
-    // with the reason; the server's own options and files of this computer are not for it.
+    // with the reason; the server's own options and files of this computer are not for it, nor
+    // texts for the room too long or holding control characters.
     void applyActsAsALaterStart() {
         QFETCH(QJsonArray, arguments);
         QFETCH(int, status);
@@ -303,44 +315,14 @@ private slots:
         const TClockSettings& settings = clock.session->Model().Settings();
         QCOMPARE(settings.limitm == 45,
                  arguments.first() == QStringLiteral("--limit") && status == 200);
-        QCOMPARE(clock.session->Message().Text().isEmpty(),
-                 arguments.first() != QStringLiteral("--message"));
+        const auto taken = [&](const char* option) {
+            return arguments.first() == QLatin1String(option) && status == 200;
+        };
+        QCOMPARE(!clock.session->Message().Text().isEmpty(), taken("--message"));
+        QCOMPARE(clock.session->Exam().Subject(),
+                 taken("--subject") ? arguments.at(1).toString() : QString());
         QCOMPARE(clock.session->Web().State(), TWebSwitch::TState::Listening);
         QCOMPARE(clock.Apply(arguments, clock.ViewToken()).status, 401);
-    }
-
-    // What the room is shown is checked over the web as from anywhere else.
-    void roomTextsAreCheckedOverTheWeb_data() {
-        QTest::addColumn<QJsonArray>("arguments");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("said");
-        QTest::addColumn<QString>("subject");
-        QTest::newRow("a subject at the most") << QJsonArray{"--subject", QString(100, u's')} << 200
-                                               << QString() << QString(100, u's');
-        QTest::newRow("a subject too long")
-            << QJsonArray{"--subject", QString(5000, u's')} << 422
-            << QStringLiteral("--subject takes at most 100 characters") << QString();
-        QTest::newRow("a centre with an escape")
-            << QJsonArray{"--centre", QStringLiteral("A\x1b[31m")} << 422
-            << QStringLiteral("--centre takes no control characters") << QString();
-        QTest::newRow("a message with a NUL")
-            << QJsonArray{"--message", QStringLiteral("a") + QChar(u'\0')} << 422
-            << QStringLiteral("--message takes no control characters") << QString();
-    }
-
-    void roomTextsAreCheckedOverTheWeb() {
-        QFETCH(QJsonArray, arguments);
-        QFETCH(int, status);
-        QFETCH(QString, said);
-        QFETCH(QString, subject);
-        Clock clock;
-        QCOMPARE(clock.Listen(), QString());
-        const TAnswer answer = clock.Apply(arguments, clock.ControlToken());
-        QCOMPARE(answer.status, status);
-        QVERIFY2(QString::fromUtf8(answer.body).contains(said), answer.body.constData());
-        QCOMPARE(clock.session->Exam().Subject(), subject);
-        QCOMPARE(clock.session->Exam().Centre(), QString());
-        QVERIFY(!clock.session->Message().Shown());
     }
 
     // Viewers are told of changes, not of the seconds running on, which they draw themselves; a
