@@ -50,8 +50,8 @@ std::string ErrnoText(const std::string& what, int error, TFileWords words) {
 }
 
 std::string ReplaceFileTelling(const std::string& path, const std::string& text,
-                               const std::string& tempName, TFileWords words) {
-    const TReplaceResult replaced = ReplaceFile(path, text, tempName);
+                               const std::string& tempName, TFileWords words, TFileAccess access) {
+    const TReplaceResult replaced = ReplaceFile(path, text, tempName, access);
     const TStepWords& steps = StepWords(words);
     switch (replaced.failedAt) {
         case TReplaceResult::TStep::None:

@@ -14,4 +14,5 @@ std::string ErrnoText(const std::string& what, int error, TFileWords words);
 // Replaces the file as ReplaceFile does; empty when it was replaced, else which step failed and
 // why.
 std::string ReplaceFileTelling(const std::string& path, const std::string& text,
-                               const std::string& tempName, TFileWords words);
+                               const std::string& tempName, TFileWords words,
+                               TFileAccess access = TFileAccess::AsBefore);

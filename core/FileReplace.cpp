@@ -44,14 +44,15 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 TReplaceResult ReplaceFile(const std::string& path, const std::string& text,
-                           const std::string& tempName) {
+                           const std::string& tempName, TFileAccess access) {
     std::string temp = DirectoryOf(path) + "/" + tempName;
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         return Failed(TReplaceResult::TStep::Create);
     }
     struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const mode_t before = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const mode_t mode = access == TFileAccess::OwnerOnly ? (before & ~(S_IRWXG | S_IRWXO)) : before;
     const bool written = WriteAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     TReplaceResult result = written ? TReplaceResult{} : Failed(TReplaceResult::TStep::Write);
     if (::close(fd) != 0 && result.ok()) {

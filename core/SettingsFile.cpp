@@ -102,13 +102,24 @@ constexpr const char* kUnreadable =
     "the settings file cannot be read, and its other entries "
     "would be lost";
 
+// A file that holds a web token is its owner's alone: with the control token, anyone who read it
+// could drive the clock.
+TFileAccess AccessFor(const std::string& text) {
+    CSimpleIniA ini;
+    ini.LoadData(text);
+    const bool holdsToken = IsWebToken(ini.GetValue("Web", "ViewToken", "")) ||
+                            IsWebToken(ini.GetValue("Web", "ControlToken", ""));
+    return holdsToken ? TFileAccess::OwnerOnly : TFileAccess::AsBefore;
+}
+
 // Writes the settings back in place of the file.
 TSaveResult SaveIni(const CSimpleIniA& ini, const std::string& path) {
     std::string text;
     if (ini.Save(text) < 0) {
         return {false, "cannot format the settings"};
     }
-    std::string error = ReplaceFileTelling(path, text, ".Pavrelo.ini.XXXXXX", TFileWords::English);
+    std::string error =
+        ReplaceFileTelling(path, text, ".Pavrelo.ini.XXXXXX", TFileWords::English, AccessFor(text));
     return {error.empty(), std::move(error)};
 }
 

@@ -16,6 +16,7 @@
 
 #include "core/Allowance.h"
 #include "model/ExamBoard.h"
+#include "model/RoomText.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ QLabel* TExamWindow::AddLabel(const char* name, const QString& text) {
 QLineEdit* TExamWindow::AddField(const char* name) {
     auto* field = new QLineEdit(this);
     field->setObjectName(QString::fromLatin1(name));
+    field->setMaxLength(kMaxExamDetailLength);
     connect(field, &QLineEdit::editingFinished, this, &TExamWindow::ApplyDetails);
     return field;
 }

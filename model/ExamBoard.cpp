@@ -2,12 +2,15 @@
 
 #include <QLoggingCategory>
 #include <QScopedValueRollback>
+#include <optional>
+#include <utility>
 
 #include "core/ClockRules.h"
 #include "core/SettingsFile.h"
 #include "core/StatusText.h"
 #include "core/TextFormats.h"
 #include "model/ClockModel.h"
+#include "model/RoomText.h"
 #include "model/SettingsStore.h"
 
 namespace {
@@ -23,6 +26,21 @@ QString Text(const std::string& text) {
 // A detail as the file keeps it: one line, without spaces at either end.
 std::string Detail(const QString& text) {
     return text.simplified().toStdString();
+}
+
+TApplyResult CheckDetails(const QString& centre, const QString& subject, const QString& paper) {
+    const std::pair<const char*, const QString&> details[] = {
+        {"--centre", centre}, {"--subject", subject}, {"--paper", paper}};
+    for (const auto& [option, text] : details) {
+        if (TApplyResult fits = CheckRoomText(option, text, kMaxExamDetailLength); !fits.ok) {
+            return fits;
+        }
+    }
+    return {};
+}
+
+QString TextOr(const std::optional<std::string>& text) {
+    return text ? Text(*text) : QString();
 }
 
 }  // namespace
@@ -102,6 +120,9 @@ QString TExamBoard::SyncName() const {
 
 TApplyResult TExamBoard::SetDetails(const QString& centre, const QString& subject,
                                     const QString& paper) {
+    if (TApplyResult fits = CheckDetails(centre, subject, paper); !fits.ok) {
+        return fits;
+    }
     TExamRecord changed = record_;
     changed.centre = Detail(centre);
     changed.subject = Detail(subject);
@@ -138,6 +159,11 @@ TApplyResult TExamBoard::Resume() {
 }
 
 TApplyResult TExamBoard::Check(const TExamOptions& options) const {
+    if (TApplyResult fits =
+            CheckDetails(TextOr(options.centre), TextOr(options.subject), TextOr(options.paper));
+        !fits.ok) {
+        return fits;
+    }
     if (options.stop && !Stopped() && model_.Clock().NowTime() < model_.Clock().StartTime()) {
         return {false, "--stop: the period has not started"};
     }

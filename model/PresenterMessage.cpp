@@ -1,12 +1,11 @@
 #include "model/PresenterMessage.h"
 
+#include "model/RoomText.h"
+
 TPresenterMessage::TPresenterMessage(QObject* parent) : QObject(parent) {}
 
 TApplyResult TPresenterMessage::Check(const QString& text) {
-    if (text.simplified().size() > kMaxLength) {
-        return {false, "--message takes at most " + std::to_string(kMaxLength) + " characters"};
-    }
-    return {};
+    return CheckRoomText("--message", text, kMaxLength);
 }
 
 TApplyResult TPresenterMessage::Show(const QString& text, bool flashing) {

@@ -1,9 +1,9 @@
 #include "model/SettingsStore.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/PrivateFiles.h"
 #include "core/SettingsFile.h"
 #include "model/SettingsLocation.h"
 
@@ -26,13 +26,13 @@ void TSettingsStore::Validate() {
     ValidateSettings(settings_);
 }
 
-// The user's configuration folder may not exist yet; it is made only when something is to be
-// written into it.
+// The user's configuration folder may not exist yet; it is made, for the user alone, only when
+// something is to be written into it.
 bool TSettingsStore::Save() {
     return SaveSettings(settings_, audience_, PathToWrite()).ok;
 }
 
 std::string TSettingsStore::PathToWrite() const {
-    QDir().mkpath(QFileInfo(path_).absolutePath());
+    MakePrivateFolder(QFile::encodeName(QFileInfo(path_).absolutePath()).toStdString());
     return QFile::encodeName(path_).toStdString();
 }

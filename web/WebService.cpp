@@ -1,9 +1,10 @@
 #include "web/WebService.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 
+#include "core/PrivateFiles.h"
 #include "core/SettingsFile.h"
 #include "core/TimeSource.h"
 #include "core/WebAddress.h"
@@ -112,6 +113,9 @@ QString TWebService::ListenAsRecorded() {
             refused = Save();
         }
     }
+    if (refused.isEmpty()) {
+        refused = KeepTokensPrivate();
+    }
     if (refused.isEmpty() && OpenModule(refused)) {
         server_->SetConnectionsPerAddress(record_.perAddress);
         refused = server_->Listen(QString::fromStdString(address.value->host),
@@ -142,9 +146,22 @@ QString TWebService::MakeTokens() {
     return {};
 }
 
-// The user's configuration folder may not exist yet on a first run.
+// Tokens in a file others may read are anyone's: the file is made its owner's alone, or the
+// server does not serve with them.
+QString TWebService::KeepTokensPrivate() const {
+    const int error = KeepToOwner(settingsPath_);
+    if (error == 0) {
+        return {};
+    }
+    return QStringLiteral(
+               "the settings file %1 holds the tokens and cannot be kept from others: %2")
+        .arg(QFile::decodeName(settingsPath_.c_str()),
+             QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// The user's configuration folder may not exist yet on a first run; it is made for the user alone.
 QString TWebService::Save() {
-    QDir().mkpath(settingsFolder_);
+    MakePrivateFolder(QFile::encodeName(settingsFolder_).toStdString());
     const TSaveResult saved = SaveWebRecord(record_, settingsPath_);
     if (saved.ok) {
         return {};

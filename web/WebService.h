@@ -46,6 +46,7 @@ private:
     QString TakeOptions(const TWebOptions& options);
     QString ListenAsRecorded();
     QString MakeTokens();
+    QString KeepTokensPrivate() const;
     QString Save();
     bool OpenModule(QString& error);
     void Close();

@@ -12,6 +12,7 @@
 
 #include "app/ClockSession.h"
 #include "app/SingleInstance.h"
+#include "model/CommandLine.h"
 #include "tests/core/FakeTimeSource.h"
 #include "tests/support/ClockBusClient.h"
 #include "tests/support/ClockFixture.h"
@@ -198,6 +199,35 @@ private slots:
         display = audience.Display();
         window.close();
         QVERIFY(!display || !display->isVisible());
+    }
+
+    // Texts for the room given on the command line, at the first start or a later one, are
+    // refused with the reason when too long or holding control characters.
+    void roomTextsOnTheCommandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("subject") << QStringList{"--subject", QString(101, u'数')}
+                                 << "--subject takes at most 100 characters";
+        QTest::newRow("paper") << QStringList{"--paper", QStringLiteral("1\x1b[2J")}
+                               << "--paper takes no control characters";
+        QTest::newRow("centre") << QStringList{"--centre", QStringLiteral("A\x7f")}
+                                << "--centre takes no control characters";
+        QTest::newRow("message") << QStringList{"--message", QStringLiteral("\x1b]0;title\a")}
+                                 << "--message takes no control characters";
+    }
+
+    void roomTextsOnTheCommandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, reason);
+        Session s;
+        const TCommandLine command = ParseCommandLine(QStringList{"pavrelo"} + arguments);
+        QCOMPARE(command.action, TCommandLine::TAction::Run);
+        const TApplyResult applied = s.session->Requests().Request(command.options);
+        QVERIFY(!applied.ok);
+        QCOMPARE(QString::fromStdString(applied.error), reason);
+        TExamBoard& exam = s.session->Exam();
+        QCOMPARE(exam.Centre() + exam.Subject() + exam.Paper(), QString());
+        QVERIFY(!s.session->Message().Shown());
     }
 
     // A request that sets the period and its start together shows only where it lands: at

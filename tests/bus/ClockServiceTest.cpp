@@ -415,6 +415,48 @@ private slots:
         QVERIFY(clock.exam.Record().allowances.empty());
     }
 
+    // What the room is shown is refused from outside when it is too long or holds control
+    // characters, with the reason, and nothing changes.
+    void roomTextRefusals_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<QString>("reason");
+        const QString escape = QStringLiteral("1\x1b[2J");
+        QTest::newRow("a subject too long")
+            << "SetExamDetails" << QVariantList{QString(), QString(101, u'x'), QString()}
+            << "--subject takes at most 100 characters";
+        QTest::newRow("a centre too long")
+            << "SetExamDetails" << QVariantList{QString(101, u'x'), QString(), QString()}
+            << "--centre takes at most 100 characters";
+        QTest::newRow("a paper with an escape")
+            << "SetExamDetails" << QVariantList{QString(), QString(), escape}
+            << "--paper takes no control characters";
+        // A bus string cannot hold a NUL at all; the eight-bit controls are controls too.
+        QTest::newRow("a centre with a C1 control")
+            << "SetExamDetails" << QVariantList{QStringLiteral("A\u009b31m"), QString(), QString()}
+            << "--centre takes no control characters";
+        QTest::newRow("a paper too long applied")
+            << "Apply" << QVariantList{QStringList{"--paper", QString(101, u'x')}}
+            << "--paper takes at most 100 characters";
+        QTest::newRow("a message with an escape") << "ShowMessage" << QVariantList{escape, false}
+                                                  << "--message takes no control characters";
+        QTest::newRow("a message with a bell applied")
+            << "Apply" << QVariantList{QStringList{"--message", QStringLiteral("a\ab")}}
+            << "--message takes no control characters";
+    }
+
+    void roomTextRefusals() {
+        QFETCH(QString, method);
+        QFETCH(QVariantList, arguments);
+        QFETCH(QString, reason);
+        TRunningClock clock;
+        const QDBusMessage reply = client_.Call(method, arguments);
+        QCOMPARE(reply.errorName(), QString::fromLatin1(TClockService::kRefused));
+        QCOMPARE(reply.errorMessage(), reason);
+        QCOMPARE(clock.exam.Centre() + clock.exam.Subject() + clock.exam.Paper(), QString());
+        QVERIFY(!clock.message.Shown());
+    }
+
     // A message reaches the presenter from outside, and goes, each change announced.
     void messageIsShownAndClearedFromOutside() {
         TRunningClock clock;

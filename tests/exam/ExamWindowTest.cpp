@@ -10,6 +10,7 @@
 #include "exam/ExamPresence.h"
 #include "exam/ExamWindow.h"
 #include "model/ExamBoard.h"
+#include "model/RoomText.h"
 #include "tests/support/ClockFixture.h"
 #include "tests/support/ToolWindowFixture.h"
 
@@ -139,6 +140,26 @@ private slots:
              {QStringLiteral("A-101"), QStringLiteral("数学"), QStringLiteral("第1回 筆記")}) {
             QVERIFY2(section.contains(detail), qPrintable(section));
         }
+    }
+
+    // Each detail field takes no more than the room is shown; what is typed beyond is not taken.
+    void detailFieldsStopAtTheLongestDetail_data() {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("centre") << "centre";
+        QTest::newRow("subject") << "subject";
+        QTest::newRow("paper") << "paper";
+    }
+
+    void detailFieldsStopAtTheLongestDetail() {
+        QFETCH(QString, field);
+        ExamFixture f;
+        QVERIFY(f.OpenWindow() != nullptr);
+        const QString tooLong = QStringLiteral("数学").repeated(kMaxExamDetailLength);
+        f.Type(field.toLatin1().constData(), tooLong);
+        const QString taken = tooLong.left(kMaxExamDetailLength);
+        QCOMPARE(f.Find<QLineEdit>(field.toLatin1().constData())->text(), taken);
+        const QString details = f.board.Centre() + f.board.Subject() + f.board.Paper();
+        QCOMPARE(details, taken);
     }
 
     // What is being typed stays; the rest follows the board at once.

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "core/SettingsFile.h"
+#include "model/RoomText.h"
 #include "tests/support/ClockFixture.h"
 
 namespace {
@@ -133,6 +134,50 @@ private slots:
         options.resume = true;
         QVERIFY2(f.board->Request(options).ok, "resuming a running clock is no fault");
         QCOMPARE(f.board->Subject(), QStringLiteral("英語"));
+    }
+
+    // A detail is taken up to the longest the room is shown, its white space made single
+    // spaces; one that is longer or holds a control character is refused whole, whether set
+    // directly (the window) or requested (every other way in), and the others stay.
+    void detailsTheRoomIsShownAreChecked_data() {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the longest") << QString(kMaxExamDetailLength, u'数')
+                                     << QString(kMaxExamDetailLength, u'数') << QString();
+        QTest::newRow("one more") << QString(kMaxExamDetailLength + 1, u'数') << QString()
+                                  << "--subject takes at most 100 characters";
+        QTest::newRow("long only in spaces")
+            << QStringLiteral("数学  ").repeated(30).trimmed()
+            << QStringLiteral("数学 ").repeated(30).trimmed() << QString();
+        QTest::newRow("a tab") << QStringLiteral("数学\t第1回") << QStringLiteral("数学 第1回")
+                               << QString();
+        QTest::newRow("an escape") << QStringLiteral("数学\x1b[2J") << QString()
+                                   << "--subject takes no control characters";
+        QTest::newRow("a NUL") << QStringLiteral("数学") + QChar(u'\0') << QString()
+                               << "--subject takes no control characters";
+        QTest::newRow("a delete") << QStringLiteral("数学\x7f") << QString()
+                                  << "--subject takes no control characters";
+    }
+
+    void detailsTheRoomIsShownAreChecked() {
+        QFETCH(QString, subject);
+        QFETCH(QString, taken);
+        QFETCH(QString, refusal);
+        BoardFixture f;
+        const TApplyResult set = f.board->SetDetails(QStringLiteral("A-101"), subject, QString());
+        QCOMPARE(QString::fromStdString(set.error), refusal);
+        QCOMPARE(f.board->Subject(), taken);
+        QCOMPARE(f.board->Centre(), refusal.isEmpty() ? QStringLiteral("A-101") : QString());
+
+        BoardFixture requested;
+        TExamOptions options;
+        options.centre = "A-101";
+        options.subject = subject.toStdString();
+        QCOMPARE(QString::fromStdString(requested.board->Request(options).error), refusal);
+        QCOMPARE(requested.board->Subject(), taken);
+        QCOMPARE(requested.board->Centre(),
+                 refusal.isEmpty() ? QStringLiteral("A-101") : QString());
     }
 
     void aNewPeriodEndsTheStops_data() {

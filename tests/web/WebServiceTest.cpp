@@ -9,6 +9,8 @@
 #include <QtTest>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "app/ClockSession.h"
 #include "core/SettingsFile.h"
 #include "core/WebTokens.h"
@@ -26,6 +28,11 @@ quint16 FreePort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
+}
+
+unsigned ModeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 07777) : 0;
 }
 
 TWebOptions ListenOn(quint16 port) {
@@ -194,6 +201,24 @@ private slots:
             qputenv("XDG_CONFIG_HOME", home);
         }
         QVERIFY(IsWebToken(LoadWebRecord(QFile::encodeName(settings).toStdString()).viewToken));
+        QCOMPARE(ModeOf(QFileInfo(settings).absolutePath()), 0700u);
+        QCOMPARE(ModeOf(settings), 0600u);
+    }
+
+    // Tokens found in a file others may read are taken from them before the server serves.
+    void aReadableFileWithTokensIsMadePrivate() {
+        const quint16 port = FreePort();
+        Clock clock(kHour + QByteArray("[Web]\nListen=127.0.0.1:") + QByteArray::number(port) +
+                    "\nViewToken=0123456789abcdef0123456789abcdef\n"
+                    "ControlToken=fedcba9876543210fedcba9876543210\n");
+        const QString settings = clock.appDir + QStringLiteral("Pavrelo.ini");
+        QVERIFY(QFile::setPermissions(
+            settings, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        QCOMPARE(ModeOf(settings), 0644u);
+        QCOMPARE(clock.session->Web().Start({}), QString());
+        QCOMPARE(clock.session->Web().State(), TWebSwitch::TState::Listening);
+        QCOMPARE(ModeOf(settings), 0600u);
+        QCOMPARE(clock.ControlToken(), QStringLiteral("fedcba9876543210fedcba9876543210"));
     }
 
     // The section's connections per address reach the server: with one, a viewer holds its
@@ -278,10 +303,22 @@ private slots:
             << QJsonArray{"--no-web"} << 422 << QStringLiteral("not taken over the web");
         QTest::newRow("a file") << QJsonArray{"--programme", "/etc/passwd"} << 422
                                 << QStringLiteral("not loaded over the web");
+        QTest::newRow("a subject at the most")
+            << QJsonArray{"--subject", QString(100, u's')} << 200 << QString();
+        QTest::newRow("a subject too long")
+            << QJsonArray{"--subject", QString(5000, u's')} << 422
+            << QStringLiteral("--subject takes at most 100 characters");
+        QTest::newRow("a subject with an escape")
+            << QJsonArray{"--subject", QStringLiteral("A\x1b[31m")} << 422
+            << QStringLiteral("--subject takes no control characters");
+        QTest::newRow("a message with a NUL")
+            << QJsonArray{"--message", QStringLiteral("a") + QChar(u'\0')} << 422
+            << QStringLiteral("--message takes no control characters");
     }
 
     // What a control surface posts is applied as a later start's options would be, and refused
-    // with the reason; the server's own options and files of this computer are not for it.
+    // with the reason; the server's own options and files of this computer are not for it, nor
+    // texts for the room too long or holding control characters.
     void applyActsAsALaterStart() {
         QFETCH(QJsonArray, arguments);
         QFETCH(int, status);
@@ -294,8 +331,12 @@ private slots:
         const TClockSettings& settings = clock.session->Model().Settings();
         QCOMPARE(settings.limitm == 45,
                  arguments.first() == QStringLiteral("--limit") && status == 200);
-        QCOMPARE(clock.session->Message().Text().isEmpty(),
-                 arguments.first() != QStringLiteral("--message"));
+        const auto taken = [&](const char* option) {
+            return arguments.first() == QLatin1String(option) && status == 200;
+        };
+        QCOMPARE(!clock.session->Message().Text().isEmpty(), taken("--message"));
+        QCOMPARE(clock.session->Exam().Subject(),
+                 taken("--subject") ? arguments.at(1).toString() : QString());
         QCOMPARE(clock.session->Web().State(), TWebSwitch::TState::Listening);
         QCOMPARE(clock.Apply(arguments, clock.ViewToken()).status, 401);
     }
