@@ -3,7 +3,7 @@
 
 import { checkClockTime, checkWallClock, clockNow, knowsClock } from "./clock.js";
 import { fit } from "./fitting.js";
-import { formatClock, formatSpan, setText, view } from "./view.js";
+import { formatClock, formatSpan, label, setText, view } from "./view.js";
 
 // Drawn just after each of the clock's seconds begins, so that a timer a hair early does not
 // draw the second before.
@@ -44,7 +44,7 @@ export function takeStatus(next, firstOfConnection) {
         paintLooks();
     }
     const key = JSON.stringify([next.exam, next.item, message && message.text, next.end,
-        next.start, next.twelveHour]);
+        next.start, next.twelveHour, next.labels]);
     if (key !== layoutKey) {
         layoutKey = key;
         fit(status);
@@ -56,8 +56,10 @@ function showTexts() {
     const exam = status.exam;
     setText(view.caption, status.caption || "");
     view.stopped.hidden = !status.stopped;
+    setText(view.endWord, label(status, "end"));
     setText(view.end, status.end || "");
     view.endLine.hidden = !status.end || !!exam;
+    setText(view.currentWord, label(status, "current"));
     showProgramme(exam ? null : status.item);
     showMessage();
     showExam(exam);
@@ -67,7 +69,7 @@ function showProgramme(item) {
     const title = item ? item.title || "" : "";
     const beneath = [];
     if (item && item.next) {
-        beneath.push(`次: ${item.next}`);
+        beneath.push(`${label(status, "next")} ${item.next}`);
     }
     if (item && item.offset) {
         beneath.push(item.offset);
@@ -93,7 +95,7 @@ function showExam(exam) {
     }
     setText(view.examSubject, exam.subject || "");
     setText(view.examPaper, exam.paper || "");
-    setText(view.examCentre, exam.centre ? `試験場 ${exam.centre}` : "");
+    setText(view.examCentre, exam.centre ? `${label(status, "centre")} ${exam.centre}` : "");
     view.examSubject.hidden = !exam.subject;
     view.examPaper.hidden = !exam.paper;
     view.examCentre.hidden = !exam.centre;

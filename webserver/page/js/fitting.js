@@ -1,7 +1,7 @@
 // The sizes, fitted once per layout change: the texts as large as the screen lets them be, in
 // the audience display's proportions.
 
-import { formatClock, view } from "./view.js";
+import { formatClock, label, view } from "./view.js";
 
 // Sizes as shares of the screen, after the audience display's.
 const kWidthShare = 0.92;
@@ -113,8 +113,8 @@ function fitUsual(status, width, height) {
     const spanWidth = (width * kWidthShare) / advance("00:00:00");
     const largest = Math.min(spanWidth,
         height * (programme ? kSpanHeightShareWithProgramme : kSpanHeightShare));
-    const endText = view.endLine.hidden ? "" : `終了予定時刻 ${zeroed(status.end)}`;
-    const currentText = `現在時刻 ${formatClock(status, 0)}`;
+    const endText = view.endLine.hidden ? "" : `${label(status, "end")} ${zeroed(status.end)}`;
+    const currentText = `${label(status, "current")} ${formatClock(status, 0)}`;
     const sideBySide = advance(`${endText}  ${currentText}`);
     const widest = Math.max(advance(endText), advance(currentText));
 
@@ -160,9 +160,9 @@ function fitUsual(status, width, height) {
 
 // The start, the finish while there is one, then each allowance's finish.
 function examTimes(status) {
-    const times = [["開始", status.start || ""]];
+    const times = [[label(status, "start"), status.start || ""]];
     if (status.end) {
-        times.push(["終了", status.end]);
+        times.push([label(status, "finish"), status.end]);
     }
     for (const finish of status.exam.finishes || []) {
         times.push([finish.label || "", finish.finish || ""]);
@@ -197,7 +197,7 @@ function fitExam(status, width, height) {
     const times = examTimes(status);
     const spanWidth = room / advance("00:00:00");
     const noticeAdvance = advance(view.syncNotice.textContent);
-    const currentAdvance = advance(`現在時刻 ${formatClock(status, 0)}`);
+    const currentAdvance = advance(`${label(status, "current")} ${formatClock(status, 0)}`);
     const timesAdvance = (columns) => {
         let total = (columns - 1) * 1.5;
         for (let column = 0; column < columns; ++column) {

@@ -4,7 +4,8 @@ export const view = {};
 for (const id of [
     "board", "examTitles", "examSubject", "examPaper", "examCentre", "middle", "itemTitle",
     "captionRow", "caption", "stopped", "span", "message", "nextItem", "examTimes", "lines",
-    "endLine", "end", "currentLine", "current", "syncNotice", "lost", "probe",
+    "endLine", "endWord", "end", "currentLine", "currentWord", "current", "syncNotice", "lost",
+    "probe",
 ]) {
     view[id] = document.getElementById(id);
 }
@@ -13,6 +14,11 @@ export function setText(element, text) {
     if (element.textContent !== text) {
         element.textContent = text;
     }
+}
+
+// One of the fixed words the clock sends beside its texts.
+export function label(status, name) {
+    return (status.labels && status.labels[name]) || "";
 }
 
 const pad = (n) => String(n).padStart(2, "0");
