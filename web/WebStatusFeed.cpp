@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/DisplayWords.h"
 #include "core/SpanMotion.h"
 #include "core/StatusText.h"
 #include "core/TextFormats.h"
@@ -63,6 +64,16 @@ QJsonObject ExamFields(const TRoomState& state) {
             {QStringLiteral("paper"), state.paper},
             {QStringLiteral("unsynchronised"), state.sync == TExamBoard::TSync::No},
             {QStringLiteral("finishes"), finishes}};
+}
+
+// The fixed words shown beside the texts, so that the page writes none of its own.
+QJsonObject LabelFields() {
+    return {{QStringLiteral("next"), QString::fromStdString(kNextWord)},
+            {QStringLiteral("centre"), QString::fromStdString(kCentreWord)},
+            {QStringLiteral("start"), QString::fromStdString(kStartWord)},
+            {QStringLiteral("finish"), QString::fromStdString(kFinishWord)},
+            {QStringLiteral("end"), QString::fromStdString(kEndClockWord)},
+            {QStringLiteral("current"), QString::fromStdString(kCurrentClockWord)}};
 }
 
 }  // namespace
@@ -182,5 +193,6 @@ QJsonObject TWebStatusFeed::Status() const {
     status.insert(QStringLiteral("message"),
                   state.message.isEmpty() ? QJsonValue() : QJsonValue(message));
     status.insert(QStringLiteral("flash"), endFlash_ ? state.ends : 0);
+    status.insert(QStringLiteral("labels"), LabelFields());
     return status;
 }

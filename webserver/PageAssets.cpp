@@ -3,9 +3,15 @@
 #include <QCryptographicHash>
 #include <QFile>
 
-#include <algorithm>
-
 namespace {
+
+// The script's modules, each served at /js/ and its name; no other name reaches a lookup.
+const QList<QString> kModuleNames{
+    QStringLiteral("main.js"),    QStringLiteral("clock.js"),   QStringLiteral("connection.js"),
+    QStringLiteral("drawing.js"), QStringLiteral("fitting.js"), QStringLiteral("view.js"),
+};
+const QString kModuleFolder = QStringLiteral("/js/");
+constexpr QByteArrayView kCssMarker("/*PAGE_CSS*/");
 
 QByteArray ResourceText(const QString& name) {
     QFile file(QStringLiteral(":/pavrelo/web/") + name);
@@ -16,17 +22,28 @@ QByteArray ResourceText(const QString& name) {
     return file.readAll();
 }
 
+QHash<QString, QByteArray> ResourceModules() {
+    QHash<QString, QByteArray> modules;
+    for (const QString& name : kModuleNames) {
+        modules.insert(name, ResourceText(QStringLiteral("js/") + name));
+    }
+    return modules;
+}
+
 }  // namespace
 
 TPageAssets::TPageAssets()
     : TPageAssets(ResourceText(QStringLiteral("index.html")),
-                  ResourceText(QStringLiteral("page.css")),
-                  ResourceText(QStringLiteral("page.js"))) {}
+                  ResourceText(QStringLiteral("page.css")), ResourceModules()) {}
 
-TPageAssets::TPageAssets(const QByteArray& html, const QByteArray& css, const QByteArray& js)
-    : html_(Assemble(html, css, js)) {
-    policy_ = "default-src 'none'; script-src " + HashSources(InlineTexts(html_, "script")) +
-              "; style-src " + HashSources(InlineTexts(html_, "style")) +
+TPageAssets::TPageAssets(const QByteArray& html, const QByteArray& css,
+                         const QHash<QString, QByteArray>& modules)
+    : html_(Assemble(html, css)) {
+    for (auto module = modules.begin(); module != modules.end(); ++module) {
+        modules_.insert(kModuleFolder + module.key(), module.value());
+    }
+    policy_ = "default-src 'none'; script-src 'self'; style-src " +
+              HashSources(InlineTexts(html_, "style")) +
               "; connect-src 'self'; img-src 'self' data:; base-uri 'none'; "
               "frame-ancestors 'none'; form-action 'none'";
     securityHeaders_ = "Content-Security-Policy: " + policy_ +
@@ -36,34 +53,13 @@ TPageAssets::TPageAssets(const QByteArray& html, const QByteArray& css, const QB
                        "Cache-Control: no-store\r\n";
 }
 
-QByteArray TPageAssets::Assemble(const QByteArray& html, const QByteArray& css,
-                                 const QByteArray& js) {
-    // Both markers are found in the template itself, so that one inside the inserted texts is
-    // left alone.
-    struct TInsert {
-        qsizetype at;
-        QByteArrayView marker;
-        const QByteArray* text;
-    };
-    QList<TInsert> inserts;
-    for (const TInsert& insert :
-         {TInsert{0, "/*PAGE_CSS*/", &css}, TInsert{0, "/*PAGE_JS*/", &js}}) {
-        const qsizetype at = html.indexOf(insert.marker);
-        if (at < 0) {
-            qWarning("The web page lacks its marker %s", insert.marker.toByteArray().constData());
-            continue;
-        }
-        inserts.append({at, insert.marker, insert.text});
+QByteArray TPageAssets::Assemble(const QByteArray& html, const QByteArray& css) {
+    const qsizetype at = html.indexOf(kCssMarker);
+    if (at < 0) {
+        qWarning("The web page lacks its marker %s", kCssMarker.toByteArray().constData());
+        return html;
     }
-    std::sort(inserts.begin(), inserts.end(),
-              [](const TInsert& a, const TInsert& b) { return a.at < b.at; });
-    QByteArray page;
-    qsizetype from = 0;
-    for (const TInsert& insert : inserts) {
-        page += html.sliced(from, insert.at - from) + *insert.text;
-        from = insert.at + insert.marker.size();
-    }
-    return page + html.sliced(from);
+    return html.first(at) + css + html.sliced(at + kCssMarker.size());
 }
 
 QList<QByteArray> TPageAssets::InlineTexts(const QByteArray& html, QByteArrayView tag) {

@@ -1,34 +1,42 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QString>
 
-// The page the server sends, put together once at start-up from the three files compiled into
-// the module, and the security headers every answer carries. The page's style and script are
-// inline, each allowed by the Content-Security-Policy through its SHA-256 hash and nothing
-// else may run or load on it.
+// The page the server sends and its script's modules, read once at start-up from the files
+// compiled into the module, and the security headers every answer carries. The page's style is
+// inline, allowed by the Content-Security-Policy through its SHA-256 hash; its script is only
+// the modules served from this server, and nothing else may run or load on it.
 //
-// The page's files agree on this: page/index.html holds the text /*PAGE_CSS*/ once inside its
-// <style> element and /*PAGE_JS*/ once inside its <script> element; each is replaced here by the
-// whole text of page/page.css and page/page.js.
+// page/index.html holds the text /*PAGE_CSS*/ once inside its <style> element, replaced here by
+// the whole text of page/page.css; it loads the script with <script type="module"
+// src="/js/main.js">, which imports the other modules by their relative addresses.
 class TPageAssets {
 public:
     TPageAssets();
-    // The same assembly from given texts, and the policy for them.
-    TPageAssets(const QByteArray& html, const QByteArray& css, const QByteArray& js);
+    // The same from given texts, the modules by file name ("main.js"), and the policy for them.
+    TPageAssets(const QByteArray& html, const QByteArray& css,
+                const QHash<QString, QByteArray>& modules);
 
     QByteArray Html() const { return html_; }
+    // Whether a module is served at the path ("/js/main.js"); only the compiled-in ones are.
+    bool HasModule(const QString& path) const { return modules_.contains(path); }
+    QByteArray Module(const QString& path) const { return modules_.value(path); }
+    QList<QString> ModulePaths() const { return modules_.keys(); }
     // "Content-Security-Policy: ...\r\n" and the other headers, each line ended.
     QByteArray SecurityHeaders() const { return securityHeaders_; }
     // The CSP's value alone.
     QByteArray ContentSecurityPolicy() const { return policy_; }
 
 private:
-    static QByteArray Assemble(const QByteArray& html, const QByteArray& css, const QByteArray& js);
+    static QByteArray Assemble(const QByteArray& html, const QByteArray& css);
     static QList<QByteArray> InlineTexts(const QByteArray& html, QByteArrayView tag);
     static QByteArray HashSources(const QList<QByteArray>& texts);
 
     QByteArray html_;
+    QHash<QString, QByteArray> modules_;
     QByteArray policy_;
     QByteArray securityHeaders_;
 };

@@ -21,6 +21,7 @@ const QString kViewTokenRefused = QStringLiteral("a valid view token is needed")
 const QString kControlTokenRefused = QStringLiteral("a valid control token is needed");
 const QString kNotHere = QStringLiteral("nothing is served at this address");
 constexpr QByteArrayView kJson = "application/json; charset=utf-8";
+constexpr QByteArrayView kJavaScript = "text/javascript; charset=utf-8";
 constexpr QByteArrayView kViewerPath = "/api/ws";
 // Every 401 names the scheme that gets in, as HTTP asks; the view token is a bearer's too.
 constexpr QByteArrayView kChallenge = "WWW-Authenticate: Bearer\r\n";
@@ -71,6 +72,9 @@ void TWebRoutes::Answer(const TRequestHead& head, const QByteArray& body,
     QByteArray answer;
     if (get && path == u"/") {
         answer = AnswerPage(url);
+    } else if (get && context_.assets.HasModule(path)) {
+        // The script carries no secret: the page and its status still ask for the token.
+        answer = context_.reply.Make(200, kJavaScript, context_.assets.Module(path));
     } else if (get && path == u"/api/status") {
         answer = AnswerStatus(url);
     } else if (head.Method() == "POST" && path == u"/api/apply") {

@@ -14,8 +14,8 @@ class TRequestHead;
 class TWebHost;
 class TWebTokens;
 
-// The server's few addresses and nothing else: the page, the status, the viewers' WebSocket and
-// the request to change the clock. No file is ever read for a request.
+// The server's few addresses and nothing else: the page and its script's modules, the status,
+// the viewers' WebSocket and the request to change the clock. No file is ever read for a request.
 class TWebRoutes {
 public:
     // Hands a request to change the clock on; its answer comes later, on the socket.

@@ -182,6 +182,32 @@ private slots:
         QCOMPARE(clock.Record(), before);
     }
 
+    // The page writes no word of its own: those beside the clock's texts come with the status,
+    // the same as the audience display's.
+    void statusCarriesTheDisplaysWords_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("next item") << QStringLiteral("next") << QStringLiteral("次:");
+        QTest::newRow("exam centre") << QStringLiteral("centre") << QStringLiteral("試験場");
+        QTest::newRow("exam start") << QStringLiteral("start") << QStringLiteral("開始");
+        QTest::newRow("exam finish") << QStringLiteral("finish") << QStringLiteral("終了");
+        QTest::newRow("end clock") << QStringLiteral("end") << QStringLiteral("終了予定時刻");
+        QTest::newRow("current clock") << QStringLiteral("current") << QStringLiteral("現在時刻");
+    }
+
+    void statusCarriesTheDisplaysWords() {
+        QFETCH(QString, key);
+        Clock clock;
+        QCOMPARE(clock.Listen(), QString());
+        const TAnswer status = clock.Get(QStringLiteral("/api/status?t=") + clock.ViewToken());
+        QCOMPARE(status.status, 200);
+        const QJsonObject labels = QJsonDocument::fromJson(status.body)
+                                       .object()
+                                       .value(QStringLiteral("labels"))
+                                       .toObject();
+        QTEST(labels.value(key).toString(), "word");
+    }
+
     // An installed clock's first run has no configuration folder yet: the tokens make it.
     void theFirstListenMakesTheSettingsFolder() {
         QTemporaryDir dir;

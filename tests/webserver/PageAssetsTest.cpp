@@ -6,6 +6,8 @@
 
 namespace {
 
+using TModules = QHash<QString, QByteArray>;
+
 // The CSP source a browser computes for an inline element's text.
 QByteArray HashSource(const QByteArray& text) {
     return "'sha256-" + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toBase64() + "'";
@@ -34,6 +36,16 @@ QList<QByteArray> ElementTexts(const QByteArray& html, const QString& tag) {
     return texts;
 }
 
+// What follows the pattern's one group wherever it matches in the text.
+QStringList Captures(const QByteArray& text, const QString& pattern) {
+    QStringList found;
+    for (auto match = QRegularExpression(pattern).globalMatch(QString::fromUtf8(text));
+         match.hasNext();) {
+        found.append(match.next().captured(1));
+    }
+    return found;
+}
+
 }  // namespace
 
 class PageAssetsTest : public QObject {
@@ -42,103 +54,141 @@ class PageAssetsTest : public QObject {
 private slots:
     void assembly_data();
     void assembly();
-    void policyAllowsExactlyTheInlineTexts_data();
-    void policyAllowsExactlyTheInlineTexts();
+    void policyAllowsExactlyTheInlineStyle_data();
+    void policyAllowsExactlyTheInlineStyle();
+    void modulesAreTheGivenOnes_data();
+    void modulesAreTheGivenOnes();
     void modulePageIsWhole();
+    void moduleImportsAreServed();
     void securityHeaders();
 };
 
 void PageAssetsTest::assembly_data() {
     QTest::addColumn<QByteArray>("html");
     QTest::addColumn<QByteArray>("css");
-    QTest::addColumn<QByteArray>("js");
     QTest::addColumn<QByteArray>("page");
 
-    QTest::newRow("both markers") << QByteArray(
-                                         "<style>/*PAGE_CSS*/</style><script>/*PAGE_JS*/</script>")
-                                  << QByteArray("b{x:1}") << QByteArray("go();")
-                                  << QByteArray("<style>b{x:1}</style><script>go();</script>");
-    QTest::newRow("markers inside the inserted texts stay")
-        << QByteArray("<style>/*PAGE_CSS*/</style><script>/*PAGE_JS*/</script>")
-        << QByteArray("/*PAGE_JS*/") << QByteArray("'/*PAGE_CSS*/'")
-        << QByteArray("<style>/*PAGE_JS*/</style><script>'/*PAGE_CSS*/'</script>");
-    QTest::newRow("script before style")
-        << QByteArray("<script>/*PAGE_JS*/</script><style>/*PAGE_CSS*/</style>")
-        << QByteArray("p{}") << QByteArray("f()")
-        << QByteArray("<script>f()</script><style>p{}</style>");
-    QTest::newRow("a marker missing") << QByteArray("<p>/*PAGE_JS*/</p>") << QByteArray("p{}")
-                                      << QByteArray("f()") << QByteArray("<p>f()</p>");
+    QTest::newRow("the marker") << QByteArray("<style>/*PAGE_CSS*/</style><p>")
+                                << QByteArray("b{x:1}") << QByteArray("<style>b{x:1}</style><p>");
+    QTest::newRow("a marker inside the inserted text stays")
+        << QByteArray("<style>/*PAGE_CSS*/</style>") << QByteArray("/*PAGE_CSS*/")
+        << QByteArray("<style>/*PAGE_CSS*/</style>");
+    QTest::newRow("only the first marker")
+        << QByteArray("<style>/*PAGE_CSS*/</style>/*PAGE_CSS*/") << QByteArray("p{}")
+        << QByteArray("<style>p{}</style>/*PAGE_CSS*/");
+    QTest::newRow("the marker missing") << QByteArray("<p>/*PAGE_JS*/</p>") << QByteArray("p{}")
+                                        << QByteArray("<p>/*PAGE_JS*/</p>");
 }
 
 void PageAssetsTest::assembly() {
     QFETCH(QByteArray, html);
     QFETCH(QByteArray, css);
-    QFETCH(QByteArray, js);
-    QTEST(TPageAssets(html, css, js).Html(), "page");
+    QTEST(TPageAssets(html, css, {}).Html(), "page");
 }
 
-void PageAssetsTest::policyAllowsExactlyTheInlineTexts_data() {
+void PageAssetsTest::policyAllowsExactlyTheInlineStyle_data() {
     QTest::addColumn<QByteArray>("html");
     QTest::addColumn<QByteArray>("css");
-    QTest::addColumn<QByteArray>("js");
 
-    QTest::newRow("one of each")
-        << QByteArray("<head><style>/*PAGE_CSS*/</style></head><script>/*PAGE_JS*/</script>")
-        << QByteArray("body { color: red; }\n") << QByteArray("\"use strict\";\nrun();\n");
-    QTest::newRow("attributes and spaces around the markers")
+    QTest::newRow("a style and a module")
         << QByteArray(
-               "<style media=\"all\">\n/*PAGE_CSS*/\n</style><script type=\"module\"> "
-               "/*PAGE_JS*/ </script>")
-        << QByteArray("p{}") << QByteArray("f()");
-    QTest::newRow("a style tag written in the script")
-        << QByteArray("<style>/*PAGE_CSS*/</style><script>/*PAGE_JS*/</script>")
-        << QByteArray("p{}") << QByteArray("const s = '<style>';");
+               "<head><style>/*PAGE_CSS*/</style></head>"
+               "<script type=\"module\" src=\"/js/main.js\"></script>")
+        << QByteArray("body { color: red; }\n");
+    QTest::newRow("attributes and spaces around the marker")
+        << QByteArray("<style media=\"all\">\n/*PAGE_CSS*/\n</style>") << QByteArray("p{}");
+    QTest::newRow("an inline script gets no hash")
+        << QByteArray("<style>/*PAGE_CSS*/</style><script>run();</script>") << QByteArray("p{}");
+    QTest::newRow("a style tag written in a script")
+        << QByteArray("<style>/*PAGE_CSS*/</style><script>const s = '<style>';</script>")
+        << QByteArray("p{}");
     QTest::newRow("non-ASCII text")
-        << QByteArray("<style>/*PAGE_CSS*/</style><script>/*PAGE_JS*/</script>")
-        << QByteArray("p::after{content:'中断中'}") << QByteArray("t = '残り時間';");
+        << QByteArray("<style>/*PAGE_CSS*/</style>") << QByteArray("p::after{content:'中断中'}");
 }
 
-void PageAssetsTest::policyAllowsExactlyTheInlineTexts() {
+void PageAssetsTest::policyAllowsExactlyTheInlineStyle() {
     QFETCH(QByteArray, html);
     QFETCH(QByteArray, css);
-    QFETCH(QByteArray, js);
-    const TPageAssets assets(html, css, js);
+    const TPageAssets assets(html, css, {});
     const QByteArray policy = assets.ContentSecurityPolicy();
-    const QList<QByteArray> scripts = ElementTexts(assets.Html(), QStringLiteral("script"));
     const QList<QByteArray> styles = ElementTexts(assets.Html(), QStringLiteral("style"));
-    QCOMPARE(scripts.size(), 1);
     QCOMPARE(styles.size(), 1);
-    QVERIFY(scripts[0].contains(js));
     QVERIFY(styles[0].contains(css));
-    QCOMPARE(Directive(policy, "script-src"), HashSource(scripts[0]));
     QCOMPARE(Directive(policy, "style-src"), HashSource(styles[0]));
+    // Scripts come from the server's own addresses only, never inline.
+    QCOMPARE(Directive(policy, "script-src"), QByteArray("'self'"));
+}
+
+void PageAssetsTest::modulesAreTheGivenOnes_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("served");
+
+    QTest::newRow("a module") << QStringLiteral("/js/main.js") << true;
+    QTest::newRow("another module") << QStringLiteral("/js/clock.js") << true;
+    QTest::newRow("an unknown module") << QStringLiteral("/js/other.js") << false;
+    QTest::newRow("a module at the root") << QStringLiteral("/main.js") << false;
+    QTest::newRow("without the leading slash") << QStringLiteral("js/main.js") << false;
+    QTest::newRow("in other letters") << QStringLiteral("/js/Main.js") << false;
+    QTest::newRow("the folder") << QStringLiteral("/js/") << false;
+    QTest::newRow("a way round") << QStringLiteral("/js/../js/main.js") << false;
+}
+
+void PageAssetsTest::modulesAreTheGivenOnes() {
+    QFETCH(QString, path);
+    QFETCH(bool, served);
+    const TPageAssets assets(
+        "<p></p>", "",
+        {{QStringLiteral("main.js"), "go();"}, {QStringLiteral("clock.js"), "tick();"}});
+    QCOMPARE(assets.HasModule(path), served);
+    QCOMPARE(assets.Module(path).isEmpty(), !served);
+    QCOMPARE(assets.ModulePaths().contains(path), served);
 }
 
 void PageAssetsTest::modulePageIsWhole() {
-    // The module's own page: its files are compiled in and both markers are replaced.
+    // The module's own page: its files are compiled in, the marker replaced, and its only
+    // script the entry module, loaded from the server.
     const TPageAssets assets;
     const QByteArray html = assets.Html();
     QVERIFY(html.startsWith("<!DOCTYPE html>"));
     QVERIFY(!html.contains("/*PAGE_CSS*/"));
-    QVERIFY(!html.contains("/*PAGE_JS*/"));
     const QList<QByteArray> scripts = ElementTexts(html, QStringLiteral("script"));
     const QList<QByteArray> styles = ElementTexts(html, QStringLiteral("style"));
-    QVERIFY(!scripts.isEmpty());
+    QCOMPARE(scripts, QList<QByteArray>{QByteArray()});
+    QCOMPARE(Captures(html, QStringLiteral("<script type=\"module\" src=\"([^\"]*)\">")),
+             QStringList{QStringLiteral("/js/main.js")});
+    QVERIFY(assets.HasModule(QStringLiteral("/js/main.js")));
     QVERIFY(!styles.isEmpty());
-    for (const QByteArray& script : scripts) {
-        QVERIFY(
-            Directive(assets.ContentSecurityPolicy(), "script-src").contains(HashSource(script)));
-    }
     for (const QByteArray& style : styles) {
         QVERIFY(Directive(assets.ContentSecurityPolicy(), "style-src").contains(HashSource(style)));
     }
 }
 
+void PageAssetsTest::moduleImportsAreServed() {
+    // Each module imports the others by their relative addresses, all of them served, and
+    // every served module has its text.
+    const TPageAssets assets;
+    QVERIFY(assets.ModulePaths().size() > 1);
+    QStringList imported{QStringLiteral("/js/main.js")};
+    for (const QString& path : assets.ModulePaths()) {
+        const QByteArray text = assets.Module(path);
+        QVERIFY2(!text.isEmpty(), qPrintable(path));
+        for (const QString& name : Captures(text, QStringLiteral("from \"\\./([^\"]+)\""))) {
+            QVERIFY2(assets.HasModule(QStringLiteral("/js/") + name), qPrintable(name));
+            imported.append(QStringLiteral("/js/") + name);
+        }
+    }
+    // None is served that the page never loads.
+    for (const QString& path : assets.ModulePaths()) {
+        QVERIFY2(imported.contains(path), qPrintable(path));
+    }
+}
+
 void PageAssetsTest::securityHeaders() {
-    const TPageAssets assets("<p></p>", "", "");
+    const TPageAssets assets("<p></p>", "", {});
     const QByteArray policy = assets.ContentSecurityPolicy();
     QCOMPARE(Directive(policy, "default-src"), QByteArray("'none'"));
-    QCOMPARE(Directive(policy, "script-src"), QByteArray("'none'"));
+    QCOMPARE(Directive(policy, "script-src"), QByteArray("'self'"));
+    QCOMPARE(Directive(policy, "style-src"), QByteArray("'none'"));
     QCOMPARE(Directive(policy, "connect-src"), QByteArray("'self'"));
     QCOMPARE(Directive(policy, "img-src"), QByteArray("'self' data:"));
     QCOMPARE(Directive(policy, "base-uri"), QByteArray("'none'"));

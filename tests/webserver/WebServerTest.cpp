@@ -95,6 +95,8 @@ private slots:
     void refusedHeadCarriesNoContent_data();
     void refusedHeadCarriesNoContent();
     void pageIsTheModulesPage();
+    void modulesAreServedAsScripts_data();
+    void modulesAreServedAsScripts();
     void statusRunsOnFromTheAnchor();
     void apply_data();
     void apply();
@@ -196,6 +198,15 @@ void WebServerTest::answers_data() {
     QTest::newRow("double slash") << HttpRequest("GET", "//etc/passwd?t=" + view) << 404;
     QTest::newRow("the page's file") << HttpRequest("GET", "/index.html?t=" + view) << 404;
     QTest::newRow("the script's file") << HttpRequest("GET", "/page.js?t=" + view) << 404;
+    QTest::newRow("a module without a token") << HttpRequest("GET", "/js/main.js") << 200;
+    QTest::newRow("a module with another token")
+        << HttpRequest("GET", "/js/main.js?t=" + Bytes(kOther)) << 200;
+    QTest::newRow("an unknown module") << HttpRequest("GET", "/js/other.js") << 404;
+    QTest::newRow("a module's folder") << HttpRequest("GET", "/js/") << 404;
+    QTest::newRow("a module's source folder") << HttpRequest("GET", "/page/js/main.js") << 404;
+    QTest::newRow("a module by a way round") << HttpRequest("GET", "/js/../js/main.js") << 404;
+    QTest::newRow("a module with an encoded slash") << HttpRequest("GET", "/js%2fmain.js") << 404;
+    QTest::newRow("post to a module") << HttpRequest("POST", "/js/main.js", {}, "x") << 404;
     QTest::newRow("post to the page") << HttpRequest("POST", "/?t=" + view, {}, "x") << 404;
     QTest::newRow("get the apply address")
         << HttpRequest("GET", "/api/apply", {{"Authorization", "Bearer " + control}}) << 404;
@@ -251,6 +262,8 @@ void WebServerTest::headCarriesNoContent_data() {
     QTest::newRow("the status before any publish") << "/api/status?t=" + view << 503;
     QTest::newRow("the viewers' address") << "/api/ws?t=" + view << 400;
     QTest::newRow("nowhere") << "/nowhere?t=" + view << 404;
+    QTest::newRow("a module") << QByteArray("/js/main.js") << 200;
+    QTest::newRow("an unknown module") << QByteArray("/js/other.js") << 404;
 }
 
 void WebServerTest::headCarriesNoContent() {
@@ -304,6 +317,25 @@ void WebServerTest::pageIsTheModulesPage() {
     QCOMPARE(answer.status, 200);
     QCOMPARE(answer.headers.value("content-type"), QByteArray("text/html; charset=utf-8"));
     QCOMPARE(answer.body, TPageAssets().Html());
+}
+
+void WebServerTest::modulesAreServedAsScripts_data() {
+    QTest::addColumn<QString>("path");
+    for (const QString& path : TPageAssets().ModulePaths()) {
+        QTest::newRow(qPrintable(path)) << path;
+    }
+}
+
+void WebServerTest::modulesAreServedAsScripts() {
+    QFETCH(QString, path);
+    TServed served;
+    const THttpAnswer answer = Exchange(served.port, HttpRequest("GET", path.toUtf8()));
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.headers.value("content-type"), QByteArray("text/javascript; charset=utf-8"));
+    QCOMPARE(answer.headers.value("x-content-type-options"), QByteArray("nosniff"));
+    QCOMPARE(answer.headers.value("content-security-policy"),
+             TPageAssets().ContentSecurityPolicy());
+    QCOMPARE(answer.body, TPageAssets().Module(path));
 }
 
 void WebServerTest::statusRunsOnFromTheAnchor() {
