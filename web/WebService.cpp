@@ -45,7 +45,7 @@ TWebService::~TWebService() {
 }
 
 QString TWebService::Start(const TWebOptions& options) {
-    const QString refused = TakeOptions(options);
+    QString refused = TakeOptions(options);
     if (!refused.isEmpty()) {
         return refused;
     }
@@ -84,12 +84,12 @@ QString TWebService::TakeOptions(const TWebOptions& options) {
     if (options.renewTokens) {
         record_.viewToken.clear();
         record_.controlToken.clear();
-        if (const QString refused = MakeTokens(); !refused.isEmpty()) {
+        if (QString refused = MakeTokens(); !refused.isEmpty()) {
             record_ = before;
             return refused;
         }
     }
-    if (const QString refused = Save(); !refused.isEmpty()) {
+    if (QString refused = Save(); !refused.isEmpty()) {
         record_ = before;
         return refused;
     }
@@ -200,7 +200,7 @@ QString TWebService::ApplyArguments(const QStringList& arguments) {
     if (command.action != TCommandLine::TAction::Run) {
         return QStringLiteral("the running clock takes only options that change it");
     }
-    if (const QString refused = RefusedOverTheWeb(command.options); !refused.isEmpty()) {
+    if (QString refused = RefusedOverTheWeb(command.options); !refused.isEmpty()) {
         return refused;
     }
     const TApplyResult applied = requests_.Request(command.options);
