@@ -36,7 +36,7 @@ struct ProgrammeFixture {
     ProgrammeFixture() : runner(*clock.model, *clock.store), presence(runner, &mainWindow) {}
 
     QString Write(const QString& name, const QByteArray& text) const {
-        const QString path = clock.dir.filePath(name);
+        QString path = clock.dir.filePath(name);
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         file.write(text);
