@@ -35,12 +35,12 @@ TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
     if (TDialogLauncher::DialogOpen()) {
         return Refusal();
     }
-    const TApplyResult check = Check(options);
+    TApplyResult check = Check(options);
     if (!check.ok) {
         return check;
     }
     const TRoomStateBuilder::TBatch batch(room_);
-    const TApplyResult clock = ApplyToClock(options);
+    TApplyResult clock = ApplyToClock(options);
     if (!clock.ok) {
         return clock;
     }
@@ -59,7 +59,7 @@ TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
 // What can be told before anything changes: a stop that would be refused (the command line never
 // gives one beside a new start) and a message too long.
 TApplyResult TClockRequestHandler::Check(const TLaunchOptions& options) const {
-    const TApplyResult exam = exam_.Check(options.exam);
+    TApplyResult exam = exam_.Check(options.exam);
     if (!exam.ok || !options.message.text) {
         return exam;
     }
@@ -71,12 +71,12 @@ TApplyResult TClockRequestHandler::Check(const TLaunchOptions& options) const {
 // last, so that a stop stops the period as the other options left it.
 TApplyResult TClockRequestHandler::ApplyToClock(const TLaunchOptions& options) {
     if (options.programme.Asked()) {
-        const TApplyResult moved = programme_.Request(options.programme);
+        TApplyResult moved = programme_.Request(options.programme);
         if (!moved.ok) {
             return moved;
         }
     }
-    const TApplyResult applied = model_.Apply(options);
+    TApplyResult applied = model_.Apply(options);
     if (!applied.ok || !options.exam.Asked()) {
         return applied;
     }

@@ -285,7 +285,7 @@ TProgrammeRun::TSeconds TProgrammeRun::FirstPlannedStart() const {
 // waits for the morning rather than starting, long over, in the morning just past.
 TProgrammeRun::TSeconds TProgrammeRun::FirstFixedStart(TSeconds now) const {
     const TSeconds nearest = ResolveFixed(0, now);
-    constexpr TSeconds kDay = 24 * 60 * 60;
+    constexpr TSeconds kDay = TSeconds{24} * 60 * 60;
     return nearest + Duration(0) <= now ? nearest + kDay : nearest;
 }
 

@@ -171,12 +171,12 @@ TApplyResult TExamBoard::Check(const TExamOptions& options) const {
 }
 
 TApplyResult TExamBoard::Request(const TExamOptions& options) {
-    const TApplyResult check = Check(options);
+    TApplyResult check = Check(options);
     if (!check.ok) {
         return check;
     }
     if (options.allowances) {
-        const TApplyResult set = SetAllowances(*options.allowances);
+        TApplyResult set = SetAllowances(*options.allowances);
         if (!set.ok) {
             return set;
         }

@@ -9,7 +9,7 @@ TApplyResult TPresenterMessage::Check(const QString& text) {
 }
 
 TApplyResult TPresenterMessage::Show(const QString& text, bool flashing) {
-    const TApplyResult fits = Check(text);
+    TApplyResult fits = Check(text);
     if (!fits.ok) {
         return fits;
     }

@@ -46,7 +46,7 @@ TWebService::~TWebService() {
 }
 
 QString TWebService::Start(const TWebOptions& options) {
-    const QString refused = TakeOptions(options);
+    QString refused = TakeOptions(options);
     if (!refused.isEmpty()) {
         return refused;
     }
@@ -85,12 +85,12 @@ QString TWebService::TakeOptions(const TWebOptions& options) {
     if (options.renewTokens) {
         record_.viewToken.clear();
         record_.controlToken.clear();
-        if (const QString refused = MakeTokens(); !refused.isEmpty()) {
+        if (QString refused = MakeTokens(); !refused.isEmpty()) {
             record_ = before;
             return refused;
         }
     }
-    if (const QString refused = Save(); !refused.isEmpty()) {
+    if (QString refused = Save(); !refused.isEmpty()) {
         record_ = before;
         return refused;
     }
@@ -214,7 +214,7 @@ QString TWebService::ApplyArguments(const QStringList& arguments) {
     if (read.Refused()) {
         return read.refusal;
     }
-    if (const QString refused = RefusedOverTheWeb(read.options); !refused.isEmpty()) {
+    if (QString refused = RefusedOverTheWeb(read.options); !refused.isEmpty()) {
         return refused;
     }
     const TApplyResult applied = requests_.Request(read.options);

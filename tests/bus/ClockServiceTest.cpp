@@ -31,7 +31,7 @@ public:
             return {false, kRefusal};
         }
         if (options.programme.Asked()) {
-            const TApplyResult moved = programme_.Request(options.programme);
+            TApplyResult moved = programme_.Request(options.programme);
             if (!moved.ok) {
                 return moved;
             }
@@ -110,7 +110,7 @@ private:
         ~TRunningClock() { QDBusConnection::sessionBus().unregisterService(kClockService); }
 
         QString Write(const QByteArray& text) const {
-            const QString path = clock.dir.filePath(QStringLiteral("programme.csv"));
+            QString path = clock.dir.filePath(QStringLiteral("programme.csv"));
             QFile file(path);
             file.open(QIODevice::WriteOnly);
             file.write(text);

@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedFileCase{"TenMegabytes",
                                     [](const std::string& path) {
                                         std::string text = "[Option]\nlimith=9\n";
-                                        text += std::string(10 * 1024 * 1024, ';');
+                                        text += std::string(std::size_t{10} * 1024 * 1024, ';');
                                         WriteText(path, text);
                                     }}),
     [](const auto& info) { return info.param.name; });

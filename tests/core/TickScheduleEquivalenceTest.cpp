@@ -77,11 +77,10 @@ TEST(TickSchedules, OneTickASecondShowsWhatFourTicksShow) {
                     jumpMs += static_cast<std::int64_t>(random() % 600'000) - 300'000;
                     second.nextTickMs = quarter.nextTickMs = monotonicMs;
                 } else {
-                    const TDateTime start = TruncateTime(
-                        kStart +
-                            ((wallMs / 1000) + static_cast<std::int64_t>(random() % 300) - 200) /
-                                86400.0,
-                        true);
+                    const std::int64_t startSeconds =
+                        (wallMs / 1000) + static_cast<std::int64_t>(random() % 300) - 200;
+                    const TDateTime start =
+                        TruncateTime(kStart + static_cast<double>(startSeconds) / 86400.0, true);
                     for (ScheduledClock* clock : {&second, &quarter}) {
                         clock->fixture.time.Set(kStart +
                                                 static_cast<double>(wallMs) / kMillisecondsPerDay);

@@ -51,26 +51,26 @@ OpenedForm Open(Form form) {
 
 struct FocusCase {
     Form form;
+    Outcome onEnter;
     const char* formName;
     const char* focus;  // empty: where the form puts it at opening
-    Outcome onEnter;
 };
 
 const FocusCase kFocusCases[] = {
-    {Form::Settings, "settings", "", Outcome::Accepted},
-    {Form::Settings, "settings", "OKBtn", Outcome::Accepted},
-    {Form::Settings, "settings", "CancelBtn", Outcome::Rejected},
-    {Form::Settings, "settings", "Ehour", Outcome::StillOpen},
-    {Form::Settings, "settings", "UDhour", Outcome::StillOpen},
-    {Form::Settings, "settings", "CBwarning", Outcome::StillOpen},
-    {Form::StartTime, "start time", "", Outcome::Accepted},
-    {Form::StartTime, "start time", "OKBtn", Outcome::Accepted},
-    {Form::StartTime, "start time", "CancelBtn", Outcome::Rejected},
-    {Form::StartTime, "start time", "Eyear", Outcome::StillOpen},
-    {Form::StartTime, "start time", "Eminute", Outcome::StillOpen},
+    {Form::Settings, Outcome::Accepted, "settings", ""},
+    {Form::Settings, Outcome::Accepted, "settings", "OKBtn"},
+    {Form::Settings, Outcome::Rejected, "settings", "CancelBtn"},
+    {Form::Settings, Outcome::StillOpen, "settings", "Ehour"},
+    {Form::Settings, Outcome::StillOpen, "settings", "UDhour"},
+    {Form::Settings, Outcome::StillOpen, "settings", "CBwarning"},
+    {Form::StartTime, Outcome::Accepted, "start time", ""},
+    {Form::StartTime, Outcome::Accepted, "start time", "OKBtn"},
+    {Form::StartTime, Outcome::Rejected, "start time", "CancelBtn"},
+    {Form::StartTime, Outcome::StillOpen, "start time", "Eyear"},
+    {Form::StartTime, Outcome::StillOpen, "start time", "Eminute"},
     // The About box's OK closes it, which ends it as rejected.
-    {Form::About, "about", "", Outcome::Rejected},
-    {Form::About, "about", "OKBtn", Outcome::Rejected},
+    {Form::About, Outcome::Rejected, "about", ""},
+    {Form::About, Outcome::Rejected, "about", "OKBtn"},
 };
 
 struct KeyCase {

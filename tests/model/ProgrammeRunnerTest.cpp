@@ -36,7 +36,7 @@ struct RunnerFixture {
     }
 
     QString Write(const QString& name, const QByteArray& text) const {
-        const QString path = clock.dir.filePath(name);
+        QString path = clock.dir.filePath(name);
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         file.write(text);

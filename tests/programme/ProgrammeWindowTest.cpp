@@ -45,7 +45,7 @@ struct ProgrammeFixture : ProgrammeParts, ToolWindowFixture<TProgrammePresence> 
     ProgrammeFixture() : ToolWindowFixture(runner) {}
 
     QString Write(const QString& name, const QByteArray& text) const {
-        const QString path = clock.dir.filePath(name);
+        QString path = clock.dir.filePath(name);
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         file.write(text);

@@ -786,7 +786,8 @@ void WebServerTest::bodyAtTheLimit_data() {
         << 400;
     // Refused while the client is still sending: the answer must not be lost to a reset.
     QTest::newRow("a body of a megabyte sent whole")
-        << HttpRequest("POST", "/api/apply", authorization, QByteArray(1024 * 1024, 'm')) << 413;
+        << HttpRequest("POST", "/api/apply", authorization, QByteArray(qsizetype{1024} * 1024, 'm'))
+        << 413;
     QTest::newRow("chunked, which needs a length instead")
         << HttpRequest("POST", "/api/apply",
                        authorization + THeaderList{{"Transfer-Encoding", "chunked"}}) +
