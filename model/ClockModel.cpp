@@ -48,8 +48,10 @@ void TClockModel::Stop() {
 }
 
 void TClockModel::Tick() {
+    ticking_ = true;
     emit aboutToTick();
     clock_->Tick();
+    ticking_ = false;
     emit ticked();
     if (!ended_) {
         ticks_->ScheduleNext();

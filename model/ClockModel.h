@@ -75,6 +75,8 @@ public:
 
     // Read only: every change goes through the model's commands.
     const TPeriodClock& Clock() const { return *clock_; }
+    // From before aboutToTick until ticked: what changes meanwhile belongs to one tick.
+    bool Ticking() const { return ticking_; }
     const TClockSettings& Settings() const;
     const TTimeSource& Time() const { return time_; }
 
@@ -154,6 +156,7 @@ private:
     std::unique_ptr<TPeriodClock> clock_;
     TTickTimer* ticks_;
     bool ended_ = false;
+    bool ticking_ = false;
 
     TPanelLayout layout_;
     TShownClock start_;

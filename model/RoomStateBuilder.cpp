@@ -45,11 +45,9 @@ void TRoomStateBuilder::Release() {
 }
 
 void TRoomStateBuilder::Connect() {
-    connect(&model_, &TClockModel::aboutToTick, this, [this] { ticking_ = true; });
-    connect(&model_, &TClockModel::ticked, this, [this] {
-        ticking_ = false;
-        Rebuild();
-    });
+    // What starts by itself at a tick (a programme's next item) changes the room from slots on
+    // aboutToTick that may run before this one: the model, not a slot here, says a tick is on.
+    connect(&model_, &TClockModel::ticked, this, &TRoomStateBuilder::Rebuild);
     for (auto changed :
          {&TClockModel::layoutChanged, &TClockModel::startChanged, &TClockModel::endChanged,
           &TClockModel::currentChanged, &TClockModel::spanChanged, &TClockModel::viewModeChanged,
@@ -84,7 +82,7 @@ void TRoomStateBuilder::MarkProgrammeTurn() {
 // A tick or a request changes several things one after another: the room is told once they are
 // all done.
 void TRoomStateBuilder::Rebuild() {
-    if (ticking_ || holds_ > 0) {
+    if (model_.Ticking() || holds_ > 0) {
         return;
     }
     TRoomState built = Built();

@@ -66,7 +66,6 @@ private:
     QString webServer_ = QStringLiteral("off");
     int ends_ = 0;
     int programmeTurns_ = 0;
-    bool ticking_ = false;
     int holds_ = 0;
     TRoomState state_;
 };

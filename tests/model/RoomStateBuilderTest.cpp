@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -176,6 +177,28 @@ private slots:
     }
 
     // The end is a moment the room is told of; a plan made again in overtime is no new end.
+    // An item that begins by itself at a tick turns the programme on that tick: the room is told
+    // once, with the new item, its clock and the next one together.
+    void anItemBeginningByItselfIsToldWithItsTick() {
+        RoomFixture f;
+        QFile file(f.clock.dir.filePath(QStringLiteral("day.csv")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("title,duration,start\nA,0:05,\nB,0:10,linked\nC,0:02,linked\n");
+        file.close();
+        QVERIFY(f.parts.programme.LoadFile(file.fileName()).ok);
+        QVERIFY(f.parts.programme.Next().ok);
+        f.clock.TickUntil(At(2013, 3, 1, 10, 4, 59, 500));
+        f.changes.clear();
+
+        f.clock.TickUntil(At(2013, 3, 1, 10, 5, 0, 250));
+        QCOMPARE(f.changes.size(), 1);
+        const TRoomState told = f.changes.first().first().value<TRoomState>();
+        QCOMPARE(told.itemTitle, QStringLiteral("B"));
+        QCOMPARE(told.nextTitle, QStringLiteral("C"));
+        QCOMPARE(told.span, QStringLiteral("00:00:00"));
+        QVERIFY(told.SameAs(f.parts.room.State()));
+    }
+
     void eachEndIsCounted() {
         RoomFixture f;
         f.clock.TickUntil(At(2013, 3, 1, 11, 0, 2));
