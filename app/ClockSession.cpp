@@ -30,6 +30,18 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
     exam_.Restore();
     WatchTimeSync();
     WatchWebServer();
+    ShareToolKeys();
+}
+
+// With one screen the display covers the main window and takes its keys, so the tool windows'
+// keys act on the display as well; the window opened comes up in front of it.
+void TClockSession::ShareToolKeys() {
+    QObject::connect(&audience_, &TAudiencePresence::opened, &audience_, [this](QWidget* display) {
+        webLinkWindow_.ListenOn(display);
+        messageWindow_.ListenOn(display);
+        examWindow_.ListenOn(display);
+        programmeWindow_.ListenOn(display);
+    });
 }
 
 void TClockSession::WatchWebServer() {

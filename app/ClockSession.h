@@ -53,6 +53,7 @@ public:
 private:
     void WatchTimeSync();
     void WatchWebServer();
+    void ShareToolKeys();
 
     TSettingsStore store_;
     TClockModel model_;

@@ -83,6 +83,7 @@ void TAudiencePresence::Open() {
                                                 mainWindow_->screen()->name(), ScreenNames());
     display_->ShowOn(ScreenNamed(screen));
     inhibitor_->Inhibit(QStringLiteral("経過時間／残り時間を表示しています"));
+    emit opened(display_);
 }
 
 void TAudiencePresence::Close() {

@@ -34,6 +34,10 @@ public:
     bool IsOpen() const;
     TAudienceDisplay* Display() const;
 
+signals:
+    // A display was just put up; it goes when it closes.
+    void opened(QWidget* display);
+
 private:
     void Follow(const TRoomState& state);
     void ShowAll();

@@ -6,9 +6,10 @@
 #include <memory>
 
 // A tool window as the program sees it: made the first time it is asked for, opened and closed
-// by its key in the main window (a key in no menu), and kept while closed so that what it holds
-// stays. It is a window of its own, not the main window's child, so that the main window's keys
-// do not act in it. Each folder names its window, what the window shows and its key.
+// by its key in the main window (a key in no menu) and in any other window it is told to listen
+// on, and kept while closed so that what it holds stays. It is a window of its own, not the main
+// window's child, so that the main window's keys do not act in it. Each folder names its window,
+// what the window shows and its key.
 template <typename TToolWindow, typename TSubject, Qt::Key kKey>
 class TToolWindowPresence : public QObject {
 public:
@@ -18,7 +19,12 @@ public:
     // What the window shows and the main window outlive the presence.
     TToolWindowPresence(TSubject& subject, QWidget* mainWindow, QObject* parent = nullptr)
         : QObject(parent), subject_(subject) {
-        connect(new QShortcut(kToggleKey, mainWindow), &QShortcut::activated, this,
+        ListenOn(mainWindow);
+    }
+
+    // The key acts while that window is the active one too; the key goes with the window.
+    void ListenOn(QWidget* window) {
+        connect(new QShortcut(kToggleKey, window), &QShortcut::activated, this,
                 &TToolWindowPresence::Toggle);
     }
 

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -94,6 +95,20 @@ TLaunchOptions SameLimit() {
     TLaunchOptions options;
     options.limit = TLaunchOptions::TLimit{1, 0};
     return options;
+}
+
+// The session's display put up over the main window and given the keyboard, as with one screen.
+TAudienceDisplay* ActiveDisplay(Session& s) {
+    s.session->Window().show();
+    s.session->Audience().Open();
+    TAudienceDisplay* display = s.session->Audience().Display();
+    display->activateWindow();
+    return QTest::qWaitForWindowActive(display) ? display : nullptr;
+}
+
+const char* ActiveWindowClass() {
+    const QWidget* active = QApplication::activeWindow();
+    return active ? active->metaObject()->className() : "";
 }
 
 }  // namespace
@@ -444,6 +459,56 @@ private slots:
             QVERIFY2(!mapped.contains(library), library);
         }
         QCOMPARE(s.session->Web().State(), TWebSwitch::TState::Off);
+    }
+    // The tool windows' keys act on the display as in the main window: the window comes up in
+    // front of the display with the keyboard, its key closes it there, and pressed on the display
+    // again the key closes it too.
+    void toolKeysActOnTheDisplay_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QByteArray>("toolWindow");
+        QTest::newRow("F6, the address") << int(Qt::Key_F6) << QByteArray("TWebLinkWindow");
+        QTest::newRow("F7, the message") << int(Qt::Key_F7) << QByteArray("TMessageWindow");
+        QTest::newRow("F8, the exam") << int(Qt::Key_F8) << QByteArray("TExamWindow");
+        QTest::newRow("F9, the programme") << int(Qt::Key_F9) << QByteArray("TProgrammeWindow");
+    }
+
+    void toolKeysActOnTheDisplay() {
+        QFETCH(int, key);
+        QFETCH(QByteArray, toolWindow);
+        Session s;
+        TAudienceDisplay* display = ActiveDisplay(s);
+        QVERIFY(display != nullptr);
+        QTest::keyClick(QApplication::activeWindow(), Qt::Key(key));
+        QTRY_COMPARE(QByteArray(ActiveWindowClass()), toolWindow);
+        QWidget* tool = QApplication::activeWindow();
+        QTest::keyClick(tool, Qt::Key(key));
+        QVERIFY(!tool->isVisible());
+        QVERIFY(display->isVisible());
+
+        display->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(display));
+        QTest::keyClick(display, Qt::Key(key));
+        QTRY_VERIFY(tool->isActiveWindow());
+        display->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(display));
+        QTest::keyClick(display, Qt::Key(key));
+        QVERIFY(!tool->isVisible());
+        QVERIFY(s.session->Audience().IsOpen());
+    }
+
+    // The tool windows' keys on the display leave it its own.
+    void theDisplayStillClosesOnItsKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("F11") << int(Qt::Key_F11);
+    }
+
+    void theDisplayStillClosesOnItsKeys() {
+        QFETCH(int, key);
+        Session s;
+        QVERIFY(ActiveDisplay(s) != nullptr);
+        QTest::keyClick(QApplication::activeWindow(), Qt::Key(key));
+        QVERIFY(!s.session->Audience().IsOpen());
     }
 };
 
