@@ -219,7 +219,11 @@ void TExamBoard::TakeUpStoppedPeriod() {
         }
         TLaunchOptions moved;
         moved.startAt = *recorded.periodStart;
-        model_.Apply(moved);
+        if (const TApplyResult applied = model_.Apply(moved); !applied.ok) {
+            qCWarning(lcExam) << "the stopped period cannot be taken up; its stops are dropped:"
+                              << applied.error.c_str();
+            return;
+        }
     }
     model_.RestoreStops(recorded.stoppedSeconds * kSecond, recorded.stopBegan);
 }
