@@ -150,6 +150,7 @@ TProgrammeReadResult ProgrammeOf(const TCsvRecords& records) {
 template <typename FieldOf>
 std::string Line(const std::vector<TProgrammeColumn>& columns, FieldOf fieldOf) {
     std::vector<std::string> fields;
+    fields.reserve(columns.size());
     for (const TProgrammeColumn column : columns) {
         fields.push_back(fieldOf(column));
     }

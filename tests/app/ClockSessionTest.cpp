@@ -51,7 +51,7 @@ struct Session {
 
 // A programme of two items, written into dir.
 QString WrittenProgramme(const QTemporaryDir& dir) {
-    const QString path = dir.filePath(QStringLiteral("day.csv"));
+    QString path = dir.filePath(QStringLiteral("day.csv"));
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write("title,duration\n基調講演,0:20\n質疑応答,0:10\n");
@@ -78,9 +78,10 @@ TLaunchOptions MessageAndSubject() {
 TLaunchOptions LimitAndStart() {
     TLaunchOptions options;
     options.limit = TLaunchOptions::TLimit{0, 30};
-    options.start.emplace();
-    options.start->hour = 10;
-    options.start->minute = 10;
+    TLaunchOptions::TStart start;
+    start.hour = 10;
+    start.minute = 10;
+    options.start = start;
     return options;
 }
 
@@ -420,8 +421,8 @@ private slots:
         s.session->Audience().Open();
         // Second by second, as the clock goes, then to the moment itself.
         constexpr TDateTime kSecond = 1.0 / 86400;
-        for (TDateTime t = kTen + kSecond; t < moment; t += kSecond) {
-            s.time.Set(t);
+        for (int second = 1; kTen + second * kSecond < moment; ++second) {
+            s.time.Set(kTen + second * kSecond);
             s.session->Model().Tick();
         }
         s.time.Set(moment);

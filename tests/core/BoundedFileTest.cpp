@@ -29,7 +29,7 @@ void PrintTo(const ReadCase& c, std::ostream* out) {
 }
 
 std::string Made(const TempDir& dir, const ReadCase& c) {
-    const std::string path = dir.File("read");
+    std::string path = dir.File("read");
     switch (c.made) {
         case TMade::File:
             WriteText(path, c.text);

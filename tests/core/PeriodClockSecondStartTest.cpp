@@ -109,7 +109,7 @@ TEST_P(SecondStartTest, AStopMovesTheEndByItsSeconds) {
     std::string refusal;
     f.time.AdvanceMs(1000);
     ASSERT_TRUE(f.clock->Stop(refusal)) << refusal;
-    f.time.AdvanceMs(kStopSeconds * 1000);
+    f.time.AdvanceMs(kStopSeconds * 1000LL);
     ASSERT_TRUE(f.clock->Resume(refusal)) << refusal;
 
     const TDateTime stop = kStopSeconds / 86400.0;
