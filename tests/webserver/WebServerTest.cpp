@@ -12,6 +12,7 @@
 #include "FakeWebHost.h"
 #include "HttpExchange.h"
 #include "RawViewer.h"
+#include "UnreadingClient.h"
 #include "ViewerClient.h"
 #include "webserver/PageAssets.h"
 #include "webserver/WebFacade.h"
@@ -878,6 +879,9 @@ void WebServerTest::fullPoolMakesWayForOldestWaiting() {
 void WebServerTest::poolKeepsRoomForTheControlToken_data() {
     QTest::addColumn<int>("viewers");
     QTest::addColumn<int>("idle");  // connections that send nothing, opened after the viewers
+    // Connections refused for want of an ordinary place whose clients neither read the answer
+    // nor close, opened last.
+    QTest::addColumn<int>("refused");
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("oldestIdleGoes");
@@ -887,26 +891,31 @@ void WebServerTest::poolKeepsRoomForTheControlToken_data() {
     const QByteArray page = HttpRequest("GET", "/?t=" + Bytes(kView));
     // Six ordinary places and two beyond them.
     QTest::newRow("viewers in every ordinary place: the control token")
-        << 6 << 0 << apply << 200 << false;
-    QTest::newRow("viewers in every ordinary place: the page") << 6 << 0 << page << 503 << false;
+        << 6 << 0 << 0 << apply << 200 << false;
+    QTest::newRow("viewers in every ordinary place: the page")
+        << 6 << 0 << 0 << page << 503 << false;
     QTest::newRow("viewers in every ordinary place: another viewer")
-        << 6 << 0 << Handshake("/api/ws?t=" + Bytes(kView)) << 503 << false;
+        << 6 << 0 << 0 << Handshake("/api/ws?t=" + Bytes(kView)) << 503 << false;
     QTest::newRow("viewers in every ordinary place: another token")
-        << 6 << 0
+        << 6 << 0 << 0
         << HttpRequest("POST", "/api/apply", {{"Authorization", "Bearer " + Bytes(kOther)}},
                        R"(["--next"])")
         << 503 << false;
     QTest::newRow("silent connections in every place: the control token")
-        << 0 << 8 << apply << 200 << true;
-    QTest::newRow("silent connections in every place: the page") << 0 << 8 << page << 200 << true;
+        << 0 << 8 << 0 << apply << 200 << true;
+    QTest::newRow("silent connections in every place: the page")
+        << 0 << 8 << 0 << page << 200 << true;
     QTest::newRow("viewers and silent connections in every place: the control token")
-        << 6 << 2 << apply << 200 << true;
-    QTest::newRow("a place free: nobody goes") << 3 << 2 << apply << 200 << false;
+        << 6 << 2 << 0 << apply << 200 << true;
+    QTest::newRow("refused connections in the reserve: the control token")
+        << 6 << 0 << 2 << apply << 200 << false;
+    QTest::newRow("a place free: nobody goes") << 3 << 2 << 0 << apply << 200 << false;
 }
 
 void WebServerTest::poolKeepsRoomForTheControlToken() {
     QFETCH(int, viewers);
     QFETCH(int, idle);
+    QFETCH(int, refused);
     QFETCH(QByteArray, request);
     QFETCH(bool, oldestIdleGoes);
     TWebLimits limits;
@@ -925,6 +934,13 @@ void WebServerTest::poolKeepsRoomForTheControlToken() {
         silent.back()->connectToHost(QHostAddress::LocalHost, served.port);
     }
     QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), viewers + idle, kWaitMs);
+    std::vector<std::unique_ptr<TUnreadingClient>> unread;
+    for (int i = 0; i < refused; ++i) {
+        unread.push_back(std::make_unique<TUnreadingClient>(
+            served.port, HttpRequest("GET", "/?t=" + Bytes(kView))));
+        QTRY_VERIFY_WITH_TIMEOUT(unread.back()->Answered(), kWaitMs);
+    }
+    QCOMPARE(served.server.OpenConnections(), viewers + idle + refused);
 
     const THttpAnswer answer = Exchange(served.port, request);
     QTEST(answer.status, "status");
