@@ -7,6 +7,7 @@
 
 #include <sys/resource.h>
 
+#include <functional>
 #include <memory>
 
 #include "FakeWebHost.h"
@@ -51,7 +52,12 @@ QByteArray Handshake(const QByteArray& target, const QByteArray& method = "GET")
 
 // A server listening on loopback, with the fake clock behind it.
 struct TServed {
-    explicit TServed(const TWebLimits& limits = {}) : server(&host, limits) {
+    explicit TServed(const TWebLimits& limits = {},
+                     const std::function<void(TWebFacade&)>& beforeListening = {})
+        : server(&host, limits) {
+        if (beforeListening) {
+            beforeListening(server);
+        }
         refusal = server.Listen("127.0.0.1", 0, kView, kControl);
         const QStringList pages = server.PageAddresses();
         port = pages.isEmpty() ? 0 : static_cast<quint16>(QUrl(pages.first()).port());
@@ -979,7 +985,9 @@ void WebServerTest::connectionsPerAddress() {
     QFETCH(bool, oldestGoes);
     TWebLimits limits;
     limits.perAddress = 3;
-    TServed served(limits);
+    // The share as the clock sets it, without waiting for the server's thread.
+    TServed served({},
+                   [&](TWebFacade& server) { server.SetConnectionsPerAddress(limits.perAddress); });
     std::vector<std::unique_ptr<TViewerClient>> room;
     std::vector<std::unique_ptr<QTcpSocket>> silent;
     for (int i = 0; i < limits.perAddress; ++i) {
