@@ -1,6 +1,11 @@
 #include "UnreadingClient.h"
 
+#include <QDeadlineTimer>
+
+#include <array>
+
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,4 +29,23 @@ TUnreadingClient::~TUnreadingClient() {
 bool TUnreadingClient::Answered() const {
     char first = 0;
     return ::recv(fd_, &first, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
+}
+
+void TUnreadingClient::EndSending() {
+    ::shutdown(fd_, SHUT_WR);
+}
+
+bool TUnreadingClient::EndedWithin(int waitMs) {
+    const QDeadlineTimer deadline(waitMs);
+    std::array<char, 4096> scratch{};
+    while (!deadline.hasExpired()) {
+        pollfd readable{fd_, POLLIN, 0};
+        if (::poll(&readable, 1, static_cast<int>(deadline.remainingTime())) <= 0) {
+            continue;
+        }
+        if (::recv(fd_, scratch.data(), scratch.size(), 0) <= 0) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -110,6 +110,9 @@ private slots:
     void applyAnsweredAfterTheClientLeft();
     void halfClosedClientIsAnswered_data();
     void halfClosedClientIsAnswered();
+    void unansweredApplyEndsAtTheDeadline_data();
+    void unansweredApplyEndsAtTheDeadline();
+    void appliesWaitingAreBounded();
     void viewersGetEveryStatus();
     void pingIsAnsweredWithTheClock_data();
     void pingIsAnsweredWithTheClock();
@@ -482,6 +485,41 @@ void WebServerTest::halfClosedClientIsAnswered() {
     QTEST(answer.status, "status");
     QCOMPARE(answer.headers.value("content-length").toLongLong(), answer.body.size());
     QTEST(served.host.applied, "applied");
+}
+
+void WebServerTest::unansweredApplyEndsAtTheDeadline_data() {
+    QTest::addColumn<bool>("endsSending");
+    QTest::newRow("the client waits") << false;
+    QTest::newRow("the client has ended its side") << true;
+}
+
+void WebServerTest::unansweredApplyEndsAtTheDeadline() {
+    QFETCH(bool, endsSending);
+    TServed served(ShortTimeout());
+    TUnreadingClient client(
+        served.port,
+        HttpRequest("POST", "/api/apply", {{"Authorization", "Bearer " + Bytes(kControl)}},
+                    R"(["--next"])"));
+    if (endsSending) {
+        client.EndSending();
+    }
+    // The clock answers on this thread, kept from it while the connection is watched.
+    QVERIFY(client.EndedWithin(kWaitMs));
+}
+
+void WebServerTest::appliesWaitingAreBounded() {
+    TWebLimits limits;
+    limits.controlReserve = 1;
+    TServed served(limits);
+    const QByteArray apply = HttpRequest(
+        "POST", "/api/apply", {{"Authorization", "Bearer " + Bytes(kControl)}}, R"(["--next"])");
+    TUnreadingClient first(served.port, apply);
+    TUnreadingClient second(served.port, apply);
+    // Whichever came second is turned away at once, long before the deadline; the clock,
+    // answering on this thread, is kept from the first meanwhile.
+    constexpr int kWellBeforeTheDeadlineMs = 3'000;
+    QVERIFY(first.EndedWithin(kWellBeforeTheDeadlineMs) ||
+            second.EndedWithin(kWellBeforeTheDeadlineMs));
 }
 
 void WebServerTest::viewersGetEveryStatus() {
