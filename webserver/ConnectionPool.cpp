@@ -24,18 +24,20 @@ bool TConnectionPool::Settle(TConnectionGuard* guard, bool carriesControlToken) 
     if (entry == entries_.end()) {
         return false;
     }
+    const bool ordinary = !carriesControlToken;
+    if (ordinary && ordinary_ >= limits_.maxConnections) {
+        // Left among the waiting: a client that never reads its refusal nor closes must not
+        // hold a place that a newcomer cannot take back.
+        return false;
+    }
     if (entry->waiting) {
         waiting_.erase(entry->order);
         entry->waiting = false;
     }
-    if (carriesControlToken) {
-        return true;
+    if (ordinary) {
+        entry->ordinary = true;
+        ++ordinary_;
     }
-    if (ordinary_ >= limits_.maxConnections) {
-        return false;
-    }
-    entry->ordinary = true;
-    ++ordinary_;
     return true;
 }
 

@@ -25,7 +25,8 @@ public:
     // The guard of a connection let in: counted as without a request until Settle.
     void Join(TConnectionGuard* guard, const QHostAddress& address);
     // Its request is in. One carrying the control token is always taken; any other only while
-    // an ordinary place is free (false: it is to be turned away).
+    // an ordinary place is free (false: it is to be turned away, and stays among those a
+    // newcomer may push out).
     bool Settle(TConnectionGuard* guard, bool carriesControlToken);
     // The guard goes with its connection.
     void Leave(TConnectionGuard* guard);

@@ -65,7 +65,9 @@ void TGuardedTcpServer::incomingConnection(qintptr descriptor) {
     }
     auto* socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(descriptor)) {
+        // Qt leaves a descriptor it could not take to its caller.
         delete socket;
+        ::close(static_cast<int>(descriptor));
         return;
     }
     KeepAlive(descriptor, limits);

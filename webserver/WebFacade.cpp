@@ -63,7 +63,11 @@ QString TWebFacade::Listen(const QString& address, quint16 port, const QString& 
 }
 
 void TWebFacade::SetConnectionsPerAddress(int connections) {
-    RunOnServerThread([this, connections] { worker_->SetConnectionsPerAddress(connections); });
+    // Not waited for: queued like every call to the worker, it takes effect before a Listen
+    // that follows.
+    QMetaObject::invokeMethod(
+        worker_, [worker = worker_, connections] { worker->SetConnectionsPerAddress(connections); },
+        Qt::QueuedConnection);
 }
 
 void TWebFacade::Close() {

@@ -4,6 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <utility>
 
 #include "httpwire/WebSocket.h"
 #include "httpwire/WebSocketHandshake.h"
@@ -138,8 +141,17 @@ bool TWebWorker::TakeViewer(const TRequestReader& request, QTcpSocket* socket) {
 }
 
 void TWebWorker::HandApplyOver(const QStringList& arguments, QTcpSocket* socket) {
+    // A line's copy of the descriptor is counted by no pool: as many may wait as the reserve
+    // has places.
+    if (std::cmp_greater_equal(applying_.size(), limits_.controlReserve)) {
+        THttpReply::SendAndClose(socket,
+                                 reply_.Refusal(503, QStringLiteral("too many requests waiting")));
+        return;
+    }
     const quint64 request = nextRequest_++;
     applying_.emplace(request, TAnswerLine(socket));
+    // The socket's own deadline does not end the copy: the line goes as late, answered or not.
+    QTimer::singleShot(limits_.requestTimeout, this, [this, request] { applying_.erase(request); });
     emit applyRequested(request, arguments);
 }
 

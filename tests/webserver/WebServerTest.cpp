@@ -7,11 +7,13 @@
 
 #include <sys/resource.h>
 
+#include <functional>
 #include <memory>
 
 #include "FakeWebHost.h"
 #include "HttpExchange.h"
 #include "RawViewer.h"
+#include "UnreadingClient.h"
 #include "ViewerClient.h"
 #include "webserver/PageAssets.h"
 #include "webserver/WebFacade.h"
@@ -50,7 +52,12 @@ QByteArray Handshake(const QByteArray& target, const QByteArray& method = "GET")
 
 // A server listening on loopback, with the fake clock behind it.
 struct TServed {
-    explicit TServed(const TWebLimits& limits = {}) : server(&host, limits) {
+    explicit TServed(const TWebLimits& limits = {},
+                     const std::function<void(TWebFacade&)>& beforeListening = {})
+        : server(&host, limits) {
+        if (beforeListening) {
+            beforeListening(server);
+        }
         refusal = server.Listen("127.0.0.1", 0, kView, kControl);
         const QStringList pages = server.PageAddresses();
         port = pages.isEmpty() ? 0 : static_cast<quint16>(QUrl(pages.first()).port());
@@ -103,6 +110,9 @@ private slots:
     void applyAnsweredAfterTheClientLeft();
     void halfClosedClientIsAnswered_data();
     void halfClosedClientIsAnswered();
+    void unansweredApplyEndsAtTheDeadline_data();
+    void unansweredApplyEndsAtTheDeadline();
+    void appliesWaitingAreBounded();
     void viewersGetEveryStatus();
     void pingIsAnsweredWithTheClock_data();
     void pingIsAnsweredWithTheClock();
@@ -475,6 +485,41 @@ void WebServerTest::halfClosedClientIsAnswered() {
     QTEST(answer.status, "status");
     QCOMPARE(answer.headers.value("content-length").toLongLong(), answer.body.size());
     QTEST(served.host.applied, "applied");
+}
+
+void WebServerTest::unansweredApplyEndsAtTheDeadline_data() {
+    QTest::addColumn<bool>("endsSending");
+    QTest::newRow("the client waits") << false;
+    QTest::newRow("the client has ended its side") << true;
+}
+
+void WebServerTest::unansweredApplyEndsAtTheDeadline() {
+    QFETCH(bool, endsSending);
+    TServed served(ShortTimeout());
+    TUnreadingClient client(
+        served.port,
+        HttpRequest("POST", "/api/apply", {{"Authorization", "Bearer " + Bytes(kControl)}},
+                    R"(["--next"])"));
+    if (endsSending) {
+        client.EndSending();
+    }
+    // The clock answers on this thread, kept from it while the connection is watched.
+    QVERIFY(client.EndedWithin(kWaitMs));
+}
+
+void WebServerTest::appliesWaitingAreBounded() {
+    TWebLimits limits;
+    limits.controlReserve = 1;
+    TServed served(limits);
+    const QByteArray apply = HttpRequest(
+        "POST", "/api/apply", {{"Authorization", "Bearer " + Bytes(kControl)}}, R"(["--next"])");
+    TUnreadingClient first(served.port, apply);
+    TUnreadingClient second(served.port, apply);
+    // Whichever came second is turned away at once, long before the deadline; the clock,
+    // answering on this thread, is kept from the first meanwhile.
+    constexpr int kWellBeforeTheDeadlineMs = 3'000;
+    QVERIFY(first.EndedWithin(kWellBeforeTheDeadlineMs) ||
+            second.EndedWithin(kWellBeforeTheDeadlineMs));
 }
 
 void WebServerTest::viewersGetEveryStatus() {
@@ -878,6 +923,9 @@ void WebServerTest::fullPoolMakesWayForOldestWaiting() {
 void WebServerTest::poolKeepsRoomForTheControlToken_data() {
     QTest::addColumn<int>("viewers");
     QTest::addColumn<int>("idle");  // connections that send nothing, opened after the viewers
+    // Connections refused for want of an ordinary place whose clients neither read the answer
+    // nor close, opened last.
+    QTest::addColumn<int>("refused");
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("oldestIdleGoes");
@@ -887,26 +935,31 @@ void WebServerTest::poolKeepsRoomForTheControlToken_data() {
     const QByteArray page = HttpRequest("GET", "/?t=" + Bytes(kView));
     // Six ordinary places and two beyond them.
     QTest::newRow("viewers in every ordinary place: the control token")
-        << 6 << 0 << apply << 200 << false;
-    QTest::newRow("viewers in every ordinary place: the page") << 6 << 0 << page << 503 << false;
+        << 6 << 0 << 0 << apply << 200 << false;
+    QTest::newRow("viewers in every ordinary place: the page")
+        << 6 << 0 << 0 << page << 503 << false;
     QTest::newRow("viewers in every ordinary place: another viewer")
-        << 6 << 0 << Handshake("/api/ws?t=" + Bytes(kView)) << 503 << false;
+        << 6 << 0 << 0 << Handshake("/api/ws?t=" + Bytes(kView)) << 503 << false;
     QTest::newRow("viewers in every ordinary place: another token")
-        << 6 << 0
+        << 6 << 0 << 0
         << HttpRequest("POST", "/api/apply", {{"Authorization", "Bearer " + Bytes(kOther)}},
                        R"(["--next"])")
         << 503 << false;
     QTest::newRow("silent connections in every place: the control token")
-        << 0 << 8 << apply << 200 << true;
-    QTest::newRow("silent connections in every place: the page") << 0 << 8 << page << 200 << true;
+        << 0 << 8 << 0 << apply << 200 << true;
+    QTest::newRow("silent connections in every place: the page")
+        << 0 << 8 << 0 << page << 200 << true;
     QTest::newRow("viewers and silent connections in every place: the control token")
-        << 6 << 2 << apply << 200 << true;
-    QTest::newRow("a place free: nobody goes") << 3 << 2 << apply << 200 << false;
+        << 6 << 2 << 0 << apply << 200 << true;
+    QTest::newRow("refused connections in the reserve: the control token")
+        << 6 << 0 << 2 << apply << 200 << false;
+    QTest::newRow("a place free: nobody goes") << 3 << 2 << 0 << apply << 200 << false;
 }
 
 void WebServerTest::poolKeepsRoomForTheControlToken() {
     QFETCH(int, viewers);
     QFETCH(int, idle);
+    QFETCH(int, refused);
     QFETCH(QByteArray, request);
     QFETCH(bool, oldestIdleGoes);
     TWebLimits limits;
@@ -925,6 +978,13 @@ void WebServerTest::poolKeepsRoomForTheControlToken() {
         silent.back()->connectToHost(QHostAddress::LocalHost, served.port);
     }
     QTRY_COMPARE_WITH_TIMEOUT(served.server.OpenConnections(), viewers + idle, kWaitMs);
+    std::vector<std::unique_ptr<TUnreadingClient>> unread;
+    for (int i = 0; i < refused; ++i) {
+        unread.push_back(std::make_unique<TUnreadingClient>(
+            served.port, HttpRequest("GET", "/?t=" + Bytes(kView))));
+        QTRY_VERIFY_WITH_TIMEOUT(unread.back()->Answered(), kWaitMs);
+    }
+    QCOMPARE(served.server.OpenConnections(), viewers + idle + refused);
 
     const THttpAnswer answer = Exchange(served.port, request);
     QTEST(answer.status, "status");
@@ -963,7 +1023,9 @@ void WebServerTest::connectionsPerAddress() {
     QFETCH(bool, oldestGoes);
     TWebLimits limits;
     limits.perAddress = 3;
-    TServed served(limits);
+    // The share as the clock sets it, without waiting for the server's thread.
+    TServed served({},
+                   [&](TWebFacade& server) { server.SetConnectionsPerAddress(limits.perAddress); });
     std::vector<std::unique_ptr<TViewerClient>> room;
     std::vector<std::unique_ptr<QTcpSocket>> silent;
     for (int i = 0; i < limits.perAddress; ++i) {
