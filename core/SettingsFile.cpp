@@ -104,9 +104,7 @@ constexpr const char* kUnreadable =
 
 // A file that holds a web token is its owner's alone: with the control token, anyone who read it
 // could drive the clock.
-TFileAccess AccessFor(const std::string& text) {
-    CSimpleIniA ini;
-    ini.LoadData(text);
+TFileAccess AccessFor(const CSimpleIniA& ini) {
     const bool holdsToken = IsWebToken(ini.GetValue("Web", "ViewToken", "")) ||
                             IsWebToken(ini.GetValue("Web", "ControlToken", ""));
     return holdsToken ? TFileAccess::OwnerOnly : TFileAccess::AsBefore;
@@ -119,7 +117,7 @@ TSaveResult SaveIni(const CSimpleIniA& ini, const std::string& path) {
         return {false, "cannot format the settings"};
     }
     std::string error =
-        ReplaceFileTelling(path, text, ".Pavrelo.ini.XXXXXX", TFileWords::English, AccessFor(text));
+        ReplaceFileTelling(path, text, ".Pavrelo.ini.XXXXXX", TFileWords::English, AccessFor(ini));
     return {error.empty(), std::move(error)};
 }
 

@@ -5,7 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "core/ClockRules.h"
 #include "core/SettingsFile.h"
 #include "core/StatusText.h"
 #include "core/TextFormats.h"
@@ -212,11 +211,7 @@ void TExamBoard::TakeUpStoppedPeriod() {
     const TExamRecord recorded = record_;
     const TPeriodClock& clock = model_.Clock();
     if (recorded.periodStart && *recorded.periodStart != clock.StartTime()) {
-        if (!StartWithinDayOf(clock.LaunchTime(), *recorded.periodStart)) {
-            qCWarning(lcExam)
-                << "the stopped period is more than a day away; its stops are dropped";
-            return;
-        }
+        // The start's own rules refuse a period more than a day from the launch.
         TLaunchOptions moved;
         moved.startAt = *recorded.periodStart;
         if (const TApplyResult applied = model_.Apply(moved); !applied.ok) {
