@@ -149,6 +149,12 @@ void TClockService::SetLimit(uint hours, uint minutes) {
     Request(options);
 }
 
+void TClockService::AddMinutes(int minutes) {
+    TLaunchOptions options;
+    options.addMinutes = minutes;
+    Request(options);
+}
+
 void TClockService::SetWarnings(uint yellow, uint red) {
     TLaunchOptions options;
     options.warnings = TLaunchOptions::TWarnings{static_cast<int>(yellow), static_cast<int>(red)};

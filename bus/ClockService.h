@@ -66,6 +66,7 @@ public slots:
     void StartNow();
     void SetStart(const QString& start);
     void SetLimit(uint hours, uint minutes);
+    void AddMinutes(int minutes);
     void SetWarnings(uint yellow, uint red);
     void ShowElapsed();
     void ShowRemaining();

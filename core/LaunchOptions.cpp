@@ -1,6 +1,8 @@
 #include "core/LaunchOptions.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include "core/ClockRules.h"
@@ -11,6 +13,7 @@
 namespace {
 
 constexpr std::int64_t kMillisecondsPerMinute = 60'000;
+constexpr int kMaxAddedMinutes = 60;
 
 // "H:MM" into hours and minutes, with no check of their ranges.
 std::optional<std::pair<int, int>> ReadClock(std::string_view text, std::size_t maxHourDigits) {
@@ -144,6 +147,12 @@ TClockSettings EditedSettings(const TClockSettings& settings, const TLaunchOptio
         edited.limith = options.limit->hours;
         edited.limitm = options.limit->minutes;
     }
+    if (options.addMinutes) {
+        const int minutes = std::clamp(edited.limith * 60 + edited.limitm + *options.addMinutes, 1,
+                                       kMaxLimitHours * 60);
+        edited.limith = minutes / 60;
+        edited.limitm = minutes % 60;
+    }
     if (options.warnings) {
         edited.warning = true;
         edited.warnyllw = options.warnings->yellow;
@@ -160,7 +169,8 @@ TClockSettings EditedSettings(const TClockSettings& settings, const TLaunchOptio
 // so that no look, balloon or end of a half-applied request is ever shown.
 void ReplanOnce(TPeriodClock& clock, const TClockSettings& settings, const TLaunchOptions& options,
                 TDateTime now) {
-    const bool editsOptions = options.limit || options.warnings || options.settingsEdit;
+    const bool editsOptions =
+        options.limit || options.warnings || options.settingsEdit || options.addMinutes;
     const std::optional<TDateTime> start = StartOf(options, now);
     if (editsOptions && start) {
         clock.ApplyOptionsAndStart(EditedSettings(settings, options), *start);
@@ -174,7 +184,8 @@ void ReplanOnce(TPeriodClock& clock, const TClockSettings& settings, const TLaun
 }  // namespace
 
 bool TLaunchOptions::ChangesClock() const {
-    return limit || warnings || start || settingsEdit || startAt || showElapsed || twelveHour;
+    return limit || warnings || start || settingsEdit || startAt || addMinutes || showElapsed ||
+           twelveHour;
 }
 
 TOptionValue<TLaunchOptions::TLimit> ParseLimit(std::string_view text) {
@@ -208,6 +219,19 @@ TOptionValue<TLaunchOptions::TWarnings> ParseWarnings(std::string_view text) {
         return {std::nullopt, std::move(error)};
     }
     return {warnings, {}};
+}
+
+TOptionValue<int> ParseAddMinutes(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits =
+        !text.empty() && (negative || text.front() == '+') ? text.substr(1) : text;
+    const std::optional<int> magnitude = ReadNumber(digits, 1, 2);
+    if (!magnitude || *magnitude > kMaxAddedMinutes) {
+        return {std::nullopt, Format("--add-minutes wants whole minutes from -%d to %d, not ",
+                                     kMaxAddedMinutes, kMaxAddedMinutes) +
+                                  Quoted(text)};
+    }
+    return {negative ? -*magnitude : *magnitude, {}};
 }
 
 TOptionValue<TLaunchOptions::TStart> ParseStart(std::string_view text) {
@@ -278,6 +302,10 @@ TApplyResult CheckLaunchOptions(const TLaunchOptions& options, TDateTime now, TD
     if (error.empty() && options.startAt) {
         error = StartAtError(*options.startAt, launch);
     }
+    if (error.empty() && options.addMinutes && std::abs(*options.addMinutes) > kMaxAddedMinutes) {
+        error = Format("--add-minutes %d is out of range: -%d to %d", *options.addMinutes,
+                       kMaxAddedMinutes, kMaxAddedMinutes);
+    }
     return {error.empty(), error};
 }
 
@@ -288,6 +316,10 @@ TApplyResult ApplyLaunchOptions(TPeriodClock& clock, const TClockSettings& setti
     TApplyResult check = CheckLaunchOptions(options, now, clock.LaunchTime());
     if (!check.ok) {
         return check;
+    }
+    // Without a limit there is no end to move.
+    if (options.addMinutes && !options.limit && settings.limith == 0 && settings.limitm == 0) {
+        return {false, "--add-minutes needs a time limit: the clock has none"};
     }
     ReplanOnce(clock, settings, options, now);
     // Without a limit the view menu offers no choice: the clock keeps counting elapsed time.

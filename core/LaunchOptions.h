@@ -54,6 +54,8 @@ struct TLaunchOptions {
     // A start to the second, as the start-time dialog chooses it; beside a start as given, that
     // one wins.
     std::optional<TDateTime> startAt;
+    // Minutes added to the limit, so that the end moves by as many; never below one minute.
+    std::optional<int> addMinutes;
     std::optional<bool> showElapsed;
     std::optional<bool> twelveHour;
     // For the window: folded into the notification area at start, the audience display open.
@@ -85,6 +87,8 @@ struct TOptionValue {
 TOptionValue<TLaunchOptions::TLimit> ParseLimit(std::string_view text);
 // "Y,R": yellow lead, then red lead.
 TOptionValue<TLaunchOptions::TWarnings> ParseWarnings(std::string_view text);
+// Whole minutes from -60 to 60, a sign allowed.
+TOptionValue<int> ParseAddMinutes(std::string_view text);
 // "HH:MM" or "YYYY-MM-DDTHH:MM", 24-hour clock, or "now".
 TOptionValue<TLaunchOptions::TStart> ParseStart(std::string_view text);
 

@@ -32,6 +32,10 @@ struct TProgramOptions {
                        "(the nearest one) or YYYY-MM-DDTHH:MM, within one "
                        "day of the launch."),
         QStringLiteral("HH:MM")};
+    QCommandLineOption addMinutes{
+        QStringLiteral("add-minutes"),
+        QStringLiteral("Moves the end by N minutes, -60 to 60; the limit stays at least 0:01."),
+        QStringLiteral("N")};
     QCommandLineOption elapsed{QStringLiteral("elapsed"),
                                QStringLiteral("Shows the elapsed time.")};
     QCommandLineOption remaining{QStringLiteral("remaining"),
@@ -98,12 +102,12 @@ struct TProgramOptions {
                        "stop working.")};
 
     explicit TProgramOptions(QCommandLineParser& parser) {
-        parser.addOptions({help,     version,    limit,         warn,           start,
-                           elapsed,  remaining,  twelveHour,    twentyFourHour, folded,
-                           audience, status,     programme,     next,           previous,
-                           item,     allowances, stop,          resume,         subject,
-                           paper,    centre,     message,       flash,          clearMessage,
-                           web,      noWeb,      renewWebTokens});
+        parser.addOptions({help,         version,  limit,      warn,          start,
+                           addMinutes,   elapsed,  remaining,  twelveHour,    twentyFourHour,
+                           folded,       audience, status,     programme,     next,
+                           previous,     item,     allowances, stop,          resume,
+                           subject,      paper,    centre,     message,       flash,
+                           clearMessage, web,      noWeb,      renewWebTokens});
     }
 };
 
@@ -164,7 +168,7 @@ QString ProgrammeMisuse(const QCommandLineParser& parser, const TProgramOptions&
         return QStringLiteral("--next, --previous and --item cannot be given together");
     }
     const QString programme = FirstGiven(parser, {o.programme, o.next, o.previous, o.item});
-    const QString period = FirstGiven(parser, {o.limit, o.warn, o.start});
+    const QString period = FirstGiven(parser, {o.limit, o.warn, o.start, o.addMinutes});
     if (!programme.isEmpty() && !period.isEmpty()) {
         return QStringLiteral(
                    "%1 and %2 cannot be given together: the programme's item sets the "
@@ -181,10 +185,13 @@ QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
             .arg(parser.positionalArguments().constFirst());
     }
     const QString repeated =
-        RepeatedOption(parser, {o.limit, o.warn, o.start, o.programme, o.item, o.allowances,
-                                o.subject, o.paper, o.centre, o.message, o.web});
+        RepeatedOption(parser, {o.limit, o.warn, o.start, o.addMinutes, o.programme, o.item,
+                                o.allowances, o.subject, o.paper, o.centre, o.message, o.web});
     if (!repeated.isEmpty()) {
         return QStringLiteral("--%1 is given more than once").arg(repeated);
+    }
+    if (parser.isSet(o.limit) && parser.isSet(o.addMinutes)) {
+        return QStringLiteral("--limit and --add-minutes cannot be given together");
     }
     if (parser.isSet(o.elapsed) && parser.isSet(o.remaining)) {
         return QStringLiteral("--elapsed and --remaining cannot be given together");
@@ -310,7 +317,8 @@ QString ReadOptions(const QCommandLineParser& parser, const TProgramOptions& o,
     QString error;
     if (!ReadValue(parser, o.limit, ParseLimit, options.limit, error) ||
         !ReadValue(parser, o.warn, ParseWarnings, options.warnings, error) ||
-        !ReadValue(parser, o.start, ParseStart, options.start, error)) {
+        !ReadValue(parser, o.start, ParseStart, options.start, error) ||
+        !ReadValue(parser, o.addMinutes, ParseAddMinutes, options.addMinutes, error)) {
         return error;
     }
     if (parser.isSet(o.elapsed) || parser.isSet(o.remaining)) {

@@ -148,6 +148,10 @@ private slots:
         QCOMPARE(form.Clock().StartTime(), At(2013, 3, 1, 10, 3, 30));
         QCOMPARE(client_.Property(QStringLiteral("EndTime")).toString(),
                  QStringLiteral("2013-03-01T10:33:30"));
+        client_.Call(QStringLiteral("AddMinutes"), {-1});
+        QCOMPARE(client_.Property(QStringLiteral("EndTime")).toString(),
+                 QStringLiteral("2013-03-01T10:32:30"));
+        QCOMPARE(form.Clock().StartTime(), At(2013, 3, 1, 10, 3, 30));
         client_.Call(QStringLiteral("ShowRemaining"));
         QCOMPARE(form.Caption(), QStringLiteral("残り時間"));
         client_.Call(QStringLiteral("Apply"), {QStringList{"--elapsed", "--12h"}});
@@ -175,6 +179,8 @@ private slots:
         QTest::newRow("start too far")
             << "SetStart" << QVariantList{"2013-03-02T10:01"} << "more than one day";
         QTest::newRow("start not a time") << "SetStart" << QVariantList{"soon"} << "--start wants";
+        QTest::newRow("minutes out of range")
+            << "AddMinutes" << QVariantList{61} << "--add-minutes 61 is out of range";
         QTest::newRow("unknown option")
             << "Apply" << QVariantList{QStringList{"--limit", "0:20", "--bogus"}} << "bogus";
         QTest::newRow("status is no change")

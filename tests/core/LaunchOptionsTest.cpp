@@ -181,6 +181,7 @@ TEST(LaunchOptions, ChangesClockOnlyForThePeriodAndItsDisplay) {
     EXPECT_TRUE(changes([](TLaunchOptions& o) { o.twelveHour = false; }));
     EXPECT_TRUE(changes([](TLaunchOptions& o) { o.settingsEdit = TClockSettings{}; }));
     EXPECT_TRUE(changes([](TLaunchOptions& o) { o.startAt = kLaunch; }));
+    EXPECT_TRUE(changes([](TLaunchOptions& o) { o.addMinutes = 1; }));
 }
 
 // The dialogs' OKs as requests: the edited ten options and a start to the second, alone, together
@@ -581,5 +582,100 @@ INSTANTIATE_TEST_SUITE_P(
                   "the start 2013/03/02 10:23:46 is more than one day from the launch at "
                   "2013/03/01 10:23:45"}),
     kCaseName);
+
+// A minute more or less from a start to the second: the end moves by as many minutes, the start
+// stands, and the limit stays within one minute and 72 hours.
+struct AddMinutesCase {
+    const char* name;
+    int limith;
+    int limitm;
+    int added;
+    int expectedMinutes;
+};
+
+void PrintTo(const AddMinutesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AddMinutesTest : public testing::TestWithParam<AddMinutesCase> {};
+
+TEST_P(AddMinutesTest, MovesTheEndAndKeepsTheStart) {
+    const AddMinutesCase& c = GetParam();
+    ClockFixture f(kLaunch);
+    f.Launch(c.limith, c.limitm);
+    TLaunchOptions now;
+    now.start = TStart{.now = true};
+    ASSERT_TRUE(ApplyLaunchOptions(*f.clock, f.settings, now).ok);
+    f.TickUntil(kLaunch + Span(0, 0, 20));
+
+    TLaunchOptions options;
+    options.addMinutes = c.added;
+    const TApplyResult result = ApplyLaunchOptions(*f.clock, f.settings, options);
+
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(f.settings.limith * 60 + f.settings.limitm, c.expectedMinutes);
+    EXPECT_EQ(f.clock->StartTime(), kLaunch);
+    EXPECT_EQ(WholeSeconds(f.clock->EndTime() - kLaunch), c.expectedMinutes * 60);
+    EXPECT_EQ(WholeSeconds(f.clock->Elapsed()) + WholeSeconds(f.clock->Remaining()),
+              c.expectedMinutes * 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddMinutesTest,
+                         testing::Values(AddMinutesCase{"OneMore", 1, 0, 1, 61},
+                                         AddMinutesCase{"OneLess", 1, 0, -1, 59},
+                                         AddMinutesCase{"AnHourMore", 0, 30, 60, 90},
+                                         AddMinutesCase{"NeverBelowAMinute", 0, 5, -10, 1},
+                                         AddMinutesCase{"TheLastMinuteStays", 0, 1, -1, 1},
+                                         AddMinutesCase{"NeverPastTheLongest", 71, 30, 60, 72 * 60},
+                                         AddMinutesCase{"Nought", 0, 45, 0, 45}),
+                         kCaseName);
+
+TEST(ApplyLaunchOptions, AddedMinutesNeedALimitAndARange) {
+    ClockFixture f(kLaunch);
+    f.Launch(0, 0);
+    const TClockSettings before = f.settings;
+    TLaunchOptions options;
+    options.addMinutes = 1;
+    const TApplyResult noLimit = ApplyLaunchOptions(*f.clock, f.settings, options);
+    EXPECT_FALSE(noLimit.ok);
+    EXPECT_EQ(noLimit.error, "--add-minutes needs a time limit: the clock has none");
+    EXPECT_EQ(f.settings, before);
+    EXPECT_TRUE(f.clock->NoLimit());
+
+    f.Launch(1, 0);
+    options.addMinutes = -61;
+    const TApplyResult farOff = ApplyLaunchOptions(*f.clock, f.settings, options);
+    EXPECT_FALSE(farOff.ok);
+    EXPECT_EQ(farOff.error, "--add-minutes -61 is out of range: -60 to 60");
+    EXPECT_EQ(f.settings.limith, 1);
+    EXPECT_EQ(f.settings.limitm, 0);
+}
+
+struct AddMinutesParseCase {
+    const char* name;
+    const char* text;
+    std::optional<int> value;
+};
+
+class AddMinutesParseTest : public testing::TestWithParam<AddMinutesParseCase> {};
+
+TEST_P(AddMinutesParseTest, ReadsOrRefuses) {
+    const TOptionValue<int> read = ParseAddMinutes(GetParam().text);
+    EXPECT_EQ(read.value, GetParam().value);
+    EXPECT_EQ(read.error.empty(), GetParam().value.has_value()) << read.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddMinutesParseTest,
+                         testing::Values(AddMinutesParseCase{"One", "1", 1},
+                                         AddMinutesParseCase{"Plus", "+5", 5},
+                                         AddMinutesParseCase{"Minus", "-60", -60},
+                                         AddMinutesParseCase{"Nought", "0", 0},
+                                         AddMinutesParseCase{"PastAnHour", "61", std::nullopt},
+                                         AddMinutesParseCase{"ThreeDigits", "100", std::nullopt},
+                                         AddMinutesParseCase{"SignAlone", "-", std::nullopt},
+                                         AddMinutesParseCase{"TwoSigns", "--1", std::nullopt},
+                                         AddMinutesParseCase{"Empty", "", std::nullopt},
+                                         AddMinutesParseCase{"Space", " 1", std::nullopt}),
+                         kCaseName);
 
 }  // namespace

@@ -118,6 +118,15 @@ private slots:
                    o.start = {{true, 2013, 3, 1, 9, 5}};
                })
             << true;
+        QTest::newRow("a minute more")
+            << Line({"--add-minutes", "1"}) << Options([](TLaunchOptions& o) { o.addMinutes = 1; })
+            << true;
+        QTest::newRow("a minute less, as the next argument")
+            << Line({"--add-minutes", "-1"})
+            << Options([](TLaunchOptions& o) { o.addMinutes = -1; }) << true;
+        QTest::newRow("an hour less, with =")
+            << Line({"--add-minutes=-60"}) << Options([](TLaunchOptions& o) { o.addMinutes = -60; })
+            << true;
         QTest::newRow("elapsed") << Line({"--elapsed"})
                                  << Options([](TLaunchOptions& o) { o.showElapsed = true; })
                                  << true;
@@ -270,6 +279,19 @@ private slots:
         QTest::newRow("start not a time")
             << Line({"--start", "soon"})
             << "--start wants now, HH:MM or YYYY-MM-DDTHH:MM (24-hour clock), not 'soon'";
+        QTest::newRow("minutes past an hour")
+            << Line({"--add-minutes", "61"})
+            << "--add-minutes wants whole minutes from -60 to 60, not '61'";
+        QTest::newRow("minutes not a number")
+            << Line({"--add-minutes", "1.5"})
+            << "--add-minutes wants whole minutes from -60 to 60, not '1.5'";
+        QTest::newRow("minutes beside a limit")
+            << Line({"--limit", "1:00", "--add-minutes", "5"})
+            << "--limit and --add-minutes cannot be given together";
+        QTest::newRow("minutes beside a move")
+            << Line({"--next", "--add-minutes", "5"})
+            << "--next and --add-minutes cannot be given together: the programme's item sets the "
+               "period";
         QTest::newRow("both spans") << Line({"--elapsed", "--remaining"})
                                     << "--elapsed and --remaining cannot be given together";
         QTest::newRow("both dials")
