@@ -42,6 +42,10 @@ struct TRoomState {
     TShownClock start;
     TShownClock end;
     TShownClock current;
+    // The start's and the end's clock with their seconds when not on a whole minute
+    // ("16:45:27", "16:50"); the window's own panel keeps whole minutes.
+    QString startToTheSecond;
+    QString endToTheSecond;
     // Whether the end is shown: the panel shows it and the period has a limit.
     bool endPanel = true;
     bool hasLimit = true;

@@ -12,6 +12,16 @@ TDateTime PeriodMoment(const TPeriodClock& clock) {
     return clock.Stopped() ? clock.StoppedSince() : clock.NowTime();
 }
 
+// The clock as the window shows it, with the moment's seconds after it where the moment is not
+// on a whole minute: a start on a command and its end fall on any second.
+QString ToTheSecond(const QString& clock, TDateTime moment) {
+    const int second = DecodeDateTime(moment).second;
+    if (second == 0 || clock.isEmpty()) {
+        return clock;
+    }
+    return clock + QStringLiteral(":%1").arg(second, 2, 10, QLatin1Char('0'));
+}
+
 }  // namespace
 
 TRoomStateBuilder::TRoomStateBuilder(const TClockModel& model, const TProgrammeRunner& programme,
@@ -128,6 +138,9 @@ void TRoomStateBuilder::TakeClock(TRoomState& state) const {
     state.start = model_.StartClock();
     state.end = model_.EndClock();
     state.current = model_.CurrentClock();
+    state.startToTheSecond = ToTheSecond(state.start.clock, clock.StartTime());
+    state.endToTheSecond =
+        clock.NoLimit() ? QString() : ToTheSecond(state.end.clock, clock.EndTime());
     state.endPanel = model_.Layout().end;
     state.hasLimit = !clock.NoLimit();
     state.endIso = model_.EndIso();

@@ -199,6 +199,42 @@ private slots:
         QVERIFY(told.SameAs(f.parts.room.State()));
     }
 
+    // A start on a command falls on any second: the room sees its seconds and the end's, where
+    // the window keeps whole minutes; without a limit there is no end to show.
+    void startAndEndCarryTheirSecondsOffTheMinute_data() {
+        QTest::addColumn<TDateTime>("start");
+        QTest::addColumn<QString>("startShown");
+        QTest::addColumn<QString>("endShown");
+        QTest::newRow("off the minute") << At(2013, 3, 1, 10, 5, 27) << "10:05:27"
+                                        << "11:05:27";
+        QTest::newRow("on the minute") << At(2013, 3, 1, 10, 5, 0) << "10:05"
+                                       << "11:05";
+        QTest::newRow("one second in") << At(2013, 3, 1, 9, 59, 1) << "09:59:01"
+                                       << "10:59:01";
+    }
+
+    void startAndEndCarryTheirSecondsOffTheMinute() {
+        QFETCH(TDateTime, start);
+        QFETCH(QString, startShown);
+        QFETCH(QString, endShown);
+        RoomFixture f;
+        f.clock.model->Apply(StartAt(start));
+        const TRoomState state = f.parts.room.State();
+        QCOMPARE(state.startToTheSecond, startShown);
+        QCOMPARE(state.endToTheSecond, endShown);
+        QCOMPARE(state.start.clock, startShown.left(5));
+    }
+
+    void noEndWithoutALimit() {
+        RoomFixture f;
+        TClockSettings edited = f.clock.model->Settings();
+        edited.limith = 0;
+        edited.limitm = 0;
+        f.clock.model->Apply(SettingsEdit(edited));
+        QVERIFY(f.parts.room.State().endToTheSecond.isEmpty());
+        QVERIFY(!f.parts.room.State().startToTheSecond.isEmpty());
+    }
+
     void eachEndIsCounted() {
         RoomFixture f;
         f.clock.TickUntil(At(2013, 3, 1, 11, 0, 2));
