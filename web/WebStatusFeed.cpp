@@ -20,8 +20,9 @@ QString StyleName(TStatusStyle style) {
     return name.empty() ? QStringLiteral("normal") : QString::fromStdString(name);
 }
 
-QString ShownClock(const TRoomState::TShownClock& clock) {
-    return clock.halfDay.isEmpty() ? clock.clock : clock.halfDay + QLatin1Char(' ') + clock.clock;
+// The clock with its seconds when off the minute, after the half of the day it falls in.
+QString ShownClock(const TRoomState::TShownClock& clock, const QString& toTheSecond) {
+    return clock.halfDay.isEmpty() ? toTheSecond : clock.halfDay + QLatin1Char(' ') + toTheSecond;
 }
 
 QJsonObject SpanFields(const TRoomState& state) {
@@ -175,9 +176,10 @@ QJsonObject TWebStatusFeed::Status() const {
     status.insert(QStringLiteral("showsElapsed"), state.showsElapsed);
     status.insert(QStringLiteral("span"), state.span);
     const bool endShown = state.endPanel && state.hasLimit;
-    status.insert(QStringLiteral("end"), endShown ? ShownClock(state.end) : QString());
+    status.insert(QStringLiteral("end"),
+                  endShown ? ShownClock(state.end, state.endToTheSecond) : QString());
     status.insert(QStringLiteral("endIso"), state.endIso);
-    status.insert(QStringLiteral("start"), ShownClock(state.start));
+    status.insert(QStringLiteral("start"), ShownClock(state.start, state.startToTheSecond));
     status.insert(QStringLiteral("twelveHour"), state.twelveHour);
     status.insert(QStringLiteral("halfDays"), QJsonArray{QString::fromStdString(kMorningWord),
                                                          QString::fromStdString(kAfternoonWord)});

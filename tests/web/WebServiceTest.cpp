@@ -208,6 +208,22 @@ private slots:
         QTEST(labels.value(key).toString(), "word");
     }
 
+    // Started over the API at any second, the page is given the start and end with their
+    // seconds, where the window keeps whole minutes.
+    void startedNowTheStatusKeepsTheSeconds() {
+        Clock clock;
+        clock.ticks.TickUntil(At(2013, 3, 1, 10, 4, 27));
+        QCOMPARE(clock.Listen(), QString());
+        QCOMPARE(clock.Apply(QJsonArray{"--start", "now"}, clock.ControlToken()).status, 200);
+        const QJsonObject status =
+            QJsonDocument::fromJson(
+                clock.Get(QStringLiteral("/api/status?t=") + clock.ViewToken()).body)
+                .object();
+        QCOMPARE(status.value(QStringLiteral("start")).toString(), QStringLiteral("10:04:27"));
+        QCOMPARE(status.value(QStringLiteral("end")).toString(), QStringLiteral("11:04:27"));
+        QCOMPARE(clock.session->Model().EndClock().clock, QStringLiteral("11:04"));
+    }
+
     // An installed clock's first run has no configuration folder yet: the tokens make it.
     void theFirstListenMakesTheSettingsFolder() {
         QTemporaryDir dir;
