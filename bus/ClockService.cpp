@@ -194,8 +194,14 @@ void TClockService::CloseAudience() {
 }
 
 QString TClockService::Status() const {
-    return state_.itemStatus.isEmpty() ? state_.statusLine
-                                       : state_.statusLine + QLatin1Char(' ') + state_.itemStatus;
+    QStringList parts{state_.statusLine};
+    if (state_.stopped) {
+        parts.append(QStringLiteral("stopped"));
+    }
+    if (!state_.itemStatus.isEmpty()) {
+        parts.append(state_.itemStatus);
+    }
+    return parts.join(QLatin1Char(' '));
 }
 
 void TClockService::LoadProgramme(const QString& file) {

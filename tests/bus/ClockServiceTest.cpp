@@ -496,6 +496,12 @@ private slots:
         clock.clock.Tick();
         const QDBusMessage reply = client_.Call(QStringLiteral("Status"));
         QCOMPARE(reply.arguments().value(0).toString(), QStringLiteral("残り時間 00:09:55 yellow"));
+        client_.Call(QStringLiteral("Stop"));
+        QCOMPARE(client_.Call(QStringLiteral("Status")).arguments().value(0).toString(),
+                 QStringLiteral("残り時間 00:09:55 yellow stopped"));
+        client_.Call(QStringLiteral("Resume"));
+        QCOMPARE(client_.Call(QStringLiteral("Status")).arguments().value(0).toString(),
+                 QStringLiteral("残り時間 00:09:55 yellow"));
     }
 
     void introspectionDescribesTheInterface() {
