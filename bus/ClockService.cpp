@@ -85,6 +85,10 @@ int TClockService::OffsetSeconds() const {
     return state_.offsetSeconds;
 }
 
+int TClockService::ItemOffsetSeconds() const {
+    return state_.itemOffsetSeconds;
+}
+
 bool TClockService::Stopped() const {
     return state_.stopped;
 }
@@ -319,6 +323,7 @@ QVariantMap TClockService::Announced() const {
             {QStringLiteral("ItemTitle"), ItemTitle()},
             {QStringLiteral("NextTitle"), NextTitle()},
             {kOffset, OffsetSeconds()},
+            {QStringLiteral("ItemOffsetSeconds"), ItemOffsetSeconds()},
             {QStringLiteral("Stopped"), Stopped()},
             // Growing while the clock stands: compared as it was when the clock stopped.
             {QStringLiteral("StoppedSeconds"), AnnouncedStoppedSeconds()},

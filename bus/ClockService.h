@@ -30,6 +30,7 @@ class TClockService : public QObject, protected QDBusContext {
     Q_PROPERTY(QString ItemTitle READ ItemTitle)
     Q_PROPERTY(QString NextTitle READ NextTitle)
     Q_PROPERTY(int OffsetSeconds READ OffsetSeconds)
+    Q_PROPERTY(int ItemOffsetSeconds READ ItemOffsetSeconds)
     Q_PROPERTY(bool Stopped READ Stopped)
     Q_PROPERTY(uint StoppedSeconds READ StoppedSeconds)
     Q_PROPERTY(TNamedMoments Finishes READ Finishes)
@@ -55,6 +56,7 @@ public:
     QString ItemTitle() const;
     QString NextTitle() const;
     int OffsetSeconds() const;
+    int ItemOffsetSeconds() const;
     bool Stopped() const;
     uint StoppedSeconds() const;
     TNamedMoments Finishes() const;

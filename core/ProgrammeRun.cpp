@@ -206,6 +206,9 @@ TProgrammeTimes TProgrammeRun::Times() const {
     times.plannedEnd = ToDateTime(plannedEnd);
     times.projectedEnd = ToDateTime(projectedEnd);
     times.offsetSeconds = static_cast<int>(projectedEnd - plannedEnd);
+    if (running_ >= 0) {
+        times.itemOffsetSeconds = static_cast<int>(*projected[running_] - planned[running_]);
+    }
     return times;
 }
 
@@ -218,6 +221,13 @@ int TProgrammeRun::OffsetSeconds() const {
     }
     const TSeconds projectedEnd = plan_.endAfterFixed.value_or(NextStart() + plan_.nextToEnd);
     return static_cast<int>(projectedEnd - plan_.plannedEnd);
+}
+
+int TProgrammeRun::ItemOffsetSeconds() const {
+    if (running_ < 0) {
+        return 0;
+    }
+    return static_cast<int>(ToSeconds(runningStart_) - plan_.planned[running_]);
 }
 
 TProgrammeRecord TProgrammeRun::Record(const std::string& file,

@@ -10,14 +10,15 @@
 #include "core/ProgrammeRecord.h"
 #include "core/TimeSource.h"
 
-// Every item's planned and projected start, and how far the whole programme runs behind or
-// ahead, seen at one moment.
+// Every item's planned and projected start, how far the whole programme runs behind or ahead,
+// and how late or early the running item started, seen at one moment.
 struct TProgrammeTimes {
     std::vector<TDateTime> planned;                   // as the programme was meant to run
     std::vector<std::optional<TDateTime>> projected;  // as it now runs; none for items passed
     TDateTime plannedEnd = 0;
     TDateTime projectedEnd = 0;
-    int offsetSeconds = 0;  // above zero behind, below zero ahead
+    int offsetSeconds = 0;      // the projected end's: above zero behind, below zero ahead
+    int itemOffsetSeconds = 0;  // the running item's start: above zero late; nought before any
 };
 
 // An item to start and the moment it starts at, to the second.
@@ -70,7 +71,11 @@ public:
     bool Held() const { return held_; }
 
     TProgrammeTimes Times() const;
+    // How far the programme's projected end lies after its planned end.
     int OffsetSeconds() const;
+    // How far the running item's start lies after its planned start, to the second; nought
+    // while no item runs. A fixed item later on may still bring the end back on time.
+    int ItemOffsetSeconds() const;
     TProgrammeRecord Record(const std::string& file, const TWarningDefaults& defaults) const;
 
 private:

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/ClockRules.h"
+#include "core/DisplayWords.h"
 #include "core/TextFormats.h"
 
 namespace {
@@ -29,6 +30,14 @@ std::string OffsetText(int offsetSeconds) {
     }
     const std::int64_t magnitude = std::llabs(static_cast<std::int64_t>(offsetSeconds));
     return SpanText(magnitude) + (offsetSeconds > 0 ? " 遅れ" : " 早い");
+}
+
+std::string ItemOffsetText(int itemOffsetSeconds) {
+    return kItemStartWord + ' ' + OffsetText(itemOffsetSeconds);
+}
+
+std::string ProgrammeEndText(int offsetSeconds) {
+    return kProgrammeEndWord + ' ' + OffsetText(offsetSeconds);
 }
 
 std::string ItemStatusText(int index, int count, const std::string& title) {

@@ -71,6 +71,14 @@ QString TProgrammeRunner::OffsetText() const {
     return QString::fromStdString(::OffsetText(offset_));
 }
 
+QString TProgrammeRunner::ProgrammeEndText() const {
+    return run_.Loaded() ? QString::fromStdString(::ProgrammeEndText(offset_)) : QString();
+}
+
+QString TProgrammeRunner::ItemOffsetText() const {
+    return run_.Running() >= 0 ? QString::fromStdString(::ItemOffsetText(itemOffset_)) : QString();
+}
+
 QString TProgrammeRunner::StatusText() const {
     const int running = run_.Running();
     if (running < 0) {
@@ -252,8 +260,10 @@ void TProgrammeRunner::StartOnClock(const TItemStartOrder& order) {
 
 void TProgrammeRunner::Tell(bool programme, bool running) {
     const int offset = run_.Loaded() ? run_.OffsetSeconds() : 0;
-    const bool offsetMoved = offset != offset_;
+    const int itemOffset = run_.Loaded() ? run_.ItemOffsetSeconds() : 0;
+    const bool offsetMoved = offset != offset_ || itemOffset != itemOffset_;
     offset_ = offset;
+    itemOffset_ = itemOffset;
     if (programme) {
         emit programmeChanged();
     }

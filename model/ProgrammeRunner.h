@@ -35,8 +35,16 @@ public:
     int RunningIndex() const { return run_.Running(); }
     QString RunningTitle() const;
     QString NextTitle() const;
+    // How far the whole programme's projected end lies after its planned end.
     int OffsetSeconds() const { return offset_; }
+    // "3:20 遅れ", as the room sees it.
     QString OffsetText() const;
+    // "終了見込み 3:20 遅れ"; empty without a programme.
+    QString ProgrammeEndText() const;
+    // How far the running item's start lies after its planned start; nought while none runs.
+    int ItemOffsetSeconds() const { return itemOffset_; }
+    // "開始 5:18 遅れ"; empty while no item runs.
+    QString ItemOffsetText() const;
     // "2/5 基調講演" while an item runs; empty otherwise.
     QString StatusText() const;
     TProgrammeTimes Times() const { return run_.Times(); }
@@ -68,7 +76,7 @@ signals:
     void programmeChanged();
     // Another item runs, or the running one started anew.
     void runningChanged();
-    // The offset moved; each second while the running item runs over.
+    // The offset moved, each second while the running item runs over; or the item offset did.
     void offsetChanged();
     // Each tick while a programme is loaded: the starts still to come follow the time.
     void ticked();
@@ -78,8 +86,8 @@ private:
     void Take(const TProgramme& programme, const QString& path);
     TApplyResult Start(std::optional<TItemStartOrder> order, const std::string& refusal);
     void StartOnClock(const TItemStartOrder& order);
-    // Takes the offset anew, then tells what changed: the programme, the running item, and the
-    // offset last, so that a view told of the first two already reads the new offset.
+    // Takes the offsets anew, then tells what changed: the programme, the running item, and the
+    // offsets last, so that a view told of the first two already reads the new offsets.
     void Tell(bool programme, bool running);
     void SaveRecord();
 
@@ -90,4 +98,5 @@ private:
     bool modified_ = false;
     TWarningDefaults defaults_;
     int offset_ = 0;
+    int itemOffset_ = 0;
 };

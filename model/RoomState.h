@@ -57,8 +57,16 @@ struct TRoomState {
     int itemCount = 0;
     QString itemTitle;
     QString nextTitle;
+    // How far the whole programme's projected end lies after its planned end, "3:20 遅れ" as
+    // the room's display says it beside the item, and labelled "終了見込み 3:20 遅れ" (empty
+    // without a programme).
     int offsetSeconds = 0;
     QString offsetText;
+    QString programmeEndText;
+    // How far the running item's start lies after its planned start, and "開始 5:18 遅れ" (empty
+    // while no item runs).
+    int itemOffsetSeconds = 0;
+    QString itemOffsetText;
     // "2/5 基調講演" while an item runs.
     QString itemStatus;
     // How many times a programme was loaded, edited or put away, or another item ran: the

@@ -155,6 +155,9 @@ void TRoomStateBuilder::TakeProgramme(TRoomState& state) const {
     state.nextTitle = programme_.NextTitle();
     state.offsetSeconds = programme_.OffsetSeconds();
     state.offsetText = programme_.OffsetText();
+    state.programmeEndText = programme_.ProgrammeEndText();
+    state.itemOffsetSeconds = programme_.ItemOffsetSeconds();
+    state.itemOffsetText = programme_.ItemOffsetText();
     state.itemStatus = programme_.StatusText();
     state.programmeTurns = programmeTurns_;
 }

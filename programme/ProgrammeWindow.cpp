@@ -83,7 +83,7 @@ TProgrammeWindow::TProgrammeWindow(TProgrammeRunner& runner, QWidget* parent)
     BuildLayout();
     ConnectRunner();
     ShowFile();
-    ShowOffset();
+    ShowOffsets();
     EnableCommands();
     table_->setFocus();
     resize(760, 340);
@@ -133,20 +133,30 @@ QLabel* TProgrammeWindow::AddLabel(const char* name) {
     return label;
 }
 
-// The commands above, the file and the offset on one line, the items, and a line for what was
-// refused.
+QLabel* TProgrammeWindow::AddOffsetLabel(const char* name) {
+    QLabel* label = AddLabel(name);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+// The commands above, the file beside the two offsets (the running item's start above the
+// programme's end), the items, and a line for what was refused.
 void TProgrammeWindow::BuildLayout() {
     auto* tools = new QToolBar(this);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     BuildCommands(tools);
     file_ = AddLabel("file");
-    offset_ = AddLabel("offset");
-    QFont bold = offset_->font();
-    bold.setBold(true);
-    offset_->setFont(bold);
+    itemOffset_ = AddOffsetLabel("itemOffset");
+    programmeEnd_ = AddOffsetLabel("programmeEnd");
+    auto* offsets = new QVBoxLayout;
+    offsets->addWidget(itemOffset_);
+    offsets->addWidget(programmeEnd_);
     auto* info = new QHBoxLayout;
     info->addWidget(file_, 1);
-    info->addWidget(offset_);
+    info->addLayout(offsets);
     BuildTable();
     message_ = AddLabel("message");
     message_->setWordWrap(true);
@@ -166,13 +176,15 @@ void TProgrammeWindow::ConnectRunner() {
     connect(model_, &TProgrammeTableModel::editRefused, message_, &QLabel::setText);
     connect(&runner_, &TProgrammeRunner::programmeChanged, this,
             &TProgrammeWindow::ProgrammeChanged);
+    // An item started on time says so though the item offset stays nought.
     connect(&runner_, &TProgrammeRunner::runningChanged, this, [this] {
+        ShowOffsets();
         EnableCommands();
         if (runner_.RunningIndex() >= 0) {
             table_->scrollTo(model_->index(runner_.RunningIndex(), TColumn::Title));
         }
     });
-    connect(&runner_, &TProgrammeRunner::offsetChanged, this, &TProgrammeWindow::ShowOffset);
+    connect(&runner_, &TProgrammeRunner::offsetChanged, this, &TProgrammeWindow::ShowOffsets);
     // The starts still to come follow the time; a hidden window does not read them.
     connect(&runner_, &TProgrammeRunner::ticked, this, [this] {
         if (isVisible()) {
@@ -424,7 +436,7 @@ void TProgrammeWindow::ProgrammeChanged() {
         undo_.clear();
     }
     ShowFile();
-    ShowOffset();
+    ShowOffsets();
     EnableCommands();
 }
 
@@ -442,8 +454,9 @@ void TProgrammeWindow::ShowFile() {
     file_->setToolTip(path);
 }
 
-void TProgrammeWindow::ShowOffset() {
-    offset_->setText(runner_.Loaded() ? runner_.OffsetText() : QString());
+void TProgrammeWindow::ShowOffsets() {
+    itemOffset_->setText(runner_.ItemOffsetText());
+    programmeEnd_->setText(runner_.ProgrammeEndText());
 }
 
 void TProgrammeWindow::EnableCommands() {

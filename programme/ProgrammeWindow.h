@@ -15,9 +15,10 @@ class QToolBar;
 class TProgrammeRunner;
 class TProgrammeTableModel;
 
-// The programme's items in a table, edited in place, each accepted edit undoable; the offset
-// of the running programme and its file; the commands that open, save, add, remove, reorder
-// and step through the items. A .csv file dropped on it opens as 開く would.
+// The programme's items in a table, edited in place, each accepted edit undoable; how late or
+// early the running item started and the whole programme is to end, and its file; the commands that
+// open, save, add, remove, reorder and step through the items. A .csv file dropped on it opens as
+// 開く would.
 class TProgrammeWindow : public QWidget {
     Q_OBJECT
 
@@ -40,6 +41,7 @@ protected:
 
 private:
     QLabel* AddLabel(const char* name);
+    QLabel* AddOffsetLabel(const char* name);
     void BuildLayout();
     void ConnectRunner();
     QAction* AddCommand(const char* name, const QString& text, const QList<QKeySequence>& keys,
@@ -66,7 +68,7 @@ private:
     void Tell(const TApplyResult& result);
     void ProgrammeChanged();
     void ShowFile();
-    void ShowOffset();
+    void ShowOffsets();
     void EnableCommands();
 
     TProgrammeRunner& runner_;
@@ -78,7 +80,8 @@ private:
     TFileDialog openDialog_;
     TFileDialog saveDialog_;
     QLabel* file_ = nullptr;
-    QLabel* offset_ = nullptr;
+    QLabel* itemOffset_ = nullptr;
+    QLabel* programmeEnd_ = nullptr;
     QTableView* table_ = nullptr;
     QLabel* message_ = nullptr;
     QAction* save_ = nullptr;

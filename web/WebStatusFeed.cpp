@@ -43,13 +43,18 @@ QJsonObject WithoutSpans(QJsonObject status) {
     return status;
 }
 
+// The room's display says the programme's offset only while it is not on time; the two
+// labelled texts are said whatever they are.
 QJsonObject ProgrammeFields(const TRoomState& state) {
     return {{QStringLiteral("index"), state.itemIndex + 1},
             {QStringLiteral("count"), state.itemCount},
             {QStringLiteral("title"), state.itemTitle},
             {QStringLiteral("next"), state.nextTitle},
             {QStringLiteral("offset"), state.offsetSeconds == 0 ? QString() : state.offsetText},
-            {QStringLiteral("offsetSeconds"), state.offsetSeconds}};
+            {QStringLiteral("offsetSeconds"), state.offsetSeconds},
+            {QStringLiteral("programmeEnd"), state.programmeEndText},
+            {QStringLiteral("itemOffset"), state.itemOffsetText},
+            {QStringLiteral("itemOffsetSeconds"), state.itemOffsetSeconds}};
 }
 
 QJsonObject ExamFields(const TRoomState& state) {

@@ -338,6 +338,41 @@ private slots:
         QCOMPARE(offsets, (QList<int>{60, 120}));
     }
 
+    // The running item's start against its plan is told at once as the item starts, beside the
+    // programme's end; it stays as the item runs on.
+    void itemOffsetIsAnnouncedAsTheItemStarts_data() {
+        QTest::addColumn<TDateTime>("second");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("late") << At(2013, 3, 1, 10, 25, 30) << 330;
+        QTest::newRow("early") << At(2013, 3, 1, 10, 15, 0) << -300;
+    }
+
+    void itemOffsetIsAnnouncedAsTheItemStarts() {
+        QFETCH(TDateTime, second);
+        QFETCH(int, offset);
+        TRunningClock clock;
+        ClockFixture& w = clock.clock;
+        QVERIFY(clock.programme.LoadFile(clock.Write(kThreeTalks)).ok);
+        w.Tick();
+        client_.Call(QStringLiteral("Next"));
+        QCOMPARE(client_.Property(QStringLiteral("ItemOffsetSeconds")).toInt(), 0);
+        w.TickUntil(second);
+        ChangeRecorder recorder(client_);
+        QVERIFY(recorder.listening);
+        client_.Call(QStringLiteral("Next"));
+        QTRY_VERIFY(Merged(recorder.changes).contains(QStringLiteral("ItemOffsetSeconds")));
+        QCOMPARE(Merged(recorder.changes).value(QStringLiteral("ItemOffsetSeconds")).toInt(),
+                 offset);
+        QCOMPARE(client_.Property(QStringLiteral("ItemOffsetSeconds")).toInt(), offset);
+        QCOMPARE(client_.Property(QStringLiteral("OffsetSeconds")).toInt(), offset);
+        recorder.changes.clear();
+
+        w.TickUntil(second + 90.0 / 86400);
+        QCOMPARE(client_.Property(QStringLiteral("ItemOffsetSeconds")).toInt(), offset);
+        client_.Call(QStringLiteral("Status"));
+        QVERIFY(!Merged(recorder.changes).contains(QStringLiteral("ItemOffsetSeconds")));
+    }
+
     // The examination from outside: details, allowances with their finishes, a stop and a
     // resume, each announced once; the clock's trust as the system tells it.
     void examIsRunFromOutside() {
@@ -515,6 +550,8 @@ private slots:
         QVERIFY(xml.contains(QStringLiteral("<interface name=\"org.pavrelo.Pavrelo.Clock\">")));
         QVERIFY(xml.contains(QStringLiteral("<method name=\"SetLimit\">")));
         QVERIFY(xml.contains(QStringLiteral("EmitsChangedSignal")));
+        QVERIFY(xml.contains(
+            QStringLiteral(R"(<property access="read" type="i" name="ItemOffsetSeconds"/>)")));
     }
 };
 

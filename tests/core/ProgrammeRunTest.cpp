@@ -245,6 +245,103 @@ INSTANTIATE_TEST_SUITE_P(
                         0}),
     [](const auto& info) { return info.param.name; });
 
+struct ItemOffsetCase {
+    const char* name;
+    std::vector<TProgrammeItem> items;
+    TStarts starts;
+    TDateTime now;
+    int itemOffsetSeconds;
+    int offsetSeconds;
+};
+
+class ItemOffsetTest : public testing::TestWithParam<ItemOffsetCase> {};
+
+// The running item's start against its own planned start, beside the programme's end against
+// its planned end: the two part where a fixed item later on takes up the delay.
+TEST_P(ItemOffsetTest, RunningItemsStartBesideTheProgrammesEnd) {
+    const ItemOffsetCase& c = GetParam();
+    RunFixture f(Items(c.items), c.starts);
+    f.time.Set(c.now);
+    const TProgrammeTimes times = f.run.Times();
+    EXPECT_EQ(f.run.ItemOffsetSeconds(), c.itemOffsetSeconds);
+    EXPECT_EQ(times.itemOffsetSeconds, c.itemOffsetSeconds);
+    EXPECT_EQ(f.run.OffsetSeconds(), c.offsetSeconds);
+    EXPECT_EQ(times.offsetSeconds, c.offsetSeconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ItemOffsetTest,
+    testing::Values(
+        ItemOffsetCase{"NothingRunsYet", kThreeTalks, {}, Day(9, 5), 0, 0},
+        ItemOffsetCase{"OnTime", kThreeTalks, {{0, Day(9, 0)}, {1, Day(9, 10)}}, Day(9, 12), 0, 0},
+        ItemOffsetCase{"LateItemBeforeAFixedOneThatTakesUpTheDelay",
+                       {AfterNext(30), AfterNext(20), FixedAt(9, 50, 10)},
+                       {{0, Day(9, 0)}, {1, Day(9, 35, 18)}},
+                       Day(9, 40),
+                       5 * 60 + 18,
+                       0},
+        ItemOffsetCase{
+            "EarlyStart", kThreeTalks, {{0, Day(9, 0)}, {1, Day(9, 8)}}, Day(9, 9), -120, -120},
+        ItemOffsetCase{"ItemWithNoTimeOfItsOwnIsPlannedFromThoseBefore",
+                       {AfterNext(40), AfterNext(10)},
+                       {{0, Day(16, 0)}, {1, Day(16, 45, 27)}},
+                       Day(16, 46),
+                       5 * 60 + 27,
+                       5 * 60 + 27},
+        ItemOffsetCase{"OneSecondEarly",
+                       kThreeTalks,
+                       {{0, Day(9, 0)}, {1, Day(9, 9, 59)}},
+                       Day(9, 10),
+                       -1,
+                       -1},
+        ItemOffsetCase{"RunningOverMovesTheEndNotTheStart",
+                       kThreeTalks,
+                       {{0, Day(9, 0)}, {1, Day(9, 12)}},
+                       Day(9, 40),
+                       120,
+                       600},
+        ItemOffsetCase{"LinkedAfterALateStartIsLateToo",
+                       {AfterNext(10), AfterNext(10), Linked(10)},
+                       {{0, Day(9, 0)}, {1, Day(9, 12, 30)}, {2, Day(9, 22, 30)}},
+                       Day(9, 25),
+                       150,
+                       150},
+        ItemOffsetCase{"FixedItemStartedEarly",
+                       {AfterNext(30), FixedAt(9, 40, 20)},
+                       {{0, Day(9, 0)}, {1, Day(9, 38)}},
+                       Day(9, 39),
+                       -120,
+                       -120},
+        ItemOffsetCase{"FixedFirstStartedLate",
+                       {FixedAt(9, 0, 10), AfterNext(20)},
+                       {{0, Day(9, 5, 10)}},
+                       Day(9, 6),
+                       310,
+                       310},
+        ItemOffsetCase{"FirstStartedWithGoToPlansBackward",
+                       kThreeTalks,
+                       {{2, Day(9, 30, 45)}},
+                       Day(9, 31),
+                       0,
+                       0}),
+    [](const auto& info) { return info.param.name; });
+
+// The item's planned start moves with the durations before it; a restored run has the same.
+TEST(ProgrammeRun, ItemOffsetFollowsAnEditAndARestore) {
+    RunFixture f(Items(kThreeTalks), {{0, Day(9, 0)}, {1, Day(9, 10)}});
+    f.time.Set(Day(9, 15));
+    EXPECT_EQ(f.run.ItemOffsetSeconds(), 0);
+    f.run.Edit(Items({AfterNext(5), AfterNext(20), AfterNext(30)}));
+    EXPECT_EQ(f.run.ItemOffsetSeconds(), 300);
+    EXPECT_EQ(f.run.Times().itemOffsetSeconds, 300);
+
+    TProgrammeRun restored(f.time);
+    restored.Restore(f.run.Programme(), f.run.Record("/p.csv", {}));
+    EXPECT_EQ(restored.ItemOffsetSeconds(), 300);
+    f.run.Clear();
+    EXPECT_EQ(f.run.ItemOffsetSeconds(), 0);
+}
+
 struct DueCase {
     const char* name;
     std::vector<TProgrammeItem> items;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/ProgrammeText.h"
 
 namespace {
@@ -24,6 +26,30 @@ INSTANTIATE_TEST_SUITE_P(Offsets, OffsetTextTest,
                                          OffsetCase{-3800, "1:03:20 早い"},
                                          OffsetCase{100 * 3600 + 5, "100:00:05 遅れ"},
                                          OffsetCase{-2147483647 - 1, "596523:14:08 早い"}));
+
+struct LabelledOffsetCase {
+    const char* name;
+    std::string (*text)(int);
+    int seconds;
+    const char* said;
+};
+
+class LabelledOffsetTest : public testing::TestWithParam<LabelledOffsetCase> {};
+
+TEST_P(LabelledOffsetTest, SaysWhichOffsetItIs) {
+    EXPECT_EQ(GetParam().text(GetParam().seconds), GetParam().said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, LabelledOffsetTest,
+    testing::Values(LabelledOffsetCase{"ItemLate", ItemOffsetText, 318, "開始 5:18 遅れ"},
+                    LabelledOffsetCase{"ItemEarly", ItemOffsetText, -120, "開始 2:00 早い"},
+                    LabelledOffsetCase{"ItemOnTime", ItemOffsetText, 0, "開始 定刻"},
+                    LabelledOffsetCase{"ItemOverAnHour", ItemOffsetText, 3605, "開始 1:00:05 遅れ"},
+                    LabelledOffsetCase{"EndLate", ProgrammeEndText, 180, "終了見込み 3:00 遅れ"},
+                    LabelledOffsetCase{"EndEarly", ProgrammeEndText, -65, "終了見込み 1:05 早い"},
+                    LabelledOffsetCase{"EndOnTime", ProgrammeEndText, 0, "終了見込み 定刻"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(ItemStatusText, CountsFromOne) {
     EXPECT_EQ(ItemStatusText(1, 5, "基調講演"), "2/5 基調講演");

@@ -157,13 +157,14 @@ private:
         run->Started(*order);
     }
 
-    // What holds after every tick: nothing left due, the quick offset the same as the one
+    // What holds after every tick: nothing left due, the quick offsets the same as the ones
     // worked out item by item, and the running item projected at its start.
     void CheckTick() {
         const std::string now = Text(CurrentTime(time));
         ASSERT_FALSE(run->Due().has_value()) << now;
         const TProgrammeTimes times = run->Times();
         ASSERT_EQ(run->OffsetSeconds(), times.offsetSeconds) << now;
+        ASSERT_EQ(run->ItemOffsetSeconds(), times.itemOffsetSeconds) << now;
         if (run->Running() >= 0) {
             ASSERT_EQ(times.projected[run->Running()], run->RunningStart()) << now;
         }

@@ -2,7 +2,7 @@
 # Runs the built program in a real X session with a session bus and runs a programme of periods
 # from the outside: loaded and moved on by later starts, read by --status and on the bus, F9
 # opening its window, and a clock killed in the middle coming back on the same item with the
-# same start and offset. Usage: programme_session.sh PROGRAM
+# same start and offsets. Usage: programme_session.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/clock_session.sh"
 source "$(dirname "$0")/bus_session.sh"
@@ -25,6 +25,12 @@ status=$(later --status)
 [[ "$status" == *" 2/3 基調講演" ]] || fail "status '$status'"
 grep -q '^Item=2$' "$work/app/Pavrelo.ini" || fail "the running item is not recorded"
 pass "a later start loads and moves on the programme; --status says '$status'"
+
+# The second item began moments after the first, some five minutes before its planned start.
+item_offset=$(property ItemOffsetSeconds)
+((item_offset >= -300 && item_offset < -240)) || fail "item offset $item_offset"
+[[ $(property OffsetSeconds) == "$item_offset" ]] || fail "offset $(property OffsetSeconds)"
+pass "the bus says the running item started ${item_offset#-} s early and the programme ends as early"
 
 [[ $(forward --item 4) == 2 ]] || fail "--item 4 taken"
 grep -q 'from 1 to 3' "$work/refused.txt" || fail "refusal: $(cat "$work/refused.txt")"
@@ -58,9 +64,10 @@ xwininfo -id "$programme_window" 2>/dev/null | grep -q IsViewable && fail "F9 le
 [[ $(client_size "$window") == "$main_size" ]] || fail "the main window changed"
 pass "F9 opens the programme window and closes it"
 
-# ---- killed in the middle, the clock comes back on the same item, start and offset
+# ---- killed in the middle, the clock comes back on the same item, start and offsets
 end=$(property EndTime)
 offset=$(property OffsetSeconds)
+item_offset=$(property ItemOffsetSeconds)
 kill -KILL "$clock"
 wait "$clock" 2>/dev/null || true
 start_clock - "2026-12-15 10:02:00"
@@ -68,8 +75,10 @@ await_bus
 [[ $(property ItemIndex) == 1 ]] || fail "back on item $(property ItemIndex)"
 [[ $(property EndTime) == "$end" ]] || fail "end $(property EndTime), was $end"
 [[ $(property OffsetSeconds) == "$offset" ]] || fail "offset $(property OffsetSeconds), was $offset"
+[[ $(property ItemOffsetSeconds) == "$item_offset" ]] ||
+    fail "item offset $(property ItemOffsetSeconds), was $item_offset"
 [[ $(later --status) == *" 2/3 基調講演" ]] || fail "status after the restart"
 stop_clock
 grep -q '^limitm=30$' "$work/app/Pavrelo.ini" || fail "the settings are not the item's"
 pass "killed and started again, the clock is on the same item, ending $end, offset $offset"
-echo "4 passed, 0 failed"
+echo "5 passed, 0 failed"

@@ -123,6 +123,59 @@ private slots:
         QCOMPARE(f.parts.room.State().webServer, QStringLiteral("listening"));
     }
 
+    // The running item's start and the programme's end, each against its plan, the end also
+    // as the room's display says it; told as they move.
+    void programmeOffsetsAreTold_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<TDateTime>("second");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("itemText");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("endText");
+        QTest::addColumn<QString>("offsetText");
+        const QByteArray fixedLast = "title,duration,start\nA,0:10,\nB,0:20,\nC,0:10,10:30\n";
+        QTest::newRow("late, taken up by a fixed item")
+            << fixedLast << At(2013, 3, 1, 10, 15, 18) << 318 << QStringLiteral("開始 5:18 遅れ")
+            << 0 << QStringLiteral("終了見込み 定刻") << QStringLiteral("定刻");
+        QTest::newRow("early") << QByteArray("title,duration\nA,0:10\nB,0:20\n")
+                               << At(2013, 3, 1, 10, 8, 0) << -120
+                               << QStringLiteral("開始 2:00 早い") << -120
+                               << QStringLiteral("終了見込み 2:00 早い")
+                               << QStringLiteral("2:00 早い");
+    }
+
+    void programmeOffsetsAreTold() {
+        QFETCH(QByteArray, file);
+        QFETCH(TDateTime, second);
+        RoomFixture f;
+        QFile day(f.clock.dir.filePath(QStringLiteral("day.csv")));
+        QVERIFY(day.open(QIODevice::WriteOnly));
+        day.write(file);
+        day.close();
+        f.clock.Tick();
+        QVERIFY(f.parts.programme.LoadFile(day.fileName()).ok);
+        QCOMPARE(f.parts.room.State().itemOffsetText, QString());
+        QCOMPARE(f.parts.room.State().programmeEndText, QStringLiteral("終了見込み 定刻"));
+        QVERIFY(f.parts.programme.Next().ok);
+        QCOMPARE(f.parts.room.State().itemOffsetText, QStringLiteral("開始 定刻"));
+        f.clock.TickUntil(second);
+        f.changes.clear();
+        QVERIFY(f.parts.programme.Next().ok);
+        QVERIFY(!f.changes.isEmpty());
+        const TRoomState told = f.changes.last().first().value<TRoomState>();
+        QCOMPARE(told, f.parts.room.State());
+        QTEST(told.itemOffsetSeconds, "item");
+        QTEST(told.itemOffsetText, "itemText");
+        QTEST(told.offsetSeconds, "end");
+        QTEST(told.programmeEndText, "endText");
+        QTEST(told.offsetText, "offsetText");
+
+        f.parts.programme.Unload();
+        QCOMPARE(f.parts.room.State().itemOffsetSeconds, 0);
+        QCOMPARE(f.parts.room.State().itemOffsetText, QString());
+        QCOMPARE(f.parts.room.State().programmeEndText, QString());
+    }
+
     // Whatever changes while the builder is held, a tick among it, is told once when the
     // outermost hold ends, and nothing when the room sees the same.
     void aBatchIsToldOnceAtItsEnd_data() {

@@ -158,7 +158,8 @@ private slots:
         QVERIFY(f.OpenWith(kDay) != nullptr);
         QCOMPARE(f.Titles(), kDayTitles);
         QCOMPARE(f.Label("file"), QStringLiteral("day.csv"));
-        QCOMPARE(f.Label("offset"), QStringLiteral("定刻"));
+        QCOMPARE(f.Label("itemOffset"), QString());
+        QCOMPARE(f.Label("programmeEnd"), QStringLiteral("終了見込み 定刻"));
         const QStringList planned{"10:00:00", "10:05:00", "10:35:00", "10:45:00", "11:30:00"};
         for (int row = 0; row < planned.size(); ++row) {
             QCOMPARE(f.Cell(row, TColumn::Planned), planned[row]);
@@ -221,7 +222,8 @@ private slots:
         QSignalSpy reset(f.Model(), &QAbstractItemModel::modelReset);
         QSignalSpy changed(f.Model(), &QAbstractItemModel::dataChanged);
         f.clock.TickUntil(kTen + Span(0, 7));
-        QCOMPARE(f.Label("offset"), QStringLiteral("2:00 遅れ"));
+        QCOMPARE(f.Label("itemOffset"), QStringLiteral("開始 定刻"));
+        QCOMPARE(f.Label("programmeEnd"), QStringLiteral("終了見込み 2:00 遅れ"));
         QCOMPARE(f.Cell(1, TColumn::Planned), QStringLiteral("10:05:00"));
         QCOMPARE(f.Cell(1, TColumn::Projected), QStringLiteral("10:07:00"));
         QCOMPARE(reset.count(), 0);
@@ -230,6 +232,39 @@ private slots:
             QCOMPARE(notice[0].toModelIndex().column(), int(TColumn::Projected));
             QCOMPARE(notice[1].toModelIndex().column(), int(TColumn::Projected));
         }
+    }
+
+    // The running item's start and the programme's end each against its plan, one line each:
+    // a fixed item later on takes up a late start, an early start runs on to the end.
+    void bothOffsetsAreShown_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<TDateTime>("second");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("late, taken up by a fixed item")
+            << kDay << At(2013, 3, 1, 10, 10, 27) << QStringLiteral("開始 5:27 遅れ")
+            << QStringLiteral("終了見込み 定刻");
+        QTest::newRow("early") << QByteArray("タイトル,時間\n開会,0:05\n講演,0:30\n")
+                               << At(2013, 3, 1, 10, 3, 0) << QStringLiteral("開始 2:00 早い")
+                               << QStringLiteral("終了見込み 2:00 早い");
+    }
+
+    void bothOffsetsAreShown() {
+        QFETCH(QByteArray, file);
+        QFETCH(TDateTime, second);
+        ProgrammeFixture f;
+        QVERIFY(f.OpenWith(file) != nullptr);
+        f.Key(Qt::Key_PageDown);
+        QCOMPARE(f.Label("itemOffset"), QStringLiteral("開始 定刻"));
+        f.clock.TickUntil(second);
+        f.Key(Qt::Key_PageDown);
+        QCOMPARE(f.runner.RunningIndex(), 1);
+        QTEST(f.Label("itemOffset"), "item");
+        QTEST(f.Label("programmeEnd"), "end");
+        const QLabel* itemLine = f.Find<QLabel>("itemOffset");
+        const QLabel* endLine = f.Find<QLabel>("programmeEnd");
+        QVERIFY(itemLine->isVisible() && endLine->isVisible());
+        QVERIFY(itemLine->geometry().bottom() < endLine->geometry().top());
     }
 
     void editingTheRunningItemsDurationMovesTheClock() {

@@ -14,6 +14,7 @@
 #include "app/ClockSession.h"
 #include "core/SettingsFile.h"
 #include "core/WebTokens.h"
+#include "model/ProgrammeRunner.h"
 #include "model/SettingsLocation.h"
 #include "tests/core/FakeTimeSource.h"
 #include "tests/support/ClockFixture.h"
@@ -418,6 +419,39 @@ private slots:
         const QList<QJsonObject> jumped = viewer.StatusesBefore(4);
         QCOMPARE(jumped.size(), 1);
         QCOMPARE(jumped.first().value(QStringLiteral("elapsedSeconds")).toInteger(), 20 * 60);
+    }
+
+    // The running item's start and the programme's end, each against its plan, in seconds and
+    // as the programme window says them; the room's display's offset only while not on time.
+    void statusCarriesTheProgrammesOffsets() {
+        Clock clock;
+        QFile day(clock.dir.filePath(QStringLiteral("day.csv")));
+        QVERIFY(day.open(QIODevice::WriteOnly));
+        day.write("title,duration,start\nA,0:10,\nB,0:20,\nC,0:10,10:30\n");
+        day.close();
+        clock.ticks.Tick();
+        QCOMPARE(clock.Listen(), QString());
+        TProgrammeRunner& programme = clock.session->Programme();
+        QVERIFY(programme.LoadFile(day.fileName()).ok);
+        QVERIFY(programme.Next().ok);
+        clock.ticks.TickUntil(At(2013, 3, 1, 10, 15, 18));
+        QVERIFY(programme.Next().ok);
+        const QString status = QStringLiteral("/api/status?t=") + clock.ViewToken();
+        const auto item = [&] {
+            return QJsonDocument::fromJson(clock.Get(status).body)
+                .object()
+                .value(QStringLiteral("item"))
+                .toObject();
+        };
+        QTRY_COMPARE(item().value(QStringLiteral("index")).toInt(), 2);
+        const QJsonObject told = item();
+        QCOMPARE(told.value(QStringLiteral("itemOffsetSeconds")).toInt(), 318);
+        QCOMPARE(told.value(QStringLiteral("itemOffset")).toString(),
+                 QStringLiteral("開始 5:18 遅れ"));
+        QCOMPARE(told.value(QStringLiteral("offsetSeconds")).toInt(), 0);
+        QCOMPARE(told.value(QStringLiteral("programmeEnd")).toString(),
+                 QStringLiteral("終了見込み 定刻"));
+        QCOMPARE(told.value(QStringLiteral("offset")).toString(), QString());
     }
 };
 
