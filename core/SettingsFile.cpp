@@ -253,11 +253,9 @@ void SetExamValue(CSimpleIniA& ini, const char* key, const std::string& value) {
 }
 
 void WriteExamSection(CSimpleIniA& ini, const TExamRecord& record) {
-    if (record.date) {
-        SetExamValue(ini, "Date", IsoDateText(*record.date));
-    } else {
-        ini.Delete(kExamSection, "Date");
-    }
+    // Written empty when undated, so that the stops' period written beside it never dates the
+    // details.
+    SetExamValue(ini, "Date", record.date ? IsoDateText(*record.date) : std::string());
     SetExamValue(ini, "Centre", record.centre);
     SetExamValue(ini, "Subject", record.subject);
     SetExamValue(ini, "Paper", record.paper);

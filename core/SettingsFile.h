@@ -45,8 +45,8 @@ TSaveResult SaveProgrammeRecord(const TProgrammeRecord& record, const std::strin
 // The examination's section: its details, the allowances with their sitting's date, and the
 // clock's stops. Unusable values read as their defaults: unreadable allowances as none, an
 // unreadable stop's beginning as not stopped, a negative time stopped as none, an unreadable date
-// as none. A section without a date, as written before sittings were dated, takes the date of its
-// stops' period, or none.
+// as none. A section without the date's key, as written before sittings were dated, takes the
+// date of its stops' period, or none.
 TExamRecord LoadExamRecord(const std::string& path);
 // Writes the section, keeping every other line of the file, or removes it for an empty record.
 // A detail that would not read back as it is (a line break, or a space at either end) is

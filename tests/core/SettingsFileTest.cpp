@@ -623,15 +623,17 @@ TEST(ExamSection, WrittenAndReadBack) {
 }
 
 // A file written before sittings were dated keeps its details through a save of the record as
-// read, which then gives its day; an undated record writes no date.
+// read, undated still though stops of a later period are written beside them.
 TEST(ExamSection, AnUndatedSectionKeepsItsDetails) {
     TempDir dir;
     const std::string path = dir.File("Pavrelo.ini");
     WriteText(path, std::string(kFullFile) + "[Exam]\nCentre=12345\nSubject=数学\nPaper=第1部\n");
-    const TExamRecord undated = LoadExamRecord(path);
+    TExamRecord undated = LoadExamRecord(path);
     EXPECT_EQ(undated.date, std::nullopt);
+    undated.stoppedSeconds = 30;
+    undated.periodStart = At(2027, 1, 2, 9, 0);
     ASSERT_TRUE(SaveExamRecord(undated, path).ok);
-    EXPECT_EQ(ReadText(path).find("Date="), std::string::npos) << ReadText(path);
+    EXPECT_NE(ReadText(path).find("Date=\n"), std::string::npos) << ReadText(path);
     EXPECT_EQ(LoadExamRecord(path), undated);
 
     TExamRecord dated = undated;

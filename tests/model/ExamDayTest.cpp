@@ -221,7 +221,7 @@ private slots:
     }
 
     // Details a file kept before sittings were dated are of no known day: they wait to be taken
-    // up rather than show on whatever comes next.
+    // up rather than show on whatever comes next, stops or not.
     void undatedDetailsWaitToBeTakenUp() {
         SittingFixture before;
         QFile file(before.clock.store->Path());
@@ -232,6 +232,16 @@ private slots:
         QVERIFY(!again.board->HasDetails());
         QVERIFY(again.board->HasLastSitting());
         QCOMPARE(again.board->Record().subject, std::string("数学"));
+        // A stop of this day's period, written beside them, does not date them.
+        again.time.Set(kTen + Span(0, 1));
+        again.model->Tick();
+        QVERIFY(again.board->Stop().ok);
+        {
+            const Relaunch stopped(before, kTen + Span(0, 5));
+            QVERIFY(stopped.board->Stopped());
+            QVERIFY(!stopped.board->HasDetails());
+            QVERIFY(stopped.board->HasLastSitting());
+        }
         QVERIFY(again.board->TakeUpLastSitting().ok);
         QCOMPARE(again.board->Subject(), QStringLiteral("数学"));
         QCOMPARE(before.FileRecord().date, std::optional(At(2026, 12, 31)));
