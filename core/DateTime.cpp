@@ -31,6 +31,10 @@ std::int64_t UnixMilliseconds(TDateTime value) {
     return RoundToMilliseconds(value) - kUnixEpochMs;
 }
 
+std::int64_t LocalDay(TDateTime moment) {
+    return FloorDiv(RoundToMilliseconds(moment), kMillisecondsPerDay);
+}
+
 TDateTimeParts DecodeDateTime(TDateTime value) {
     const std::int64_t total = RoundToMilliseconds(value);
     const std::int64_t days = FloorDiv(total, kMillisecondsPerDay);

@@ -35,6 +35,10 @@ std::int64_t UnixMilliseconds(TDateTime value);
 TDateTimeParts DecodeDateTime(TDateTime value);
 TDateTime EncodeDateTime(const TDateTimeParts& parts);
 
+// The local day a moment falls on, counted from the calendar's first, to the millisecond as a
+// decomposition rounds it.
+std::int64_t LocalDay(TDateTime moment);
+
 // Drops the milliseconds, and the seconds too when toMinute is set.
 TDateTime TruncateTime(TDateTime value, bool toMinute);
 

@@ -6,7 +6,7 @@
 
 #include "core/Allowance.h"
 
-// What a command line asks of the examination board.
+// What a command line or the exam window asks of the examination board.
 struct TExamOptions {
     std::optional<std::vector<TAllowance>> allowances;
     std::optional<std::string> centre;
@@ -14,8 +14,12 @@ struct TExamOptions {
     std::optional<std::string> paper;
     bool stop = false;
     bool resume = false;
+    // The last sitting's details and allowances become the period's own, from a day before.
+    bool takeUpLast = false;
 
-    bool Asked() const { return allowances || centre || subject || paper || stop || resume; }
+    bool Asked() const {
+        return allowances || centre || subject || paper || stop || resume || takeUpLast;
+    }
 
     bool operator==(const TExamOptions&) const = default;
 };

@@ -21,11 +21,19 @@ struct TExamRecord {
     // The start of the period the stops belong to, kept with them: a clock started again takes
     // that period up again rather than a new one.
     std::optional<TDateTime> periodStart;
+    // The day of the sitting the details and allowances belong to, at its midnight: the day the
+    // period started on when they were set. The next day's period is not shown them.
+    std::optional<TDateTime> date;
 
-    // Whether a detail or an allowance is set: the room's display then shows the exam layout.
+    // Whether a detail or an allowance is set, whatever its day.
     bool HasDetails() const {
         return !centre.empty() || !subject.empty() || !paper.empty() || !allowances.empty();
     }
+    // Whether the details belong to a period that starts then: one on the sitting's day or an
+    // earlier one, never a later day's. Undated details belong to no period.
+    bool HeldFor(TDateTime start) const { return date && LocalDay(start) <= LocalDay(*date); }
+    // Whether a period that starts then shows the exam layout.
+    bool ShownFor(TDateTime start) const { return HasDetails() && HeldFor(start); }
     // Whether there is anything to keep at all.
     bool Empty() const { return !HasDetails() && !stopBegan && stoppedSeconds == 0; }
 

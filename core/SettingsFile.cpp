@@ -150,6 +150,9 @@ int Digits(std::string_view text, std::size_t from, std::size_t count) {
     return value;
 }
 
+// "YYYY-MM-DD", the date part of the moments the file keeps.
+constexpr std::size_t kIsoDateLength = 10;
+
 std::optional<TDateTime> ParseIso(const char* text) {
     constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd";
     const std::string_view view = text == nullptr ? std::string_view() : std::string_view(text);
@@ -177,6 +180,13 @@ std::optional<TDateTime> ParseIso(const char* text) {
                            static_cast<std::uint16_t>(day), static_cast<std::uint16_t>(hour),
                            static_cast<std::uint16_t>(minute), static_cast<std::uint16_t>(second),
                            0});
+}
+
+std::optional<TDateTime> ParseIsoDate(const char* text) {
+    if (text == nullptr || std::string_view(text).size() != kIsoDateLength) {
+        return std::nullopt;
+    }
+    return ParseIso((std::string(text) + "T00:00:00").c_str());
 }
 
 int ReadLead(const CSimpleIniA& ini, const char* key, int fallback) {
@@ -213,6 +223,19 @@ void WriteProgrammeSection(CSimpleIniA& ini, const TProgrammeRecord& record) {
 
 constexpr const char* kExamSection = "Exam";
 
+// A file written before sittings were dated tells the day only through its stops' period; its
+// details without stops are of no known day.
+std::optional<TDateTime> ExamDate(const CSimpleIniA& ini,
+                                  const std::optional<TDateTime>& periodStart) {
+    if (const char* written = ini.GetValue(kExamSection, "Date", nullptr)) {
+        return ParseIsoDate(written);
+    }
+    if (periodStart) {
+        return static_cast<TDateTime>(LocalDay(*periodStart));
+    }
+    return std::nullopt;
+}
+
 // The name of the first detail that would not read back as it is; none when all would.
 const char* UnkeepableDetail(const TExamRecord& record) {
     const std::pair<const char*, const std::string*> details[] = {
@@ -230,6 +253,9 @@ void SetExamValue(CSimpleIniA& ini, const char* key, const std::string& value) {
 }
 
 void WriteExamSection(CSimpleIniA& ini, const TExamRecord& record) {
+    // Written empty when undated, so that the stops' period written beside it never dates the
+    // details.
+    SetExamValue(ini, "Date", record.date ? IsoDateText(*record.date) : std::string());
     SetExamValue(ini, "Centre", record.centre);
     SetExamValue(ini, "Subject", record.subject);
     SetExamValue(ini, "Paper", record.paper);
@@ -408,6 +434,7 @@ TExamRecord LoadExamRecord(const std::string& path) {
     record.stoppedSeconds =
         std::max(0, ParseInteger(ini.GetValue(kExamSection, "Stopped", nullptr), 0));
     record.periodStart = ParseIso(ini.GetValue(kExamSection, "Start", nullptr));
+    record.date = ExamDate(ini, record.periodStart);
     return record;
 }
 

@@ -42,9 +42,11 @@ TProgrammeRecord LoadProgrammeRecord(const std::string& path);
 // end) is refused.
 TSaveResult SaveProgrammeRecord(const TProgrammeRecord& record, const std::string& path);
 
-// The examination's section: its details, the allowances and the clock's stops. Unusable values
-// read as their defaults: unreadable allowances as none, an unreadable stop's beginning as not
-// stopped, a negative time stopped as none.
+// The examination's section: its details, the allowances with their sitting's date, and the
+// clock's stops. Unusable values read as their defaults: unreadable allowances as none, an
+// unreadable stop's beginning as not stopped, a negative time stopped as none, an unreadable date
+// as none. A section without the date's key, as written before sittings were dated, takes the
+// date of its stops' period, or none.
 TExamRecord LoadExamRecord(const std::string& path);
 // Writes the section, keeping every other line of the file, or removes it for an empty record.
 // A detail that would not read back as it is (a line break, or a space at either end) is

@@ -54,3 +54,8 @@ std::string IsoText(TDateTime moment) {
     return Format("%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
                   p.second);
 }
+
+std::string IsoDateText(TDateTime moment) {
+    const TDateTimeParts p = DecodeDateTime(moment);
+    return Format("%04d-%02d-%02d", p.year, p.month, p.day);
+}

@@ -19,3 +19,5 @@ std::string StatusLine(const std::string& caption, const std::string& span, TSta
 
 // A moment as ISO 8601 local date and time to the second, e.g. "2026-12-15T14:30:00".
 std::string IsoText(TDateTime moment);
+// Its date alone: "2024-05-10".
+std::string IsoDateText(TDateTime moment);

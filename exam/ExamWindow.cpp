@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "core/Allowance.h"
+#include "core/ExamOptions.h"
+#include "core/StatusText.h"
 #include "model/ExamBoard.h"
 #include "model/RoomText.h"
 
@@ -53,6 +55,25 @@ void ShowText(QLineEdit* field, const QString& text) {
     }
 }
 
+// "2027-01-01 数学 / 第1部 / 12345 / 25%延長": the last sitting's day and what it set.
+QString LastSittingText(const TExamRecord& record) {
+    QStringList parts;
+    if (record.date) {
+        parts.append(QString::fromStdString(IsoDateText(*record.date)));
+    }
+    QStringList details;
+    for (const std::string* detail : {&record.subject, &record.paper, &record.centre}) {
+        if (!detail->empty()) {
+            details.append(QString::fromStdString(*detail));
+        }
+    }
+    for (const TAllowance& allowance : record.allowances) {
+        details.append(QString::fromStdString(AllowanceLabel(allowance)));
+    }
+    parts.append(details.join(QStringLiteral(" / ")));
+    return parts.join(QLatin1Char(' '));
+}
+
 QFont Enlarged(QFont font, double factor) {
     font.setPointSizeF(font.pointSizeF() * factor);
     font.setBold(true);
@@ -71,6 +92,7 @@ TExamWindow::TExamWindow(TExamBoard& board, QWidget* parent)
     connect(stoppedTicks_, &QTimer::timeout, this, &TExamWindow::ShowStoppedTime);
     BuildLayout();
     ConnectBoard();
+    ShowLastSitting();
     ShowDetails();
     ShowAllowances();
     ShowStop();
@@ -124,7 +146,12 @@ QLayout* TExamWindow::BuildDetails() {
     centre_ = AddField("centre");
     subject_ = AddField("subject");
     paper_ = AddField("paper");
+    takeUpLast_ = new QPushButton(QStringLiteral("前回の内容を使う"), this);
+    takeUpLast_->setObjectName(QStringLiteral("takeUpLast"));
+    takeUpLast_->setAutoDefault(false);
+    connect(takeUpLast_, &QPushButton::clicked, this, &TExamWindow::TakeUpLastSitting);
     auto* details = new QFormLayout;
+    details->addRow(takeUpLast_);
     details->addRow(QStringLiteral("試験場番号"), centre_);
     details->addRow(QStringLiteral("科目"), subject_);
     details->addRow(QStringLiteral("試験"), paper_);
@@ -209,6 +236,7 @@ void TExamWindow::BuildLayout() {
 
 void TExamWindow::ConnectBoard() {
     connect(&board_, &TExamBoard::detailsChanged, this, [this] {
+        ShowLastSitting();
         ShowDetails();
         ShowAllowances();
     });
@@ -239,7 +267,7 @@ void TExamWindow::AddAllowance() {
     if (text.empty()) {
         return;
     }
-    const std::vector<TAllowance>& inUse = board_.Record().allowances;
+    const std::vector<TAllowance> inUse = board_.Allowances();
     const TOptionValue<std::vector<TAllowance>> parsed =
         ParseAllowances(inUse.empty() ? text : FormatAllowances(inUse) + ',' + text);
     if (!parsed.value || !board_.SetAllowances(*parsed.value).ok) {
@@ -269,12 +297,19 @@ QString TExamWindow::RefusalOf(const QString& typed, std::size_t inUse) {
 
 void TExamWindow::RemoveAllowance() {
     const int row = allowances_->currentRow();
-    std::vector<TAllowance> allowances = board_.Record().allowances;
+    std::vector<TAllowance> allowances = board_.Allowances();
     if (row < 0 || row >= static_cast<int>(allowances.size())) {
         return;
     }
     allowances.erase(allowances.begin() + row);
     Tell(board_.SetAllowances(allowances));
+}
+
+// A request to the board, as the command line's and the bus's go.
+void TExamWindow::TakeUpLastSitting() {
+    TExamOptions options;
+    options.takeUpLast = true;
+    Tell(board_.Request(options));
 }
 
 void TExamWindow::StopOrResume() {
@@ -283,6 +318,14 @@ void TExamWindow::StopOrResume() {
 
 void TExamWindow::Tell(const TApplyResult& result) {
     message_->setText(result.ok ? QString() : QString::fromStdString(result.error));
+}
+
+// Offered while the period starts on a later day than the last sitting, naming what it takes up.
+void TExamWindow::ShowLastSitting() {
+    takeUpLast_->setVisible(board_.HasLastSitting());
+    if (board_.HasLastSitting()) {
+        takeUpLast_->setToolTip(LastSittingText(board_.Record()));
+    }
 }
 
 // A field being typed in keeps what is typed until its editing finishes.
@@ -301,7 +344,7 @@ void TExamWindow::ShowAllowances() {
     const int row = allowances_->currentRow();
     const QList<TExamBoard::TFinish> finishes = board_.Finishes();
     allowances_->clear();
-    for (const TAllowance& allowance : board_.Record().allowances) {
+    for (const TAllowance& allowance : board_.Allowances()) {
         allowances_->addItem(AllowanceLine(allowance, finishes));
     }
     allowances_->setCurrentRow(std::min(row, allowances_->count() - 1));

@@ -15,8 +15,9 @@ class TExamBoard;
 // The examination board at the desk: the centre, subject and paper, applied as each field's
 // editing finishes; the candidates' extra time with their finishes, added from a field and
 // removed from the list; the button that stops and resumes the clock, with the time stopped so
-// far; and a notice when the computer's clock is not synchronised. Everything shown follows the
-// board, whoever changes it.
+// far; and a notice when the computer's clock is not synchronised. On a later day than the last
+// sitting's, the fields are empty and a button takes that sitting's details up again. Everything
+// shown follows the board, whoever changes it.
 class TExamWindow : public QWidget {
     Q_OBJECT
 
@@ -43,9 +44,11 @@ private:
     void AddAllowance();
     static QString RefusalOf(const QString& typed, std::size_t inUse);
     void RemoveAllowance();
+    void TakeUpLastSitting();
     void StopOrResume();
     void Tell(const TApplyResult& result);
 
+    void ShowLastSitting();
     void ShowDetails();
     void ShowAllowances();
     void ShowStop();
@@ -56,6 +59,7 @@ private:
 
     TExamBoard& board_;
     QTimer* stoppedTicks_;
+    QPushButton* takeUpLast_ = nullptr;
     QLineEdit* centre_ = nullptr;
     QLineEdit* subject_ = nullptr;
     QLineEdit* paper_ = nullptr;

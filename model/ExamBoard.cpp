@@ -55,6 +55,9 @@ TExamBoard::TExamBoard(TClockModel& model, TSettingsStore& store, QObject* paren
     connect(&model_, &TClockModel::stoppedChanged, this, &TExamBoard::NoteStops);
     connect(&model_, &TClockModel::startChanged, this, &TExamBoard::NoteStops);
     connect(&model_, &TClockModel::periodChanged, this, &TExamBoard::NoteStops);
+    // A period started on another day shows or hides the details without their changing.
+    connect(&model_, &TClockModel::startChanged, this, &TExamBoard::NoteDay);
+    connect(&model_, &TClockModel::periodChanged, this, &TExamBoard::NoteDay);
 }
 
 void TExamBoard::Restore() {
@@ -62,27 +65,40 @@ void TExamBoard::Restore() {
     if (record_.Empty()) {
         return;
     }
-    if (record_.stopBegan || record_.stoppedSeconds > 0) {
+    if ((record_.stopBegan || record_.stoppedSeconds > 0) && StopsOfThisDay()) {
         // The record stays as it is on the way, so that a clock stopped meanwhile loses nothing.
         const QScopedValueRollback restoring(restoring_, true);
         TakeUpStoppedPeriod();
     }
     NoteStops();
+    held_ = Held();
     emit detailsChanged();
     emit finishesChanged();
     emit stoppedChanged();
 }
 
 QString TExamBoard::Centre() const {
-    return Text(record_.centre);
+    return Held() ? Text(record_.centre) : QString();
 }
 
 QString TExamBoard::Subject() const {
-    return Text(record_.subject);
+    return Held() ? Text(record_.subject) : QString();
 }
 
 QString TExamBoard::Paper() const {
-    return Text(record_.paper);
+    return Held() ? Text(record_.paper) : QString();
+}
+
+std::vector<TAllowance> TExamBoard::Allowances() const {
+    return Held() ? record_.allowances : std::vector<TAllowance>{};
+}
+
+bool TExamBoard::HasDetails() const {
+    return record_.HasDetails() && Held();
+}
+
+bool TExamBoard::HasLastSitting() const {
+    return record_.HasDetails() && !Held();
 }
 
 QList<TExamBoard::TFinish> TExamBoard::Finishes() const {
@@ -94,7 +110,7 @@ QList<TExamBoard::TFinish> TExamBoard::Finishes() const {
     const TDateTime stopped = clock.StoppedBefore();
     const TDateTime limit = clock.EndTime() - clock.StartTime() - stopped;
     const bool twelveHour = model_.Settings().TwelveHour;
-    for (const TAllowance& allowance : record_.allowances) {
+    for (const TAllowance& allowance : Allowances()) {
         const TDateTime finish = AllowanceFinish(allowance, clock.StartTime(), limit, stopped);
         const TClockText shown = FormatClock(finish, twelveHour, false);
         const QString clockText =
@@ -122,16 +138,14 @@ TApplyResult TExamBoard::SetDetails(const QString& centre, const QString& subjec
     if (TApplyResult fits = CheckDetails(centre, subject, paper); !fits.ok) {
         return fits;
     }
-    TExamRecord changed = record_;
+    TExamRecord changed = Sitting();
     changed.centre = Detail(centre);
     changed.subject = Detail(subject);
     changed.paper = Detail(paper);
-    if (changed == record_) {
+    if (changed == Sitting()) {
         return {};
     }
-    record_ = changed;
-    SaveRecord();
-    emit detailsChanged();
+    Sit(std::move(changed));
     return {};
 }
 
@@ -139,13 +153,20 @@ TApplyResult TExamBoard::SetAllowances(const std::vector<TAllowance>& allowances
     if (allowances.size() > static_cast<std::size_t>(kMaxAllowances)) {
         return {false, "at most " + std::to_string(kMaxAllowances) + " allowances"};
     }
-    if (allowances == record_.allowances) {
+    if (allowances == Allowances()) {
         return {};
     }
-    record_.allowances = allowances;
-    SaveRecord();
-    emit detailsChanged();
-    emit finishesChanged();
+    TExamRecord changed = Sitting();
+    changed.allowances = allowances;
+    Sit(std::move(changed));
+    return {};
+}
+
+// Nothing to take up is no fault: the period holds the sitting's details either way.
+TApplyResult TExamBoard::TakeUpLastSitting() {
+    if (HasLastSitting()) {
+        Sit(record_);
+    }
     return {};
 }
 
@@ -173,6 +194,9 @@ TApplyResult TExamBoard::Request(const TExamOptions& options) {
     TApplyResult check = Check(options);
     if (!check.ok) {
         return check;
+    }
+    if (options.takeUpLast) {
+        TakeUpLastSitting();
     }
     if (options.allowances) {
         TApplyResult set = SetAllowances(*options.allowances);
@@ -202,6 +226,42 @@ void TExamBoard::SetSync(TSync sync) {
     }
     sync_ = sync;
     emit syncChanged();
+}
+
+bool TExamBoard::Held() const {
+    return record_.HeldFor(model_.Clock().StartTime());
+}
+
+TExamRecord TExamBoard::Sitting() const {
+    if (Held()) {
+        return record_;
+    }
+    TExamRecord stops = record_;
+    stops.centre.clear();
+    stops.subject.clear();
+    stops.paper.clear();
+    stops.allowances.clear();
+    stops.date.reset();
+    return stops;
+}
+
+void TExamBoard::Sit(TExamRecord changed) {
+    const bool finishesMoved = changed.allowances != Allowances();
+    changed.date = static_cast<TDateTime>(LocalDay(model_.Clock().StartTime()));
+    record_ = std::move(changed);
+    held_ = true;
+    SaveRecord();
+    emit detailsChanged();
+    if (finishesMoved) {
+        emit finishesChanged();
+    }
+}
+
+// Stops recorded in an earlier day's period are not taken up by a period of a later day: a clock
+// left stopped after one day's examination starts the next day plain.
+bool TExamBoard::StopsOfThisDay() const {
+    return !record_.periodStart ||
+           LocalDay(*record_.periodStart) >= LocalDay(model_.Clock().StartTime());
 }
 
 // The stops belong to the period they were made in: a clock started again without a programme
@@ -240,6 +300,15 @@ void TExamBoard::NoteStops() {
     record_ = changed;
     SaveRecord();
     emit stoppedChanged();
+    emit finishesChanged();
+}
+
+void TExamBoard::NoteDay() {
+    if (restoring_ || Held() == held_) {
+        return;
+    }
+    held_ = Held();
+    emit detailsChanged();
     emit finishesChanged();
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <vector>
 
 #include "core/ClockSync.h"
 #include "core/ExamOptions.h"
@@ -15,7 +16,8 @@ class TSettingsStore;
 // The examination board: the paper's details, the candidates' extra-time finishes, stopping and
 // resuming the clock, and whether the computer's clock can be trusted. Kept in the settings
 // file's own section whenever it changes; without details, allowances or a stop it changes
-// nothing.
+// nothing. The details and allowances belong to their sitting's day: a period that starts on a
+// later day is a plain one, and the last sitting's details stay to be taken up again.
 class TExamBoard : public QObject {
     Q_OBJECT
 
@@ -40,12 +42,17 @@ public:
     // programme, if any, has restored its item.
     void Restore();
 
+    // Everything the file keeps, the last day's details included.
     const TExamRecord& Record() const { return record_; }
+    // The period's own details and allowances: none on a later day than the sitting's.
     QString Centre() const;
     QString Subject() const;
     QString Paper() const;
+    std::vector<TAllowance> Allowances() const;
     // Whether the room's display shows the exam layout.
-    bool HasDetails() const { return record_.HasDetails(); }
+    bool HasDetails() const;
+    // Whether an earlier day's sitting left details the period could take up.
+    bool HasLastSitting() const;
     QList<TFinish> Finishes() const;
     bool Stopped() const;
     // The time stopped in this period so far, the running stop included.
@@ -56,6 +63,8 @@ public:
 
     TApplyResult SetDetails(const QString& centre, const QString& subject, const QString& paper);
     TApplyResult SetAllowances(const std::vector<TAllowance>& allowances);
+    // The last sitting's details and allowances become the period's own.
+    TApplyResult TakeUpLastSitting();
     TApplyResult Stop();
     TApplyResult Resume();
     // Whether a request would be taken as the clock now stands, and why not.
@@ -73,7 +82,15 @@ signals:
     void syncChanged();
 
 private:
+    // Whether the recorded details belong to the period as it now starts.
+    bool Held() const;
+    // The record as it stands for the period: on a later day than the sitting's, the stops alone.
+    TExamRecord Sitting() const;
+    // Takes the changed details as the period's sitting, dated with its day.
+    void Sit(TExamRecord changed);
+    bool StopsOfThisDay() const;
     void NoteStops();
+    void NoteDay();
     void TakeUpStoppedPeriod();
     void SaveRecord();
 
@@ -82,4 +99,5 @@ private:
     TExamRecord record_;
     TSync sync_ = TSync::Unknown;
     bool restoring_ = false;
+    bool held_ = false;
 };

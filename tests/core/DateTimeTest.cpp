@@ -74,3 +74,15 @@ TEST(DateTime, DaysInMonthFollowsLeapYears) {
     EXPECT_EQ(DaysInMonth(2013, 1), 31);
     EXPECT_EQ(DaysInMonth(2013, 4), 30);
 }
+
+// The day changes at local midnight and not a millisecond before, as a decomposition reads it.
+TEST(DateTime, LocalDayTurnsAtMidnight) {
+    const std::int64_t newYear = LocalDay(At(2027, 1, 1));
+    EXPECT_EQ(LocalDay(At(2026, 12, 31, 23, 59, 59)), newYear - 1);
+    EXPECT_EQ(LocalDay(At(2026, 12, 31, 23, 59, 59, 999)), newYear - 1);
+    EXPECT_EQ(LocalDay(At(2027, 1, 1, 0, 0, 0)), newYear);
+    EXPECT_EQ(LocalDay(At(2027, 1, 1, 23, 59, 59)), newYear);
+    EXPECT_EQ(LocalDay(At(2027, 1, 1) - 0.4 / kMillisecondsPerDay), newYear);
+    EXPECT_EQ(LocalDay(At(1899, 12, 30)), 0);
+    EXPECT_EQ(LocalDay(At(1899, 12, 29, 12)), -1);
+}

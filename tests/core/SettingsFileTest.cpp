@@ -573,10 +573,12 @@ const TExamRecord kStoppedExam{"東京第一会場",
                                 {TAllowance::TKind::Minutes, 15}},
                                At(2024, 5, 10, 9, 40, 5),
                                125,
-                               At(2024, 5, 10, 9, 0)};
+                               At(2024, 5, 10, 9, 0),
+                               At(2024, 5, 10)};
 
 const char* const kStoppedExamSection =
     "[Exam]\n"
+    "Date=2024-05-10\n"
     "Centre=東京第一会場\n"
     "Subject=数学\n"
     "Paper=第2回 (120分)\n"
@@ -614,9 +616,33 @@ TEST(ExamSection, WrittenAndReadBack) {
     EXPECT_NE(text.find("Stopped=3600\n"), std::string::npos) << text;
     EXPECT_EQ(LoadExamRecord(path), running);
 
-    const TExamRecord onlyStops{{}, {}, {}, {}, At(2024, 5, 10, 23, 59, 59), 0, std::nullopt};
+    const TExamRecord onlyStops{{}, {},           {},          {}, At(2024, 5, 10, 23, 59, 59),
+                                0,  std::nullopt, std::nullopt};
     ASSERT_TRUE(SaveExamRecord(onlyStops, path).ok);
     EXPECT_EQ(LoadExamRecord(path), onlyStops);
+}
+
+// A file written before sittings were dated keeps its details through a save of the record as
+// read, undated still though stops of a later period are written beside them.
+TEST(ExamSection, AnUndatedSectionKeepsItsDetails) {
+    TempDir dir;
+    const std::string path = dir.File("Pavrelo.ini");
+    WriteText(path, std::string(kFullFile) + "[Exam]\nCentre=12345\nSubject=数学\nPaper=第1部\n");
+    TExamRecord undated = LoadExamRecord(path);
+    EXPECT_EQ(undated.date, std::nullopt);
+    undated.stoppedSeconds = 30;
+    undated.periodStart = At(2027, 1, 2, 9, 0);
+    ASSERT_TRUE(SaveExamRecord(undated, path).ok);
+    EXPECT_NE(ReadText(path).find("Date=\n"), std::string::npos) << ReadText(path);
+    EXPECT_EQ(LoadExamRecord(path), undated);
+
+    TExamRecord dated = undated;
+    dated.date = At(2027, 1, 2);
+    ASSERT_TRUE(SaveExamRecord(dated, path).ok);
+    const std::string text = ReadText(path);
+    EXPECT_NE(text.find("Date=2027-01-02\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Subject=数学\n"), std::string::npos) << text;
+    EXPECT_EQ(LoadExamRecord(path), dated);
 }
 
 // Each save writes its own entries and keeps the rest: the exam's section outlives the
@@ -716,7 +742,15 @@ TEST_P(ExamSectionValueTest, ReadsAsRecorded) {
 }
 
 TExamRecord Stops(std::optional<TDateTime> stopBegan, int stoppedSeconds) {
-    return {"A", {}, {}, {}, stopBegan, stoppedSeconds, std::nullopt};
+    return {"A", {}, {}, {}, stopBegan, stoppedSeconds, std::nullopt, std::nullopt};
+}
+
+TExamRecord Dated(std::optional<TDateTime> date, std::optional<TDateTime> periodStart = {}) {
+    TExamRecord record = Stops(std::nullopt, 0);
+    record.subject = "数学";
+    record.periodStart = periodStart;
+    record.date = date;
+    return record;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -735,6 +769,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {{TAllowance::TKind::Percent, 10}, {TAllowance::TKind::Minutes, 5}},
                         {},
                         0,
+                        std::nullopt,
                         std::nullopt}},
         ExamTextCase{"UnreadableStopBeganIsNotStopped",
                      "[Exam]\nCentre=A\nStopBegan=2024-05-10 09:40:05\nStopped=60\n",
@@ -747,7 +782,24 @@ INSTANTIATE_TEST_SUITE_P(
                      Stops(std::nullopt, 0)},
         ExamTextCase{"KeysIgnoreCase",
                      "[exam]\ncentre=A\nstopbegan=2024-02-29T23:59:59\nstopped=7\n",
-                     Stops(At(2024, 2, 29, 23, 59, 59), 7)}),
+                     Stops(At(2024, 2, 29, 23, 59, 59), 7)},
+        ExamTextCase{"Dated", "[Exam]\nDate=2024-02-29\nCentre=A\nSubject=数学\n",
+                     Dated(At(2024, 2, 29))},
+        // Written before sittings were dated: the stops' period tells the day, else none.
+        ExamTextCase{"UndatedTakesItsStopsDay",
+                     "[Exam]\nCentre=A\nSubject=数学\nStart=2024-02-29T23:59:59\n",
+                     Dated(At(2024, 2, 29), At(2024, 2, 29, 23, 59, 59))},
+        ExamTextCase{"UndatedWithoutStopsIsOfNoDay", "[Exam]\nCentre=A\nSubject=数学\n",
+                     Dated(std::nullopt)},
+        ExamTextCase{"AWrittenDateOverStopsDay",
+                     "[Exam]\nDate=2024-03-01\nCentre=A\nSubject=数学\n"
+                     "Start=2024-02-29T23:00:00\n",
+                     Dated(At(2024, 3, 1), At(2024, 2, 29, 23))},
+        ExamTextCase{"NoSuchDateIsNone", "[Exam]\nDate=2023-02-29\nCentre=A\nSubject=数学\n",
+                     Dated(std::nullopt)},
+        ExamTextCase{"DateWithTimeIsNone",
+                     "[Exam]\nDate=2024-02-29T00:00:00\nCentre=A\nSubject=数学\n",
+                     Dated(std::nullopt)}),
     [](const auto& info) { return info.param.name; });
 
 namespace {

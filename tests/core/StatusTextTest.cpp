@@ -30,4 +30,6 @@ TEST(StatusText, LineNamesTheLookUnlessItIsPlain) {
 TEST(StatusText, IsoTextIsLocalToTheSecond) {
     EXPECT_EQ(IsoText(At(2026, 12, 15, 9, 5, 7)), "2026-12-15T09:05:07");
     EXPECT_EQ(IsoText(At(2026, 12, 31, 23, 59, 59, 999)), "2026-12-31T23:59:59");
+    EXPECT_EQ(IsoDateText(At(2026, 12, 31, 23, 59, 59, 999)), "2026-12-31");
+    EXPECT_EQ(IsoDateText(At(2027, 1, 1)), "2027-01-01");
 }

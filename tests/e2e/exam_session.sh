@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the built program in a real X session with a session bus and sets up an examination from
 # the outside: details and allowances by later starts, the finishes on the bus, F8 opening the
-# exam window, and a stop that survives the clock being killed, resumed afterwards with the end
-# moved on. Usage: exam_session.sh PROGRAM
+# exam window, a stop that survives the clock being killed, resumed afterwards with the end moved
+# on, and the next day's start a plain period with the details kept for a sitting to take up.
+# Usage: exam_session.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/clock_session.sh"
 source "$(dirname "$0")/bus_session.sh"
@@ -53,4 +54,19 @@ end=$(property EndTime | tr -d "(<>,)'")
 [[ "$end" > "2026-12-15T11:04:00" && "$end" < "2026-12-15T11:06:00" ]] || fail "end $end"
 stop_clock
 pass "a stop survives the clock being killed; resumed after $stood s, the end is $end"
-echo "3 passed, 0 failed"
+
+# ---- the next day: no finishes, the details kept; an allowance set makes that day's sitting
+grep -q '^Date=2026-12-15$' "$work/app/Pavrelo.ini" || fail "the sitting is not dated"
+start_clock - "2026-12-16 09:00:00"
+await_bus
+[[ $(property Finishes) == *"[]"* ]] || fail "the next day has finishes $(property Finishes)"
+[[ $(property Stopped) == "(<false>,)" ]] || fail "the next day is stopped"
+grep -q '^Subject=数学$' "$work/app/Pavrelo.ini" || fail "the last sitting's details are lost"
+[[ $(forward --allowances +10) == 255 ]] || fail "allowance refused: $(cat "$work/refused.txt")"
+finishes=$(property Finishes)
+[[ "$finishes" == *"('+10', '2026-12-16T10:10:00')"* && "$finishes" != *"25%"* ]] ||
+    fail "the new sitting's finishes $finishes"
+grep -q '^Date=2026-12-16$' "$work/app/Pavrelo.ini" || fail "the new sitting is not dated"
+stop_clock
+pass "the next day's period is plain; an allowance set then makes its own sitting: $finishes"
+echo "4 passed, 0 failed"

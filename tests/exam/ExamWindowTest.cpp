@@ -179,6 +179,54 @@ private slots:
         QCOMPARE(f.board.Subject(), QStringLiteral("英語"));
     }
 
+    // On a later day than the sitting's the fields are empty and one click takes the sitting up
+    // as the period's own; the button is offered only then.
+    void theLastSittingIsTakenUpByItsButton() {
+        ExamFixture f;
+        QVERIFY(f.board
+                    .SetDetails(QStringLiteral("12345"), QStringLiteral("数学"),
+                                QStringLiteral("第1部"))
+                    .ok);
+        QVERIFY(f.board.SetAllowances({TAllowance{TAllowance::TKind::Minutes, 15}}).ok);
+        QVERIFY(f.OpenWindow() != nullptr);
+        QVERIFY(!f.Shown("takeUpLast"));
+
+        f.clock.time.Set(At(2013, 3, 2, 9, 0));
+        QVERIFY(f.clock.model->Apply(StartAt(At(2013, 3, 2, 9, 0))).ok);
+        auto* button = f.Find<QPushButton>("takeUpLast");
+        QVERIFY(f.Shown("takeUpLast"));
+        QCOMPARE(button->text(), QStringLiteral("前回の内容を使う"));
+        QCOMPARE(button->toolTip(), QStringLiteral("2013-03-01 数学 / 第1部 / 12345 / 15分延長"));
+        for (const char* field : {"centre", "subject", "paper"}) {
+            QCOMPARE(f.Find<QLineEdit>(field)->text(), QString());
+        }
+        QCOMPARE(f.Lines(), QStringList());
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!f.Shown("takeUpLast"));
+        QCOMPARE(f.Find<QLineEdit>("subject")->text(), QStringLiteral("数学"));
+        QCOMPARE(f.Find<QLineEdit>("centre")->text(), QStringLiteral("12345"));
+        QCOMPARE(f.Lines(), QStringList{f.LineOf(kFifteen)});
+        QVERIFY(f.board.HasDetails());
+        QVERIFY2(f.ExamSection().contains(QStringLiteral("Date=2013-03-02")),
+                 qPrintable(f.ExamSection()));
+        QCOMPARE(f.Find<QLabel>("message")->text(), QString());
+    }
+
+    // Typed on the new day, a detail starts a sitting of its own and the button goes.
+    void aDetailTypedOnALaterDayIsANewSitting() {
+        ExamFixture f;
+        QVERIFY(f.board.SetDetails(QStringLiteral("12345"), QStringLiteral("数学"), {}).ok);
+        QVERIFY(f.clock.model->Apply(StartAt(At(2013, 3, 2, 9, 0))).ok);
+        QVERIFY(f.OpenWindow() != nullptr);
+        QVERIFY(f.Shown("takeUpLast"));
+        f.Type("subject", QStringLiteral("English"));
+        QVERIFY(!f.Shown("takeUpLast"));
+        QCOMPARE(f.board.Subject(), QStringLiteral("English"));
+        QCOMPARE(f.board.Centre(), QString());
+        QCOMPARE(f.Find<QLineEdit>("centre")->text(), QString());
+    }
+
     // As when the clock ends with a field half typed: the typing goes with the window.
     void closingWhileTypingLeavesTheBoard() {
         ExamFixture f;

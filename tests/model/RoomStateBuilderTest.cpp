@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "core/Allowance.h"
 #include "model/RoomStateBuilder.h"
 #include "tests/support/ClockFixture.h"
 #include "tests/support/RoomFixture.h"
@@ -174,6 +175,47 @@ private slots:
         QCOMPARE(f.parts.room.State().itemOffsetSeconds, 0);
         QCOMPARE(f.parts.room.State().itemOffsetText, QString());
         QCOMPARE(f.parts.room.State().programmeEndText, QString());
+    }
+
+    void aLaterDaysPeriodShowsTheRoomNoExam_data() {
+        QTest::addColumn<TDateTime>("newStart");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the day's last second") << At(2013, 3, 1, 23, 59, 59) << true;
+        QTest::newRow("the next midnight") << At(2013, 3, 2, 0, 0, 0) << false;
+    }
+
+    // The next day's period is told to the room at once as a plain one, and the last sitting
+    // taken up again shows as it did.
+    void aLaterDaysPeriodShowsTheRoomNoExam() {
+        QFETCH(TDateTime, newStart);
+        QFETCH(bool, shown);
+        RoomFixture f;
+        QVERIFY(f.parts.exam
+                    .SetDetails(QStringLiteral("12345"), QStringLiteral("数学"),
+                                QStringLiteral("第1部"))
+                    .ok);
+        QVERIFY(f.parts.exam.SetAllowances(*ParseAllowances("25%").value).ok);
+        const TRoomState sitting = f.parts.room.State();
+        QVERIFY(sitting.examShown);
+        QCOMPARE(sitting.finishes.size(), 1);
+
+        f.changes.clear();
+        QVERIFY(f.clock.model->Apply(StartAt(newStart)).ok);
+        const TRoomState state = f.parts.room.State();
+        QCOMPARE(state.examShown, shown);
+        QCOMPARE(state.subject, shown ? sitting.subject : QString());
+        QCOMPARE(state.centre, shown ? sitting.centre : QString());
+        QCOMPARE(state.paper, shown ? sitting.paper : QString());
+        QCOMPARE(state.finishes.isEmpty(), !shown);
+        QVERIFY(!state.stopped);
+        QCOMPARE(f.changes.last().first().value<TRoomState>(), state);
+
+        TExamOptions again;
+        again.takeUpLast = true;
+        QVERIFY(f.parts.exam.Request(again).ok);
+        QVERIFY(f.parts.room.State().examShown);
+        QCOMPARE(f.parts.room.State().subject, sitting.subject);
+        QCOMPARE(f.parts.room.State().finishes.size(), 1);
     }
 
     // Whatever changes while the builder is held, a tick among it, is told once when the
