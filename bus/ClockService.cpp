@@ -193,6 +193,12 @@ void TClockService::CloseAudience() {
     Answer(requests_.CloseAudience());
 }
 
+void TClockService::ShowConsole() {
+    TLaunchOptions options;
+    options.console = true;
+    Request(options);
+}
+
 QString TClockService::Status() const {
     return state_.itemStatus.isEmpty() ? state_.statusLine
                                        : state_.statusLine + QLatin1Char(' ') + state_.itemStatus;
