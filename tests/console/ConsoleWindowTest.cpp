@@ -15,6 +15,7 @@
 #include "model/CommandLine.h"
 #include "tests/core/FakeTimeSource.h"
 #include "tests/support/ClockFixture.h"
+#include "tests/support/FreePort.h"
 #include "widgets/StatusLook.h"
 
 namespace {
@@ -26,13 +27,6 @@ const QByteArray kHour = "[Option]\nlimith=1\nlimitm=0\n";
 const QByteArray kMinute = "[Option]\nlimith=0\nlimitm=1\n";
 const QByteArray kNoLimit = "[Option]\nlimith=0\nlimitm=0\n";
 const QString kWrapUp = QStringLiteral("あと5分でまとめてください");
-
-// A port nobody listens on just now.
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 QByteArray Listening(const QByteArray& address) {
     return kHour + "[Web]\nListen=" + address + "\n";
@@ -300,7 +294,7 @@ private slots:
     // The server moves between this computer, the network and off on its configured port, as
     // --web and --no-web move it.
     void theWebServerSwitches() {
-        const QByteArray port = QByteArray::number(FreePort());
+        const QByteArray port = QByteArray::number(FreeNetworkPort());
         Clock clock(Listening("127.0.0.1:" + port));
         QCOMPARE(clock.session->Web().Start({}), QString());
         QVERIFY(clock.Find<QRadioButton>("webThisComputer")->isChecked());
