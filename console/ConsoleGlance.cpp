@@ -44,9 +44,9 @@ TConsoleGlance::TConsoleGlance(QWidget* parent) : QWidget(parent) {
 
 QString TConsoleGlance::MomentText(TDateTime moment) {
     const TDateTimeParts parts = DecodeDateTime(moment);
-    const QString minute = QStringLiteral("%1:%2")
-                               .arg(parts.hour, 2, 10, QLatin1Char('0'))
-                               .arg(parts.minute, 2, 10, QLatin1Char('0'));
+    QString minute = QStringLiteral("%1:%2")
+                         .arg(parts.hour, 2, 10, QLatin1Char('0'))
+                         .arg(parts.minute, 2, 10, QLatin1Char('0'));
     if (parts.second == 0) {
         return minute;
     }
