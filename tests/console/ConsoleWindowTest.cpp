@@ -112,33 +112,35 @@ private slots:
         QTest::addColumn<QStringList>("line");
         QTest::addColumn<QString>("end");
         QTest::addColumn<bool>("changes");
+        QTest::addColumn<bool>("refused");
         QTest::newRow("今すぐ開始, to the second")
             << kHour << QStringList{} << QByteArray("startNow") << QStringList{"--start", "now"}
-            << "終了 11:03:27" << true;
+            << "終了 11:03:27" << true << false;
         QTest::newRow("+1分") << kHour << QStringList{} << QByteArray("plusMinute")
-                              << QStringList{"--add-minutes", "1"} << "終了 11:01" << true;
+                              << QStringList{"--add-minutes", "1"} << "終了 11:01" << true << false;
         QTest::newRow("−1分") << kHour << QStringList{} << QByteArray("minusMinute")
-                              << QStringList{"--add-minutes", "-1"} << "終了 10:59" << true;
+                              << QStringList{"--add-minutes", "-1"} << "終了 10:59" << true
+                              << false;
         QTest::newRow("−1分 on the floor of 0:01")
             << kMinute << QStringList{} << QByteArray("minusMinute")
-            << QStringList{"--add-minutes", "-1"} << "終了 10:01" << false;
+            << QStringList{"--add-minutes", "-1"} << "終了 10:01" << false << false;
         QTest::newRow("+1分 from a start to the second")
             << kHour << QStringList{"--start", "now"} << QByteArray("plusMinute")
-            << QStringList{"--add-minutes", "1"} << "終了 11:01" << true;
+            << QStringList{"--add-minutes", "1"} << "終了 11:01" << true << false;
         QTest::newRow("停止") << kHour << QStringList{} << QByteArray("stop")
-                              << QStringList{"--stop"} << "終了 11:00" << true;
+                              << QStringList{"--stop"} << "終了 11:00" << true << false;
         QTest::newRow("再開, the end moved on by the stop")
             << kHour << QStringList{"--stop"} << QByteArray("resume") << QStringList{"--resume"}
-            << "終了 11:03:27" << true;
+            << "終了 11:03:27" << true << false;
         QTest::newRow("次へ") << kHour << QStringList{"--programme", "@programme"}
                               << QByteArray("next") << QStringList{"--next"} << "終了 10:23:27"
-                              << true;
+                              << true << false;
         QTest::newRow("前へ") << kHour << QStringList{"--programme", "@programme", "--item", "2"}
                               << QByteArray("previous") << QStringList{"--previous"}
-                              << "終了 10:23:27" << true;
+                              << "終了 10:23:27" << true << false;
         QTest::newRow("前へ at the first item, refused")
             << kHour << QStringList{"--programme", "@programme", "--item", "1"}
-            << QByteArray("previous") << QStringList{"--previous"} << "終了 10:20" << false;
+            << QByteArray("previous") << QStringList{"--previous"} << "終了 10:20" << false << true;
     }
 
     void buttonsActAsTheCommandLine() {
@@ -148,6 +150,7 @@ private slots:
         QFETCH(QStringList, line);
         QFETCH(QString, end);
         QFETCH(bool, changes);
+        QFETCH(bool, refused);
         Clock clicked(settings);
         Clock typed(settings);
         for (Clock* clock : {&clicked, &typed}) {
@@ -165,6 +168,7 @@ private slots:
         QVERIFY(clicked.Room().SameAs(typed.Room()));
         QCOMPARE(clicked.Label("end"), end);
         QCOMPARE(clicked.Refusal(), RefusalOf(result));
+        QCOMPARE(clicked.Refusal().isEmpty(), !refused);
         QCOMPARE(!clicked.Room().SameAs(before), changes);
     }
 
