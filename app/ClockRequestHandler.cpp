@@ -1,5 +1,8 @@
 #include "app/ClockRequestHandler.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "audience/AudiencePresence.h"
 #include "model/ClockModel.h"
 #include "model/ExamBoard.h"
@@ -21,13 +24,17 @@ TApplyResult Refusal() {
 TClockRequestHandler::TClockRequestHandler(TClockModel& model, TProgrammeRunner& programme,
                                            TExamBoard& exam, TPresenterMessage& message,
                                            TMainForm& window, TAudiencePresence& audience,
-                                           TWebService& web, TRoomStateBuilder& room)
+                                           TAudienceSettings& audienceSettings,
+                                           TConsolePresence& console, TWebService& web,
+                                           TRoomStateBuilder& room)
     : model_(model),
       programme_(programme),
       exam_(exam),
       message_(message),
       window_(window),
       audience_(audience),
+      audienceSettings_(audienceSettings),
+      console_(console),
       web_(web),
       room_(room) {}
 
@@ -49,7 +56,10 @@ TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
         window_.Fold();
     }
     if (options.audience) {
-        audience_.Open();
+        OpenAudience(options.audienceScreen);
+    }
+    if (options.console) {
+        console_.Open();
     }
     // Last: a server that cannot listen leaves the clock as the rest of the options made it,
     // and the caller is told why.
@@ -89,6 +99,19 @@ void TClockRequestHandler::ShowMessage(const TMessageOptions& message) {
     } else if (message.clear) {
         message_.Clear();
     }
+}
+
+// A screen asked for is taken as the one the display was last shown on, which it then goes to;
+// a display up on another screen moves there. With one screen there is no choice to remember.
+void TClockRequestHandler::OpenAudience(const std::optional<std::string>& screen) {
+    if (screen && QGuiApplication::screens().size() >= 2) {
+        const TAudienceDisplay* display = audience_.Display();
+        if (audience_.IsOpen() && display->screen()->name().toStdString() != *screen) {
+            audience_.Close();
+        }
+        audienceSettings_.Screen = *screen;
+    }
+    audience_.Open();
 }
 
 TApplyResult TClockRequestHandler::Unfold() {

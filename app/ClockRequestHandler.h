@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/ConsolePresence.h"
+#include "core/AudienceSettings.h"
 #include "model/ClockRequests.h"
 
 class TAudiencePresence;
@@ -13,14 +15,15 @@ class TWebService;
 
 // Carries out what other programs ask of the running clock: the clock's changes through the
 // model, the programme's through its runner, the examination's through its board, the message to
-// the presenter, the web server, folding through the main window, the display through its presence;
-// nothing while a dialog of the clock is open. The room is told of each request once, with all it
-// changed.
+// the presenter, the web server, folding through the main window, the display and the console
+// through their presences; nothing while a dialog of the clock is open. The room is told of each
+// request once, with all it changed.
 class TClockRequestHandler : public TClockRequests {
 public:
     // Each outlives the handler.
     TClockRequestHandler(TClockModel& model, TProgrammeRunner& programme, TExamBoard& exam,
                          TPresenterMessage& message, TMainForm& window, TAudiencePresence& audience,
+                         TAudienceSettings& audienceSettings, TConsolePresence& console,
                          TWebService& web, TRoomStateBuilder& room);
 
     TApplyResult Request(const TLaunchOptions& options) override;
@@ -31,6 +34,7 @@ private:
     TApplyResult Check(const TLaunchOptions& options) const;
     TApplyResult ApplyToClock(const TLaunchOptions& options);
     void ShowMessage(const TMessageOptions& message);
+    void OpenAudience(const std::optional<std::string>& screen);
 
     TClockModel& model_;
     TProgrammeRunner& programme_;
@@ -38,6 +42,8 @@ private:
     TPresenterMessage& message_;
     TMainForm& window_;
     TAudiencePresence& audience_;
+    TAudienceSettings& audienceSettings_;
+    TConsolePresence& console_;
     TWebService& web_;
     TRoomStateBuilder& room_;
 };

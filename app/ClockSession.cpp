@@ -19,7 +19,10 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
       webFeed_(room_, store_.Audience().EndFlash),
       web_(time, store_.Path(), webFeed_, requests_),
       webLinkWindow_(web_, &window_),
-      requests_(model_, programme_, exam_, message_, window_, audience_, web_, room_) {
+      consoleDesk_(room_, requests_),
+      consoleWindow_(consoleDesk_, &window_),
+      requests_(model_, programme_, exam_, message_, window_, audience_, store_.Audience(),
+                consoleWindow_, web_, room_) {
     QObject::connect(&window_, &TMainForm::audienceToggled, &audience_, &TAudiencePresence::Toggle);
     // Closing the window closes the display first, so that its screen is saved with the rest.
     QObject::connect(&window_, &TMainForm::closing, &audience_, &TAudiencePresence::Close);
@@ -30,7 +33,9 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
     exam_.Restore();
     WatchTimeSync();
     WatchWebServer();
+    WatchAudience();
     ShareToolKeys();
+    ConnectConsole();
 }
 
 // With one screen the display covers the main window and takes its keys, so the tool windows'
@@ -41,11 +46,58 @@ void TClockSession::ShareToolKeys() {
         messageWindow_.ListenOn(display);
         examWindow_.ListenOn(display);
         programmeWindow_.ListenOn(display);
+        consoleWindow_.ListenOn(display);
     });
+}
+
+// The room is told whether the display is up, for the console to show.
+void TClockSession::WatchAudience() {
+    QObject::connect(&audience_, &TAudiencePresence::opened, &room_, [this] {
+        room_.SetAudienceOpen(true);
+        QObject::connect(audience_.Display(), &TAudienceDisplay::closed, &room_,
+                         [this] { room_.SetAudienceOpen(false); });
+    });
+}
+
+// The tool window of the key, handed to the action; none for another key.
+template <typename TAction>
+void TClockSession::OnToolWindow(Qt::Key key, TAction action) {
+    switch (key) {
+        case Qt::Key_F6:
+            action(webLinkWindow_);
+            break;
+        case Qt::Key_F7:
+            action(messageWindow_);
+            break;
+        case Qt::Key_F8:
+            action(examWindow_);
+            break;
+        case Qt::Key_F9:
+            action(programmeWindow_);
+            break;
+        default:
+            break;
+    }
+}
+
+// The console's buttons open the other windows; its keys act as in the main window.
+void TClockSession::ConnectConsole() {
+    QObject::connect(&consoleDesk_, &TConsoleDesk::windowAsked, &consoleDesk_, [this](Qt::Key key) {
+        OnToolWindow(key, [](auto& presence) { presence.Open(); });
+    });
+    QObject::connect(&consoleDesk_, &TConsoleDesk::windowToggled, &consoleDesk_,
+                     [this](Qt::Key key) {
+                         if (key == Qt::Key_F11) {
+                             audience_.Toggle();
+                         }
+                         OnToolWindow(key, [](auto& presence) { presence.Toggle(); });
+                     });
 }
 
 void TClockSession::WatchWebServer() {
     QObject::connect(&web_, &TWebSwitch::changed, &room_, [this] {
+        const TRoomStateBuilder::TBatch batch(room_);
+        room_.SetWebListen(web_.Listen());
         switch (web_.State()) {
             case TWebSwitch::TState::Off:
                 room_.SetWebServer(QStringLiteral("off"));

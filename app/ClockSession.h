@@ -6,6 +6,7 @@
 #include "app/ClockRequestHandler.h"
 #include "audience/AudiencePresence.h"
 #include "bus/ClockService.h"
+#include "console/ConsolePresence.h"
 #include "core/TickSchedule.h"
 #include "core/TimeSource.h"
 #include "desktop/TimeSyncWatcher.h"
@@ -41,6 +42,8 @@ public:
     TPresenterMessage& Message() { return message_; }
     TMainForm& Window() { return window_; }
     TAudiencePresence& Audience() { return audience_; }
+    TConsolePresence& Console() { return consoleWindow_; }
+    TConsoleDesk& ConsoleDesk() { return consoleDesk_; }
     TClockRequests& Requests() { return requests_; }
     TWebService& Web() { return web_; }
     const TWebStatusFeed& WebFeed() const { return webFeed_; }
@@ -54,6 +57,10 @@ private:
     void WatchTimeSync();
     void WatchWebServer();
     void ShareToolKeys();
+    void WatchAudience();
+    void ConnectConsole();
+    template <typename TAction>
+    void OnToolWindow(Qt::Key key, TAction action);
 
     TSettingsStore store_;
     TClockModel model_;
@@ -73,6 +80,9 @@ private:
     // the clock runs.
     TWebService web_;
     TWebLinkPresence webLinkWindow_;
+    // Given the handler before it is built: the console asks nothing of it until it is opened.
+    TConsoleDesk consoleDesk_;
+    TConsolePresence consoleWindow_;
     TClockRequestHandler requests_;
     std::unique_ptr<TClockService> service_;
 };

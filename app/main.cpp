@@ -95,9 +95,11 @@ int RunClock(QApplication& app, TSingleInstance& instance, const TLaunchOptions&
     TSystemTimeSource time;
     TClockSession session(time, QApplication::applicationDirPath() + QLatin1Char('/'));
     TMainForm& form = session.Window();
-    // The audience display opens once the main window is up, so that it stays in front.
+    // The audience display and the console open once the main window is up, so that they stay
+    // in front.
     TLaunchOptions beforeShowing = options;
     beforeShowing.audience = false;
+    beforeShowing.console = false;
     beforeShowing.web = {};
     const TApplyResult applied = session.Requests().Request(beforeShowing);
     if (!applied.ok) {
@@ -123,6 +125,9 @@ int RunClock(QApplication& app, TSingleInstance& instance, const TLaunchOptions&
     }
     if (options.audience) {
         session.Audience().Open();
+    }
+    if (options.console) {
+        session.Console().Open();
     }
     if (TClockService* service = session.StartService()) {
         instance.Listen(service);

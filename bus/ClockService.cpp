@@ -197,6 +197,12 @@ void TClockService::CloseAudience() {
     Answer(requests_.CloseAudience());
 }
 
+void TClockService::ShowConsole() {
+    TLaunchOptions options;
+    options.console = true;
+    Request(options);
+}
+
 QString TClockService::Status() const {
     QStringList parts{state_.statusLine};
     if (state_.stopped) {

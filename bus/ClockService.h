@@ -76,6 +76,7 @@ public slots:
     void Unfold();
     void OpenAudience();
     void CloseAudience();
+    void ShowConsole();
     QString Status() const;
     void LoadProgramme(const QString& file);
     void Next();

@@ -58,9 +58,14 @@ struct TLaunchOptions {
     std::optional<int> addMinutes;
     std::optional<bool> showElapsed;
     std::optional<bool> twelveHour;
-    // For the window: folded into the notification area at start, the audience display open.
+    // For the window: folded into the notification area at start, the audience display open,
+    // the operator's console open.
     bool folded = false;
     bool audience = false;
+    bool console = false;
+    // The screen the audience display is to be shown on, by name, as the console chooses it;
+    // without it, the one the display would choose itself.
+    std::optional<std::string> audienceScreen;
     // A programme to load, and the item to move to.
     TProgrammeOptions programme;
     // The examination's details, allowances and stops.

@@ -47,6 +47,8 @@ struct TProgramOptions {
                               QStringLiteral("Starts folded into the notification area.")};
     QCommandLineOption audience{QStringLiteral("audience"),
                                 QStringLiteral("Opens the audience display.")};
+    QCommandLineOption console{QStringLiteral("console"),
+                               QStringLiteral("Opens the operator's console.")};
     QCommandLineOption status{QStringLiteral("status"),
                               QStringLiteral("Prints the running clock's status and ends.")};
     QCommandLineOption programme{QStringLiteral("programme"),
@@ -102,12 +104,12 @@ struct TProgramOptions {
                        "stop working.")};
 
     explicit TProgramOptions(QCommandLineParser& parser) {
-        parser.addOptions({help,         version,  limit,      warn,          start,
-                           addMinutes,   elapsed,  remaining,  twelveHour,    twentyFourHour,
-                           folded,       audience, status,     programme,     next,
-                           previous,     item,     allowances, stop,          resume,
-                           subject,      paper,    centre,     message,       flash,
-                           clearMessage, web,      noWeb,      renewWebTokens});
+        parser.addOptions({help,       version,      limit,     warn,       start,
+                           addMinutes, elapsed,      remaining, twelveHour, twentyFourHour,
+                           folded,     audience,     console,   status,     programme,
+                           next,       previous,     item,      allowances, stop,
+                           resume,     subject,      paper,     centre,     message,
+                           flash,      clearMessage, web,       noWeb,      renewWebTokens});
     }
 };
 
@@ -337,6 +339,7 @@ QString ReadOptions(const QCommandLineParser& parser, const TProgramOptions& o,
     }
     options.folded = parser.isSet(o.folded);
     options.audience = parser.isSet(o.audience);
+    options.console = parser.isSet(o.console);
     return {};
 }
 

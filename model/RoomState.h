@@ -51,6 +51,9 @@ struct TRoomState {
     bool hasLimit = true;
     // The planned end as local ISO 8601 text; empty without a limit.
     QString endIso;
+    // The period's start and planned end to the millisecond; the end nought without a limit.
+    TDateTime startAt = 0;
+    TDateTime endAt = 0;
 
     // From 0; -1 while no item runs.
     int itemIndex = -1;
@@ -88,8 +91,12 @@ struct TRoomState {
     QString message;
     bool messageFlashing = false;
 
-    // The web server: "off", "listening" or "refused".
+    // The web server: "off", "listening" or "refused", and where it is asked to listen
+    // ("127.0.0.1:8730"; empty: off).
     QString webServer = QStringLiteral("off");
+    QString webListen;
+    // Whether the audience display is up.
+    bool audienceOpen = false;
     // How many times the period has reached its end: each one is a moment the room is told of.
     int ends = 0;
 

@@ -45,6 +45,16 @@ void TRoomStateBuilder::SetWebServer(const QString& state) {
     Rebuild();
 }
 
+void TRoomStateBuilder::SetWebListen(const QString& listen) {
+    webListen_ = listen;
+    Rebuild();
+}
+
+void TRoomStateBuilder::SetAudienceOpen(bool open) {
+    audienceOpen_ = open;
+    Rebuild();
+}
+
 void TRoomStateBuilder::Hold() {
     ++holds_;
 }
@@ -111,6 +121,8 @@ TRoomState TRoomStateBuilder::Built() const {
     state.message = message_.Text();
     state.messageFlashing = message_.Flashing();
     state.webServer = webServer_;
+    state.webListen = webListen_;
+    state.audienceOpen = audienceOpen_;
     state.ends = ends_;
     state.takenAt = ClockTime();
     return state;
@@ -144,6 +156,8 @@ void TRoomStateBuilder::TakeClock(TRoomState& state) const {
     state.endPanel = model_.Layout().end;
     state.hasLimit = !clock.NoLimit();
     state.endIso = model_.EndIso();
+    state.startAt = clock.StartTime();
+    state.endAt = clock.NoLimit() ? 0 : clock.EndTime();
     state.stopped = clock.Stopped();
     state.stoppedBeforeSeconds = WholeSeconds(clock.StoppedBefore());
 }

@@ -41,6 +41,10 @@ public:
     TDateTime ClockTime() const;
     // "off", "listening" or "refused": the web server's state, kept above this layer.
     void SetWebServer(const QString& state);
+    // Where the web server is asked to listen; empty: off.
+    void SetWebListen(const QString& listen);
+    // Whether the audience display is up, kept above this layer too.
+    void SetAudienceOpen(bool open);
     // Between the two, no change is told; the last release tells whatever the room now sees
     // differently. Each hold is released once.
     void Hold();
@@ -64,6 +68,8 @@ private:
     const TExamBoard& exam_;
     const TPresenterMessage& message_;
     QString webServer_ = QStringLiteral("off");
+    QString webListen_;
+    bool audienceOpen_ = false;
     int ends_ = 0;
     int programmeTurns_ = 0;
     int holds_ = 0;

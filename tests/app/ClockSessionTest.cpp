@@ -471,6 +471,7 @@ private slots:
         QTest::newRow("F7, the message") << int(Qt::Key_F7) << QByteArray("TMessageWindow");
         QTest::newRow("F8, the exam") << int(Qt::Key_F8) << QByteArray("TExamWindow");
         QTest::newRow("F9, the programme") << int(Qt::Key_F9) << QByteArray("TProgrammeWindow");
+        QTest::newRow("F12, the console") << int(Qt::Key_F12) << QByteArray("TConsoleWindow");
     }
 
     void toolKeysActOnTheDisplay() {
@@ -495,6 +496,43 @@ private slots:
         QTest::keyClick(display, Qt::Key(key));
         QVERIFY(!tool->isVisible());
         QVERIFY(s.session->Audience().IsOpen());
+    }
+
+    // The console is opened by the bus's own method and by a later start's --console, which
+    // reaches the clock through Apply; opened, it stays open for either.
+    void theConsoleOpensFromTheBus_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::newRow("ShowConsole") << "ShowConsole" << QVariantList{};
+        QTest::newRow("a later start's --console")
+            << "Apply" << QVariantList{QStringList{QStringLiteral("--console")}};
+    }
+
+    void theConsoleOpensFromTheBus() {
+        QFETCH(QString, method);
+        QFETCH(QVariantList, arguments);
+        Session s;
+        s.session->Window().show();
+        QVERIFY(s.session->Console().Window() == nullptr);
+        for (int time = 0; time < 2; ++time) {
+            QCOMPARE(client_.Call(method, arguments).type(), QDBusMessage::ReplyMessage);
+            QVERIFY(s.session->Console().IsOpen());
+        }
+        QCOMPARE(s.session->Console().Window()->windowTitle(), QStringLiteral("操作パネル"));
+    }
+
+    // The room is told whether the display is up, however it opens and closes.
+    void theRoomKnowsWhetherTheDisplayIsUp() {
+        Session s;
+        QVERIFY(!s.session->Room().State().audienceOpen);
+        client_.Call(QStringLiteral("OpenAudience"));
+        QVERIFY(s.session->Room().State().audienceOpen);
+        s.session->Audience().Display()->close();
+        QVERIFY(!s.session->Room().State().audienceOpen);
+        s.session->Audience().Open();
+        QVERIFY(s.session->Room().State().audienceOpen);
+        client_.Call(QStringLiteral("CloseAudience"));
+        QVERIFY(!s.session->Room().State().audienceOpen);
     }
 
     // The tool windows' keys on the display leave it its own.

@@ -48,6 +48,7 @@ public:
         }
         folded = folded || (result.ok && options.folded);
         audienceOpen = audienceOpen || (result.ok && options.audience);
+        consoleOpen = consoleOpen || (result.ok && options.console);
         return result;
     }
     TApplyResult Unfold() override {
@@ -69,6 +70,7 @@ public:
     bool refusing = false;
     bool folded = false;
     bool audienceOpen = false;
+    bool consoleOpen = false;
 
 private:
     TClockModel& model_;
@@ -166,6 +168,10 @@ private slots:
         QVERIFY(clock.requests.audienceOpen);
         client_.Call(QStringLiteral("CloseAudience"));
         QVERIFY(!clock.requests.audienceOpen);
+        QVERIFY(!clock.requests.consoleOpen);
+        QCOMPARE(client_.Call(QStringLiteral("ShowConsole")).type(), QDBusMessage::ReplyMessage);
+        QVERIFY(clock.requests.consoleOpen);
+        QVERIFY(!clock.requests.audienceOpen);
     }
 
     void refusalsChangeNothing_data() {
@@ -209,6 +215,7 @@ private slots:
         QTest::newRow("change") << "SetLimit" << QVariantList{0u, 20u};
         QTest::newRow("unfold") << "Unfold" << QVariantList{};
         QTest::newRow("close the display") << "CloseAudience" << QVariantList{};
+        QTest::newRow("open the console") << "ShowConsole" << QVariantList{};
     }
 
     void refusedRequestsAnswerWithTheReason() {

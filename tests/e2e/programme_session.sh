@@ -2,7 +2,9 @@
 # Runs the built program in a real X session with a session bus and runs a programme of periods
 # from the outside: loaded and moved on by later starts, read by --status and on the bus, F9
 # opening its window, and a clock killed in the middle coming back on the same item with the
-# same start and offsets. Usage: programme_session.sh PROGRAM
+# same start and offsets; then the operator's console opened by F12, by a later start's --console
+# and by the desktop entry's action, its +1分 moving the end. Usage: programme_session.sh PROGRAM
+# DESKTOP_ENTRY
 set -euo pipefail
 source "$(dirname "$0")/clock_session.sh"
 source "$(dirname "$0")/bus_session.sh"
@@ -81,4 +83,56 @@ await_bus
 stop_clock
 grep -q '^limitm=30$' "$work/app/Pavrelo.ini" || fail "the settings are not the item's"
 pass "killed and started again, the clock is on the same item, ending $end, offset $offset"
-echo "5 passed, 0 failed"
+
+# ---- the operator's console: F12, a later start's --console and the desktop entry's action
+desktop_entry=$2
+console_window() { xdotool search --onlyvisible --name '^操作パネル$' 2>/dev/null | head -n1; }
+await_console() {
+    for _ in $(seq 100); do
+        console=$(console_window) && [[ -n "$console" ]] && return 0
+        sleep 0.1
+    done
+    fail "no console after $1"
+}
+await_console_closed() {
+    for _ in $(seq 50); do
+        [[ -z "$(console_window)" ]] && return 0
+        sleep 0.1
+    done
+    fail "$1 leaves the console open"
+}
+start_clock "[Option]\nlimith=1\nlimitm=0\n" "2026-12-15 10:00:00"
+await_bus
+main_size=$(client_size "$window")
+press "$window" F12
+await_console F12
+xdotool windowactivate --sync "$console" key --clearmodifiers Escape
+await_console_closed Escape
+[[ $(forward --console) == 255 ]] || fail "--console refused: $(cat "$work/refused.txt")"
+await_console "a later start's --console"
+xdotool windowactivate --sync "$console" key --clearmodifiers F12
+await_console_closed F12
+action=$(awk '/^\[Desktop Action console\]$/ {on = 1; next} /^\[/ {on = 0}
+              on && sub(/^Exec=/, "") {print}' "$desktop_entry")
+[[ "$action" == "pavrelo --console" ]] || fail "the desktop action runs '$action'"
+read -r -a command <<<"$action"
+(cd "$work" && PATH="$work/app:$PATH" "${command[@]}") || [[ $? == 255 ]] ||
+    fail "the desktop action failed"
+await_console "the desktop action"
+[[ $(client_size "$window") == "$main_size" ]] || fail "the main window changed"
+pass "the console opens by F12, by --console and by the desktop action '$action'; F12 and Escape close it"
+
+# The keyboard starts on 今すぐ開始; past 停止 (再開 is off while the clock runs) and −1分 it
+# comes to +1分, which the space bar presses.
+end=$(property EndTime)
+xdotool windowactivate --sync "$console" key --clearmodifiers Tab Tab Tab space
+for _ in $(seq 50); do
+    [[ $(property EndTime) != "$end" ]] && break
+    sleep 0.1
+done
+moved=$(property EndTime)
+[[ "$moved" == 2026-12-15T11:01:00 ]] || fail "the end $moved, was $end"
+stop_clock
+grep -q '^limitm=1$' "$work/app/Pavrelo.ini" || fail "the limit saved is not 1:01"
+pass "+1分 in the console moves the end from $end to $moved, seen on the bus"
+echo "7 passed, 0 failed"

@@ -49,6 +49,9 @@ QString Describe(const TLaunchOptions& o) {
     if (o.audience) {
         parts << QStringLiteral("audience");
     }
+    if (o.console) {
+        parts << QStringLiteral("console");
+    }
     if (o.programme.file) {
         parts << QStringLiteral("programme ") + QString::fromStdString(*o.programme.file);
     }
@@ -144,6 +147,14 @@ private slots:
                                 << Options([](TLaunchOptions& o) { o.folded = true; }) << false;
         QTest::newRow("audience") << Line({"--audience"})
                                   << Options([](TLaunchOptions& o) { o.audience = true; }) << false;
+        QTest::newRow("console") << Line({"--console"})
+                                 << Options([](TLaunchOptions& o) { o.console = true; }) << false;
+        QTest::newRow("console, folded")
+            << Line({"--folded", "--console"}) << Options([](TLaunchOptions& o) {
+                   o.folded = true;
+                   o.console = true;
+               })
+            << false;
         QTest::newRow("everything") << Line({"--folded", "--limit", "2:00", "--remaining", "--warn",
                                              "15,5", "--12h", "--start", "9:30", "--audience"})
                                     << Options([](TLaunchOptions& o) {
@@ -304,6 +315,8 @@ private slots:
             << Line({"--status", "--limit", "1:00"}) << "--status takes no other options";
         QTest::newRow("status and a window option")
             << Line({"--folded", "--status"}) << "--status takes no other options";
+        QTest::newRow("status and the console")
+            << Line({"--status", "--console"}) << "--status takes no other options";
         QTest::newRow("status and a move")
             << Line({"--status", "--next"}) << "--status takes no other options";
         QTest::newRow("two moves") << Line({"--next", "--item", "2"})
@@ -423,6 +436,7 @@ private slots:
                                    "--24h",
                                    "--folded",
                                    "--audience",
+                                   "--console",
                                    "--status",
                                    "--programme <FILE>",
                                    "--next",

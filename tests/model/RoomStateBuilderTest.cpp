@@ -80,6 +80,24 @@ private slots:
         QCOMPARE(state.takenAt, moment);
     }
 
+    // The start and the end to the second, as a start now sets them; no end without a limit.
+    void theMomentsAreTakenToTheSecond() {
+        RoomFixture f;
+        QCOMPARE(f.parts.room.State().startAt, kTen);
+        QCOMPARE(f.parts.room.State().endAt, At(2013, 3, 1, 11, 0, 0));
+        f.clock.TickUntil(At(2013, 3, 1, 10, 3, 27));
+        TLaunchOptions now;
+        now.start = TLaunchOptions::TStart{.now = true};
+        QVERIFY(f.clock.model->Apply(now).ok);
+        QCOMPARE(f.parts.room.State().startAt, At(2013, 3, 1, 10, 3, 27));
+        QCOMPARE(f.parts.room.State().endAt, At(2013, 3, 1, 11, 3, 27));
+        TLaunchOptions noLimit;
+        noLimit.limit = TLaunchOptions::TLimit{0, 0};
+        QVERIFY(f.clock.model->Apply(noLimit).ok);
+        QCOMPARE(f.parts.room.State().endAt, 0.0);
+        QVERIFY(!f.parts.room.State().hasLimit);
+    }
+
     // Between ticks each change of the programme, the examination, the message or the web
     // server is told at once, and only when it shows.
     void changesBetweenTicksAreToldAtOnce() {
@@ -122,6 +140,17 @@ private slots:
         f.parts.room.SetWebServer(QStringLiteral("listening"));
         QCOMPARE(f.changes.size(), 1);
         QCOMPARE(f.parts.room.State().webServer, QStringLiteral("listening"));
+        f.parts.room.SetWebListen(QStringLiteral("0.0.0.0:8730"));
+        f.parts.room.SetWebListen(QStringLiteral("0.0.0.0:8730"));
+        QCOMPARE(f.changes.size(), 2);
+        QCOMPARE(f.parts.room.State().webListen, QStringLiteral("0.0.0.0:8730"));
+        f.parts.room.SetAudienceOpen(true);
+        f.parts.room.SetAudienceOpen(true);
+        QCOMPARE(f.changes.size(), 3);
+        QVERIFY(f.parts.room.State().audienceOpen);
+        f.parts.room.SetAudienceOpen(false);
+        QCOMPARE(f.changes.size(), 4);
+        QVERIFY(!f.parts.room.State().audienceOpen);
     }
 
     // The running item's start and the programme's end, each against its plan, the end also
