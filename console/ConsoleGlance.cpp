@@ -42,17 +42,6 @@ TConsoleGlance::TConsoleGlance(QWidget* parent) : QWidget(parent) {
     BuildLayout();
 }
 
-QString TConsoleGlance::MomentText(TDateTime moment) {
-    const TDateTimeParts parts = DecodeDateTime(moment);
-    QString minute = QStringLiteral("%1:%2")
-                         .arg(parts.hour, 2, 10, QLatin1Char('0'))
-                         .arg(parts.minute, 2, 10, QLatin1Char('0'));
-    if (parts.second == 0) {
-        return minute;
-    }
-    return minute + QStringLiteral(":%1").arg(parts.second, 2, 10, QLatin1Char('0'));
-}
-
 QLabel* TConsoleGlance::AddLabel(const char* name) {
     auto* label = new QLabel(this);
     label->setObjectName(QString::fromLatin1(name));
@@ -119,8 +108,8 @@ void TConsoleGlance::ShowSpan(const TRoomState& state) {
 }
 
 void TConsoleGlance::ShowMoments(const TRoomState& state) {
-    start_->setText(QStringLiteral("開始 ") + MomentText(state.startAt));
-    end_->setText(state.hasLimit ? QStringLiteral("終了 ") + MomentText(state.endAt)
+    start_->setText(QStringLiteral("開始 ") + state.StartText());
+    end_->setText(state.hasLimit ? QStringLiteral("終了 ") + state.EndText()
                                  : QStringLiteral("終了 なし"));
     stopped_->setText(state.stopped ? QStringLiteral("中断中") : QString());
 }

@@ -20,9 +20,6 @@ public:
 
     void Show(const TRoomState& state);
 
-    // "16:50", or "16:50:27" when the moment is not on a whole minute.
-    static QString MomentText(TDateTime moment);
-
 private:
     QLabel* AddLabel(const char* name);
     void BuildLayout();

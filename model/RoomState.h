@@ -51,9 +51,6 @@ struct TRoomState {
     bool hasLimit = true;
     // The planned end as local ISO 8601 text; empty without a limit.
     QString endIso;
-    // The period's start and planned end to the millisecond; the end nought without a limit.
-    TDateTime startAt = 0;
-    TDateTime endAt = 0;
 
     // From 0; -1 while no item runs.
     int itemIndex = -1;
@@ -103,6 +100,11 @@ struct TRoomState {
     // The clock's own time the value was taken at; no change of its own.
     TDateTime takenAt = 0;
 
+    // The start and the end as the room reads them: the half of the day, if shown, then the
+    // clock to the second where it is off the minute.
+    QString StartText() const { return WithHalfDay(start, startToTheSecond); }
+    QString EndText() const { return WithHalfDay(end, endToTheSecond); }
+
     // Whether the room sees the same, whenever each was taken.
     bool SameAs(const TRoomState& other) const {
         TRoomState moved = other;
@@ -110,4 +112,9 @@ struct TRoomState {
         return moved == *this;
     }
     bool operator==(const TRoomState&) const = default;
+
+private:
+    static QString WithHalfDay(const TShownClock& shown, const QString& clock) {
+        return shown.halfDay.isEmpty() ? clock : shown.halfDay + QLatin1Char(' ') + clock;
+    }
 };

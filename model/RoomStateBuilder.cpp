@@ -156,8 +156,6 @@ void TRoomStateBuilder::TakeClock(TRoomState& state) const {
     state.endPanel = model_.Layout().end;
     state.hasLimit = !clock.NoLimit();
     state.endIso = model_.EndIso();
-    state.startAt = clock.StartTime();
-    state.endAt = clock.NoLimit() ? 0 : clock.EndTime();
     state.stopped = clock.Stopped();
     state.stoppedBeforeSeconds = WholeSeconds(clock.StoppedBefore());
 }

@@ -20,11 +20,6 @@ QString StyleName(TStatusStyle style) {
     return name.empty() ? QStringLiteral("normal") : QString::fromStdString(name);
 }
 
-// The clock with its seconds when off the minute, after the half of the day it falls in.
-QString ShownClock(const TRoomState::TShownClock& clock, const QString& toTheSecond) {
-    return clock.halfDay.isEmpty() ? toTheSecond : clock.halfDay + QLatin1Char(' ') + toTheSecond;
-}
-
 QJsonObject SpanFields(const TRoomState& state) {
     return {{QStringLiteral("anchorMs"), qint64{UnixMilliseconds(state.spansAt)}},
             {QStringLiteral("elapsedSeconds"), state.elapsedSeconds},
@@ -181,10 +176,9 @@ QJsonObject TWebStatusFeed::Status() const {
     status.insert(QStringLiteral("showsElapsed"), state.showsElapsed);
     status.insert(QStringLiteral("span"), state.span);
     const bool endShown = state.endPanel && state.hasLimit;
-    status.insert(QStringLiteral("end"),
-                  endShown ? ShownClock(state.end, state.endToTheSecond) : QString());
+    status.insert(QStringLiteral("end"), endShown ? state.EndText() : QString());
     status.insert(QStringLiteral("endIso"), state.endIso);
-    status.insert(QStringLiteral("start"), ShownClock(state.start, state.startToTheSecond));
+    status.insert(QStringLiteral("start"), state.StartText());
     status.insert(QStringLiteral("twelveHour"), state.twelveHour);
     status.insert(QStringLiteral("halfDays"), QJsonArray{QString::fromStdString(kMorningWord),
                                                          QString::fromStdString(kAfternoonWord)});

@@ -80,24 +80,6 @@ private slots:
         QCOMPARE(state.takenAt, moment);
     }
 
-    // The start and the end to the second, as a start now sets them; no end without a limit.
-    void theMomentsAreTakenToTheSecond() {
-        RoomFixture f;
-        QCOMPARE(f.parts.room.State().startAt, kTen);
-        QCOMPARE(f.parts.room.State().endAt, At(2013, 3, 1, 11, 0, 0));
-        f.clock.TickUntil(At(2013, 3, 1, 10, 3, 27));
-        TLaunchOptions now;
-        now.start = TLaunchOptions::TStart{.now = true};
-        QVERIFY(f.clock.model->Apply(now).ok);
-        QCOMPARE(f.parts.room.State().startAt, At(2013, 3, 1, 10, 3, 27));
-        QCOMPARE(f.parts.room.State().endAt, At(2013, 3, 1, 11, 3, 27));
-        TLaunchOptions noLimit;
-        noLimit.limit = TLaunchOptions::TLimit{0, 0};
-        QVERIFY(f.clock.model->Apply(noLimit).ok);
-        QCOMPARE(f.parts.room.State().endAt, 0.0);
-        QVERIFY(!f.parts.room.State().hasLimit);
-    }
-
     // Between ticks each change of the programme, the examination, the message or the web
     // server is told at once, and only when it shows.
     void changesBetweenTicksAreToldAtOnce() {
@@ -347,6 +329,8 @@ private slots:
         QCOMPARE(state.startToTheSecond, startShown);
         QCOMPARE(state.endToTheSecond, endShown);
         QCOMPARE(state.start.clock, startShown.left(5));
+        f.clock.model->Apply(TwelveHour(true));
+        QCOMPARE(f.parts.room.State().EndText(), QStringLiteral("午前 ") + endShown);
     }
 
     void noEndWithoutALimit() {
