@@ -30,6 +30,7 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
     exam_.Restore();
     WatchTimeSync();
     WatchWebServer();
+    WatchAudience();
     ShareToolKeys();
 }
 
@@ -57,6 +58,15 @@ void TClockSession::WatchWebServer() {
                 room_.SetWebServer(QStringLiteral("refused"));
                 break;
         }
+    });
+}
+
+// The display is told shut as its window closes, before the window goes.
+void TClockSession::WatchAudience() {
+    QObject::connect(&audience_, &TAudiencePresence::opened, &room_, [this] {
+        room_.SetAudienceOpen(true);
+        QObject::connect(audience_.Display(), &TAudienceDisplay::closed, &room_,
+                         [this] { room_.SetAudienceOpen(false); });
     });
 }
 

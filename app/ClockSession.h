@@ -53,6 +53,7 @@ public:
 private:
     void WatchTimeSync();
     void WatchWebServer();
+    void WatchAudience();
     void ShareToolKeys();
 
     TSettingsStore store_;

@@ -58,9 +58,11 @@ struct TLaunchOptions {
     std::optional<int> addMinutes;
     std::optional<bool> showElapsed;
     std::optional<bool> twelveHour;
-    // For the window: folded into the notification area at start, the audience display open.
+    // For the window: folded into the notification area at start, the audience display open
+    // or closed.
     bool folded = false;
     bool audience = false;
+    bool closeAudience = false;
     // A programme to load, and the item to move to.
     TProgrammeOptions programme;
     // The examination's details, allowances and stops.

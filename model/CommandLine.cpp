@@ -47,6 +47,8 @@ struct TProgramOptions {
                               QStringLiteral("Starts folded into the notification area.")};
     QCommandLineOption audience{QStringLiteral("audience"),
                                 QStringLiteral("Opens the audience display.")};
+    QCommandLineOption closeAudience{QStringLiteral("close-audience"),
+                                     QStringLiteral("Closes the audience display.")};
     QCommandLineOption status{QStringLiteral("status"),
                               QStringLiteral("Prints the running clock's status and ends.")};
     QCommandLineOption programme{QStringLiteral("programme"),
@@ -102,12 +104,12 @@ struct TProgramOptions {
                        "stop working.")};
 
     explicit TProgramOptions(QCommandLineParser& parser) {
-        parser.addOptions({help,         version,  limit,      warn,          start,
-                           addMinutes,   elapsed,  remaining,  twelveHour,    twentyFourHour,
-                           folded,       audience, status,     programme,     next,
-                           previous,     item,     allowances, stop,          resume,
-                           subject,      paper,    centre,     message,       flash,
-                           clearMessage, web,      noWeb,      renewWebTokens});
+        parser.addOptions({help,       version,      limit,         warn,       start,
+                           addMinutes, elapsed,      remaining,     twelveHour, twentyFourHour,
+                           folded,     audience,     closeAudience, status,     programme,
+                           next,       previous,     item,          allowances, stop,
+                           resume,     subject,      paper,         centre,     message,
+                           flash,      clearMessage, web,           noWeb,      renewWebTokens});
     }
 };
 
@@ -207,6 +209,9 @@ QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
     }
     if (parser.isSet(o.flash) && !parser.isSet(o.message)) {
         return QStringLiteral("--flash goes with --message");
+    }
+    if (parser.isSet(o.audience) && parser.isSet(o.closeAudience)) {
+        return QStringLiteral("--audience and --close-audience cannot be given together");
     }
     if (parser.isSet(o.web) && parser.isSet(o.noWeb)) {
         return QStringLiteral("--web and --no-web cannot be given together");
@@ -337,6 +342,7 @@ QString ReadOptions(const QCommandLineParser& parser, const TProgramOptions& o,
     }
     options.folded = parser.isSet(o.folded);
     options.audience = parser.isSet(o.audience);
+    options.closeAudience = parser.isSet(o.closeAudience);
     return {};
 }
 

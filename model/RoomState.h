@@ -78,6 +78,8 @@ struct TRoomState {
 
     // The web server: "off", "listening" or "refused".
     QString webServer = QStringLiteral("off");
+    // Whether the audience display is up.
+    bool audienceOpen = false;
     // How many times the period has reached its end: each one is a moment the room is told of.
     int ends = 0;
 

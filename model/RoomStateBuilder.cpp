@@ -35,6 +35,11 @@ void TRoomStateBuilder::SetWebServer(const QString& state) {
     Rebuild();
 }
 
+void TRoomStateBuilder::SetAudienceOpen(bool open) {
+    audienceOpen_ = open;
+    Rebuild();
+}
+
 void TRoomStateBuilder::Hold() {
     ++holds_;
 }
@@ -101,6 +106,7 @@ TRoomState TRoomStateBuilder::Built() const {
     state.message = message_.Text();
     state.messageFlashing = message_.Flashing();
     state.webServer = webServer_;
+    state.audienceOpen = audienceOpen_;
     state.ends = ends_;
     state.takenAt = ClockTime();
     return state;

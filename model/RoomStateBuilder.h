@@ -41,6 +41,8 @@ public:
     TDateTime ClockTime() const;
     // "off", "listening" or "refused": the web server's state, kept above this layer.
     void SetWebServer(const QString& state);
+    // Whether the audience display is up, kept above this layer too.
+    void SetAudienceOpen(bool open);
     // Between the two, no change is told; the last release tells whatever the room now sees
     // differently. Each hold is released once.
     void Hold();
@@ -64,6 +66,7 @@ private:
     const TExamBoard& exam_;
     const TPresenterMessage& message_;
     QString webServer_ = QStringLiteral("off");
+    bool audienceOpen_ = false;
     int ends_ = 0;
     int programmeTurns_ = 0;
     int holds_ = 0;

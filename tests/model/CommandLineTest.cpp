@@ -49,6 +49,9 @@ QString Describe(const TLaunchOptions& o) {
     if (o.audience) {
         parts << QStringLiteral("audience");
     }
+    if (o.closeAudience) {
+        parts << QStringLiteral("close audience");
+    }
     if (o.programme.file) {
         parts << QStringLiteral("programme ") + QString::fromStdString(*o.programme.file);
     }
@@ -144,6 +147,9 @@ private slots:
                                 << Options([](TLaunchOptions& o) { o.folded = true; }) << false;
         QTest::newRow("audience") << Line({"--audience"})
                                   << Options([](TLaunchOptions& o) { o.audience = true; }) << false;
+        QTest::newRow("close audience")
+            << Line({"--close-audience"})
+            << Options([](TLaunchOptions& o) { o.closeAudience = true; }) << false;
         QTest::newRow("everything") << Line({"--folded", "--limit", "2:00", "--remaining", "--warn",
                                              "15,5", "--12h", "--start", "9:30", "--audience"})
                                     << Options([](TLaunchOptions& o) {
@@ -324,6 +330,9 @@ private slots:
         QTest::newRow("stop and resume")
             << Line({"--stop", "--resume"}) << "--stop and --resume cannot be given together";
         QTest::newRow("a flash alone") << Line({"--flash"}) << "--flash goes with --message";
+        QTest::newRow("the audience display opened and closed")
+            << Line({"--audience", "--close-audience"})
+            << "--audience and --close-audience cannot be given together";
         QTest::newRow("a message and its clearing")
             << Line({"--message", "a", "--clear-message"})
             << "--message and --clear-message cannot be given together";
@@ -423,6 +432,7 @@ private slots:
                                    "--24h",
                                    "--folded",
                                    "--audience",
+                                   "--close-audience",
                                    "--status",
                                    "--programme <FILE>",
                                    "--next",

@@ -121,6 +121,12 @@ private slots:
         f.parts.room.SetWebServer(QStringLiteral("listening"));
         QCOMPARE(f.changes.size(), 1);
         QCOMPARE(f.parts.room.State().webServer, QStringLiteral("listening"));
+
+        f.changes.clear();
+        f.parts.room.SetAudienceOpen(true);
+        f.parts.room.SetAudienceOpen(true);
+        QCOMPARE(f.changes.size(), 1);
+        QVERIFY(f.parts.room.State().audienceOpen);
     }
 
     // Whatever changes while the builder is held, a tick among it, is told once when the
