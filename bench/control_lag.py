@@ -6,135 +6,102 @@ Run by control_lag.sh, which provides WORK (the clock and its web module in WORK
 Starts the real clock serving on loopback and opens /control#t=CONTROLTOKEN in headless
 Chromium. Each press alternates +1分 and −1分, and is timed inside the page from the click to the
 moment the page's end shows the clock's new end: the page posts the options to /api/apply, the
-clock applies them on its own thread and hands the state to the server, which sends it to the
-page's WebSocket. Side by side, in the same page and alternating with the presses, the least
+server's thread hands them to the clock, which applies them and hands its new state back, and
+the server sends that to the page's WebSocket. Side by side, in the same page and alternating with the presses, the least
 the protocol allows: a bare fetch() of the same POST and a WebSocket of its own, timed from the
 request to the first state that carries the new end. It reports the median, the 99th percentile
 and the worst of each; the target for the page is a 99th percentile within 100 ms.
 """
 
 import math
-import shutil
-import socket
 import statistics
-import subprocess
 import sys
-import time
-import urllib.error
-import urllib.request
 from pathlib import Path
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
+
+from web_bench import free_port, headless_chromium, start_serving_clock
 
 WORK = Path(sys.argv[1])
 PRESSES = int(sys.argv[2])
-APP = WORK / "app" / "pavrelo"
-SETTINGS = WORK / "app" / "Pavrelo.ini"
 TARGET_P99_MS = 100
 # A press the clock has not answered within this long counts as missed.
 PRESS_WAIT_MS = 5000
 
-# The page's button: clicked, and timed until the end it shows changes.
-PRESS_BUTTON = """
-const [button, done] = [arguments[0], arguments[arguments.length - 1]];
-const end = document.getElementById("end");
-const before = end.textContent;
-const timer = setTimeout(() => { observer.disconnect(); done(null); }, %d);
-const observer = new MutationObserver(() => {
-    if (end.textContent !== before) {
-        const took = performance.now() - started;
-        observer.disconnect();
-        clearTimeout(timer);
-        done(took);
-    }
-});
-observer.observe(end, {childList: true, characterData: true, subtree: true});
-const started = performance.now();
-document.getElementById(button).click();
-""" % PRESS_WAIT_MS
-
-# The bare round trip: a WebSocket of its own, opened once, and the same POST by fetch().
+# The bare round trip: a WebSocket of its own, opened once; each state it receives is counted
+# and handed to whoever waits for one.
 OPEN_BARE = """
 const done = arguments[arguments.length - 1];
 const token = new URLSearchParams(location.hash.slice(1)).get("t");
-window.bare = {token, ends: [], waiting: null};
+window.bare = {token, seen: 0, endIso: undefined, waiters: []};
 const ws = new WebSocket(`ws://${location.host}/api/ws`, ["pavrelo-control", `bearer.${token}`]);
 ws.onmessage = (event) => {
     const data = JSON.parse(event.data);
     if (data.type !== "status") {
         return;
     }
-    const waiting = window.bare.waiting;
-    if (waiting && data.status.endIso !== waiting.from) {
-        window.bare.waiting = null;
-        waiting.done(performance.now() - waiting.started);
-    }
-    const first = window.bare.endIso === undefined;
-    window.bare.endIso = data.status.endIso;
+    const bare = window.bare;
+    const first = bare.endIso === undefined;
+    bare.endIso = data.status.endIso;
+    ++bare.seen;
+    bare.waiters.splice(0).forEach((waiter) => waiter());
     if (first) {
         done(true);
     }
 };
 ws.onerror = () => done(false);
 """
-PRESS_BARE = """
+# Resolves once the bare socket has had a state past the count, or null after the wait.
+BARE_AWAIT = """
+const awaitBare = (seen, settle) => {
+    const bare = window.bare;
+    const timer = setTimeout(() => { bare.waiters = []; settle(null); }, %d);
+    const check = () => {
+        if (bare.seen > seen) {
+            clearTimeout(timer);
+            settle(performance.now());
+        } else {
+            bare.waiters.push(check);
+        }
+    };
+    check();
+};
+""" % PRESS_WAIT_MS
+# The page's button: clicked, and timed until the end it shows changes; answered once the bare
+# socket has had the same state too, so that the next bare press starts from it.
+PRESS_BUTTON = BARE_AWAIT + """
+const [button, done] = [arguments[0], arguments[arguments.length - 1]];
+const end = document.getElementById("end");
+const before = end.textContent;
+const seen = window.bare.seen;
+let took = null;
+const timer = setTimeout(() => { observer.disconnect(); done(null); }, %d);
+const observer = new MutationObserver(() => {
+    if (end.textContent !== before) {
+        took = performance.now() - started;
+        observer.disconnect();
+        clearTimeout(timer);
+        awaitBare(seen, () => done(took));
+    }
+});
+observer.observe(end, {childList: true, characterData: true, subtree: true});
+const started = performance.now();
+document.getElementById(button).click();
+""" % PRESS_WAIT_MS
+# The least the protocol allows: the same POST by fetch(), timed until the bare socket's next
+# state, which carries the new end.
+PRESS_BARE = BARE_AWAIT + """
 const [minutes, done] = [arguments[0], arguments[arguments.length - 1]];
 const bare = window.bare;
-bare.waiting = {from: bare.endIso, started: performance.now(), done};
-setTimeout(() => { if (bare.waiting) { bare.waiting = null; done(null); } }, %d);
+const started = performance.now();
+awaitBare(bare.seen, (at) => done(at === null ? null : at - started));
 fetch("/api/apply", {method: "POST", headers: {Authorization: `Bearer ${bare.token}`},
     body: JSON.stringify(["--add-minutes", minutes])});
-""" % PRESS_WAIT_MS
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-def setting(key):
-    if not SETTINGS.exists():
-        return ""
-    for line in SETTINGS.read_text(encoding="utf-8", errors="replace").splitlines():
-        if line.startswith(key + "="):
-            return line.split("=", 1)[1].strip()
-    return ""
-
-
-def start_clock(port):
-    """Starts the clock serving on the port; its control token once it answers."""
-    SETTINGS.write_text("[Option]\nlimith=9\nlimitm=0\n", encoding="utf-8")
-    with open(WORK / "clock.log", "ab") as log:
-        clock = subprocess.Popen([str(APP), "--web", f"127.0.0.1:{port}"], stdout=log,
-                                 stderr=subprocess.STDOUT)
-    deadline = time.monotonic() + 60
-    while time.monotonic() < deadline and clock.poll() is None:
-        view, control = setting("ViewToken"), setting("ControlToken")
-        if view and control:
-            try:
-                with urllib.request.urlopen(f"http://127.0.0.1:{port}/api/status?t={view}",
-                                            timeout=5) as reply:
-                    reply.read()
-                return clock, control
-            except (urllib.error.URLError, ConnectionError, TimeoutError):
-                pass
-        time.sleep(0.1)
-    clock.kill()
-    sys.exit(f"the clock never served on port {port}:\n{(WORK / 'clock.log').read_text()}")
+"""
 
 
 def browser():
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                     "--disable-extensions", "--no-first-run", "--window-size=390,844",
-                     f"--user-data-dir={WORK / 'chromium'}"):
-        options.add_argument(argument)
-    driver = shutil.which("chromedriver") or "/usr/bin/chromedriver"
-    driver = webdriver.Chrome(service=Service(driver), options=options)
+    driver = headless_chromium(WORK / "chromium", "--window-size=390,844")
     driver.set_script_timeout(PRESS_WAIT_MS / 1000 + 5)
     return driver
 
@@ -157,7 +124,7 @@ def report(name, took):
 
 def main():
     port = free_port()
-    clock, token = start_clock(port)
+    clock, _, token = start_serving_clock(WORK, port)
     driver = browser()
     try:
         driver.get(f"http://127.0.0.1:{port}/control#t={token}")

@@ -10,6 +10,7 @@ const kRetryMostMs = 5000;
 const kControlProtocol = "pavrelo-control";
 
 let token = "";
+// The open socket and what listens on it; null between connections.
 let socket = null;
 let retries = 0;
 let retryTimer = 0;
@@ -29,10 +30,10 @@ function bearer() {
 }
 
 function send(message) {
-    if (socket === null || socket.readyState !== WebSocket.OPEN) {
+    if (socket === null || socket.ws.readyState !== WebSocket.OPEN) {
         return false;
     }
-    socket.send(JSON.stringify(message));
+    socket.ws.send(JSON.stringify(message));
     return true;
 }
 
@@ -72,15 +73,18 @@ function openSocket() {
         retry();
         return;
     }
-    socket = ws;
+    // Aborted, it takes every handler off at once: a socket let go of tells nothing more.
+    const listening = new AbortController();
+    const on = (name, handler) => ws.addEventListener(name, handler, { signal: listening.signal });
+    socket = { ws, listening };
     let first = true;
-    ws.onopen = () => {
+    on("open", () => {
         retries = 0;
         tell.reached(true);
         resync();
         pingTimer = setInterval(ping, kPingEveryMs);
-    };
-    ws.onmessage = (event) => {
+    });
+    on("message", (event) => {
         let data;
         try {
             data = JSON.parse(event.data);
@@ -93,17 +97,16 @@ function openSocket() {
             tell.status(data.status, first);
             first = false;
         }
-    };
-    ws.onclose = lose;
-    ws.onerror = lose;
+    });
+    on("close", lose);
+    on("error", lose);
 }
 
 function lose() {
-    const ws = socket;
-    socket = null;
-    if (ws) {
-        ws.onopen = ws.onmessage = ws.onclose = ws.onerror = null;
-        ws.close();
+    if (socket !== null) {
+        socket.listening.abort();
+        socket.ws.close();
+        socket = null;
     }
     clearInterval(pingTimer);
     stopAwaitingPong();
