@@ -7,9 +7,9 @@ Starts the real clock serving on loopback and opens /control#t=CONTROLTOKEN in h
 Chromium. Each press alternates +1分 and −1分, and is timed inside the page from the click to the
 moment the page's end shows the clock's new end: the page posts the options to /api/apply, the
 server's thread hands them to the clock, which applies them and hands its new state back, and
-the server sends that to the page's WebSocket. Side by side, in the same page and alternating with the presses, the least
-the protocol allows: a bare fetch() of the same POST and a WebSocket of its own, timed from the
-request to the first state that carries the new end. It reports the median, the 99th percentile
+the server sends that to the page's WebSocket. Side by side, in the same page and alternating
+with the presses, the least the protocol allows: a bare fetch() of the same POST and a WebSocket
+of its own, timed from the request to the first state that carries the new end. It reports the median, the 99th percentile
 and the worst of each; the target for the page is a 99th percentile within 100 ms.
 """
 

@@ -15,7 +15,7 @@ let socket = null;
 let retries = 0;
 let retryTimer = 0;
 let pingTimer = 0;
-// status(state, firstOfConnection), refused(), reached(bool), learnt(): what the page is told.
+// status(state), refused(), reached(bool), learnt(): what the page is told.
 let tell = { status: () => {}, refused: () => {}, reached: () => {}, learnt: () => {} };
 
 export function startLink(controlToken, listeners) {
@@ -56,7 +56,7 @@ async function connect() {
         return;
     }
     try {
-        tell.status(await response.json(), true);
+        tell.status(await response.json());
     } catch {
         retry();
         return;
@@ -68,7 +68,8 @@ function openSocket() {
     const scheme = location.protocol === "https:" ? "wss:" : "ws:";
     let ws;
     try {
-        ws = new WebSocket(`${scheme}//${location.host}/api/ws`, [kControlProtocol, `bearer.${token}`]);
+        const protocols = [kControlProtocol, `bearer.${token}`];
+        ws = new WebSocket(`${scheme}//${location.host}/api/ws`, protocols);
     } catch {
         retry();
         return;
@@ -77,7 +78,6 @@ function openSocket() {
     const listening = new AbortController();
     const on = (name, handler) => ws.addEventListener(name, handler, { signal: listening.signal });
     socket = { ws, listening };
-    let first = true;
     on("open", () => {
         retries = 0;
         tell.reached(true);
@@ -94,8 +94,7 @@ function openSocket() {
         if (data && data.type === "pong") {
             takePong(data);
         } else if (data && data.type === "status" && data.status) {
-            tell.status(data.status, first);
-            first = false;
+            tell.status(data.status);
         }
     });
     on("close", lose);
