@@ -660,7 +660,8 @@ def check_control_token_stays_hidden(page, tokens):
 
 
 def check_control(clock, page):
-    clock.start("2026-12-15 11:00:00", "[Option]\nlimith=0\nlimitm=30\n")
+    # Begun before the clock starts, so that a start now moves the end whatever second it comes.
+    clock.start("2026-12-15 11:00:00", "[Option]\nlimith=0\nlimitm=30\n", "--start", "10:50")
     token = clock.setting("ControlToken")
     page.resize(PHONE, fitted=False)
     page.network_events()
