@@ -61,7 +61,8 @@ void TClockSession::WatchWebServer() {
     });
 }
 
-// The display is told shut as its window closes, before the window goes.
+// The room is told the display is up once it is shown, and shut as its window closes, before
+// the window is deleted.
 void TClockSession::WatchAudience() {
     QObject::connect(&audience_, &TAudiencePresence::opened, &room_, [this] {
         room_.SetAudienceOpen(true);
