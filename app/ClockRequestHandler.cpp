@@ -61,6 +61,9 @@ TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
     if (options.console) {
         console_.Open();
     }
+    if (options.closeAudience) {
+        CloseAudience();
+    }
     // Last: a server that cannot listen leaves the clock as the rest of the options made it,
     // and the caller is told why.
     return web_.Request(options.web);

@@ -56,6 +56,7 @@ public:
 private:
     void WatchTimeSync();
     void WatchWebServer();
+    void WatchAudience();
     void ShareToolKeys();
     void WatchAudience();
     void ConnectConsole();

@@ -11,28 +11,20 @@ It reports how many ms after the wall clock's second each change came, whether t
 second's, and the CPU each browser spent over the same length of time.
 """
 
-import json
 import math
 import os
-import shutil
-import socket
 import statistics
-import subprocess
 import sys
 import time
-import urllib.error
-import urllib.request
 from datetime import datetime, timedelta
 from pathlib import Path
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
+
+from web_bench import free_port, headless_chromium, start_serving_clock
 
 WORK = Path(sys.argv[1])
 SECONDS = int(sys.argv[2])
-APP = WORK / "app" / "pavrelo"
-SETTINGS = WORK / "app" / "Pavrelo.ini"
 TICKS = os.sysconf("SC_CLK_TCK")
 LAG_TARGET_MS = 50
 # The pages find the clock's time in a burst of pings after they connect; the stretch measured
@@ -68,56 +60,11 @@ requestAnimationFrame(redraw);
 """
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-def view_token():
-    if not SETTINGS.exists():
-        return ""
-    for line in SETTINGS.read_text(encoding="utf-8", errors="replace").splitlines():
-        if line.startswith("ViewToken="):
-            return line.split("=", 1)[1].strip()
-    return ""
-
-
-def start_clock(port):
-    """Starts the clock serving on the port and returns it and its page's address once it
-    answers."""
-    SETTINGS.write_text("[Option]\nlimith=9\nlimitm=0\n", encoding="utf-8")
-    with open(WORK / "clock.log", "ab") as log:
-        clock = subprocess.Popen([str(APP), "--web", f"127.0.0.1:{port}"], stdout=log,
-                                 stderr=subprocess.STDOUT)
-    deadline = time.monotonic() + 60
-    while time.monotonic() < deadline and clock.poll() is None:
-        token = view_token()
-        if token:
-            try:
-                with urllib.request.urlopen(f"http://127.0.0.1:{port}/api/status?t={token}",
-                                            timeout=5) as reply:
-                    json.loads(reply.read())
-                return clock, f"http://127.0.0.1:{port}/?t={token}"
-            except (urllib.error.URLError, ConnectionError, TimeoutError):
-                pass
-        time.sleep(0.1)
-    clock.kill()
-    sys.exit(f"the clock never served on port {port}:\n{(WORK / 'clock.log').read_text()}")
-
-
 class Browser:
     """A headless Chromium of its own, so that its processes are its page's alone."""
 
     def __init__(self, name, script):
-        options = webdriver.ChromeOptions()
-        options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                         "--disable-extensions", "--no-first-run", "--window-size=1280,720",
-                         f"--user-data-dir={WORK / name}"):
-            options.add_argument(argument)
-        driver = shutil.which("chromedriver") or "/usr/bin/chromedriver"
-        self.driver = webdriver.Chrome(service=Service(driver), options=options)
+        self.driver = headless_chromium(WORK / name, "--window-size=1280,720")
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
         self.driver.execute_cdp_cmd("Performance.enable", {})
 
@@ -204,7 +151,8 @@ def measure(name, script, address):
 
 def main():
     port = free_port()
-    clock, address = start_clock(port)
+    clock, view, _ = start_serving_clock(WORK, port)
+    address = f"http://127.0.0.1:{port}/?t={view}"
     try:
         watched, (changes, _) = measure("watched", WATCH_SECONDS, address)
         redrawn, (_, frames) = measure("redrawn", REDRAW_EVERY_FRAME, address)

@@ -58,10 +58,11 @@ struct TLaunchOptions {
     std::optional<int> addMinutes;
     std::optional<bool> showElapsed;
     std::optional<bool> twelveHour;
-    // For the window: folded into the notification area at start, the audience display open,
-    // the operator's console open.
+    // For the window: folded into the notification area at start, the audience display open
+    // or closed, the operator's console open.
     bool folded = false;
     bool audience = false;
+    bool closeAudience = false;
     bool console = false;
     // The screen the audience display is to be shown on, by name, as the console chooses it;
     // without it, the one the display would choose itself.

@@ -49,6 +49,8 @@ struct TProgramOptions {
                                 QStringLiteral("Opens the audience display.")};
     QCommandLineOption console{QStringLiteral("console"),
                                QStringLiteral("Opens the operator's console.")};
+    QCommandLineOption closeAudience{QStringLiteral("close-audience"),
+                                     QStringLiteral("Closes the audience display.")};
     QCommandLineOption status{QStringLiteral("status"),
                               QStringLiteral("Prints the running clock's status and ends.")};
     QCommandLineOption programme{QStringLiteral("programme"),
@@ -104,12 +106,12 @@ struct TProgramOptions {
                        "stop working.")};
 
     explicit TProgramOptions(QCommandLineParser& parser) {
-        parser.addOptions({help,       version,      limit,     warn,       start,
-                           addMinutes, elapsed,      remaining, twelveHour, twentyFourHour,
-                           folded,     audience,     console,   status,     programme,
-                           next,       previous,     item,      allowances, stop,
-                           resume,     subject,      paper,     centre,     message,
-                           flash,      clearMessage, web,       noWeb,      renewWebTokens});
+        parser.addOptions(
+            {help,      version,    limit,          warn,     start,    addMinutes,    elapsed,
+             remaining, twelveHour, twentyFourHour, folded,   audience, closeAudience, console,
+             status,    programme,  next,           previous, item,     allowances,    stop,
+             resume,    subject,    paper,          centre,   message,  flash,         clearMessage,
+             web,       noWeb,      renewWebTokens});
     }
 };
 
@@ -209,6 +211,9 @@ QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
     }
     if (parser.isSet(o.flash) && !parser.isSet(o.message)) {
         return QStringLiteral("--flash goes with --message");
+    }
+    if (parser.isSet(o.audience) && parser.isSet(o.closeAudience)) {
+        return QStringLiteral("--audience and --close-audience cannot be given together");
     }
     if (parser.isSet(o.web) && parser.isSet(o.noWeb)) {
         return QStringLiteral("--web and --no-web cannot be given together");
@@ -340,6 +345,7 @@ QString ReadOptions(const QCommandLineParser& parser, const TProgramOptions& o,
     options.folded = parser.isSet(o.folded);
     options.audience = parser.isSet(o.audience);
     options.console = parser.isSet(o.console);
+    options.closeAudience = parser.isSet(o.closeAudience);
     return {};
 }
 

@@ -194,6 +194,8 @@ QJsonObject TWebStatusFeed::Status() const {
     status.insert(QStringLiteral("message"),
                   state.message.isEmpty() ? QJsonValue() : QJsonValue(message));
     status.insert(QStringLiteral("flash"), endFlash_ ? state.ends : 0);
+    status.insert(QStringLiteral("audience"), state.audienceOpen);
+    status.insert(QStringLiteral("webServer"), state.webServer);
     status.insert(QStringLiteral("labels"), LabelFields());
     return status;
 }

@@ -7,8 +7,11 @@ namespace {
 
 // The script's modules, each served at /js/ and its name; no other name reaches a lookup.
 const QList<QString> kModuleNames{
-    QStringLiteral("main.js"),    QStringLiteral("clock.js"),   QStringLiteral("connection.js"),
-    QStringLiteral("drawing.js"), QStringLiteral("fitting.js"), QStringLiteral("view.js"),
+    QStringLiteral("main.js"),          QStringLiteral("clock.js"),
+    QStringLiteral("connection.js"),    QStringLiteral("drawing.js"),
+    QStringLiteral("fitting.js"),       QStringLiteral("view.js"),
+    QStringLiteral("control.js"),       QStringLiteral("control-link.js"),
+    QStringLiteral("control-board.js"),
 };
 const QString kModuleFolder = QStringLiteral("/js/");
 constexpr QByteArrayView kCssMarker("/*PAGE_CSS*/");
@@ -34,16 +37,20 @@ QHash<QString, QByteArray> ResourceModules() {
 
 TPageAssets::TPageAssets()
     : TPageAssets(ResourceText(QStringLiteral("index.html")),
-                  ResourceText(QStringLiteral("page.css")), ResourceModules()) {}
+                  ResourceText(QStringLiteral("page.css")), ResourceModules(),
+                  ResourceText(QStringLiteral("control.html")),
+                  ResourceText(QStringLiteral("control.css"))) {}
 
 TPageAssets::TPageAssets(const QByteArray& html, const QByteArray& css,
-                         const QHash<QString, QByteArray>& modules)
-    : html_(Assemble(html, css)) {
+                         const QHash<QString, QByteArray>& modules, const QByteArray& controlHtml,
+                         const QByteArray& controlCss)
+    : html_(Assemble(html, css)),
+      controlHtml_(controlHtml.isEmpty() ? QByteArray() : Assemble(controlHtml, controlCss)) {
     for (auto module = modules.begin(); module != modules.end(); ++module) {
         modules_.insert(kModuleFolder + module.key(), module.value());
     }
     policy_ = "default-src 'none'; script-src 'self'; style-src " +
-              HashSources(InlineTexts(html_, "style")) +
+              HashSources(InlineTexts(html_, "style") + InlineTexts(controlHtml_, "style")) +
               "; connect-src 'self'; img-src 'self' data:; base-uri 'none'; "
               "frame-ancestors 'none'; form-action 'none'";
     securityHeaders_ = "Content-Security-Policy: " + policy_ +

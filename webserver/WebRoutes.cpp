@@ -23,6 +23,9 @@ const QString kNotHere = QStringLiteral("nothing is served at this address");
 constexpr QByteArrayView kJson = "application/json; charset=utf-8";
 constexpr QByteArrayView kJavaScript = "text/javascript; charset=utf-8";
 constexpr QByteArrayView kViewerPath = "/api/ws";
+constexpr QByteArrayView kControlPath = "/control";
+constexpr QByteArrayView kControlProtocol = "pavrelo-control";
+constexpr QByteArrayView kProtocolTokenPrefix = "bearer.";
 // Every 401 names the scheme that gets in, as HTTP asks; the view token is a bearer's too.
 constexpr QByteArrayView kChallenge = "WWW-Authenticate: Bearer\r\n";
 
@@ -72,16 +75,20 @@ void TWebRoutes::Answer(const TRequestHead& head, const QByteArray& body,
     QByteArray answer;
     if (get && path == u"/") {
         answer = AnswerPage(url);
+    } else if (get && path == QLatin1String(kControlPath)) {
+        // The operator's page holds no secret: it reads the token from its fragment.
+        answer =
+            context_.reply.Make(200, "text/html; charset=utf-8", context_.assets.ControlHtml());
     } else if (get && context_.assets.HasModule(path)) {
         // The script carries no secret: the page and its status still ask for the token.
         answer = context_.reply.Make(200, kJavaScript, context_.assets.Module(path));
     } else if (get && path == u"/api/status") {
-        answer = AnswerStatus(url);
+        answer = AnswerStatus(head);
     } else if (head.Method() == "POST" && path == u"/api/apply") {
         answer = AnswerApply(head, body, socket);
     } else if (get && path == QLatin1String(kViewerPath)) {
         // The viewers' address without a WebSocket upgrade.
-        answer = HoldsViewToken(url)
+        answer = MayView(head)
                      ? context_.reply.Refusal(400, QStringLiteral("a WebSocket upgrade is needed"))
                      : Unauthorized(kViewTokenRefused);
     } else {
@@ -96,7 +103,9 @@ QByteArray TWebRoutes::RefuseUpgrade(const TRequestHead& head) const {
     if (head.Method() != "GET" || RoutedPath(head.Url()) != QLatin1String(kViewerPath)) {
         return AsAsked(head, context_.reply.Refusal(404, QStringLiteral("no such WebSocket")));
     }
-    if (!HoldsViewToken(head.Url())) {
+    // A viewer holding the control token is an ordinary viewer: its head carries no bearer, so
+    // it never takes a place kept for the control surfaces.
+    if (!HoldsViewToken(head.Url()) && !OffersControlToken(head)) {
         return Unauthorized(kViewTokenRefused);
     }
     const TWebSocketHandshakeFault fault = WebSocketHandshakeFault(head);
@@ -109,6 +118,31 @@ QByteArray TWebRoutes::RefuseUpgrade(const TRequestHead& head) const {
                                       WebSocketVersionField());
     }
     return context_.reply.Refusal(400, QStringLiteral("not a WebSocket handshake"));
+}
+
+QByteArray TWebRoutes::UpgradeFields(const TRequestHead& head) const {
+    if (!OffersControlToken(head)) {
+        return {};
+    }
+    return "Sec-WebSocket-Protocol: " + kControlProtocol.toByteArray() + "\r\n";
+}
+
+bool TWebRoutes::OffersControlToken(const TRequestHead& head) const {
+    const QList<QByteArray> protocols = head.Elements("sec-websocket-protocol");
+    if (!protocols.contains(kControlProtocol)) {
+        return false;
+    }
+    for (const QByteArray& protocol : protocols) {
+        if (protocol.startsWith(kProtocolTokenPrefix) &&
+            context_.tokens.AllowsControl(protocol.sliced(kProtocolTokenPrefix.size()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TWebRoutes::MayView(const TRequestHead& head) const {
+    return HoldsViewToken(head.Url()) || CarriesControlToken(head);
 }
 
 bool TWebRoutes::HoldsViewToken(const QUrl& url) const {
@@ -135,8 +169,8 @@ QByteArray TWebRoutes::AnswerPage(const QUrl& url) const {
     return context_.reply.Make(200, "text/html; charset=utf-8", context_.assets.Html());
 }
 
-QByteArray TWebRoutes::AnswerStatus(const QUrl& url) const {
-    if (!HoldsViewToken(url)) {
+QByteArray TWebRoutes::AnswerStatus(const TRequestHead& head) const {
+    if (!MayView(head)) {
         return Unauthorized(kViewTokenRefused);
     }
     if (context_.status.IsEmpty()) {

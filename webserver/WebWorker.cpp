@@ -134,7 +134,8 @@ bool TWebWorker::TakeViewer(const TRequestReader& request, QTcpSocket* socket) {
         THttpReply::SendAndClose(socket, refusal);
         return false;
     }
-    socket->write(WebSocketHandshakeAnswer(request.Head(), assets_.SecurityHeaders()));
+    socket->write(WebSocketHandshakeAnswer(
+        request.Head(), assets_.SecurityHeaders() + routes_.UpgradeFields(request.Head())));
     hub_->Add(std::make_unique<TWebSocket>(socket, request.Rest(), limits_.viewerMessageBytes),
               status_.ViewerMessage());
     return true;

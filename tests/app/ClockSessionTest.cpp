@@ -217,6 +217,32 @@ private slots:
         QVERIFY(!display || !display->isVisible());
     }
 
+    // The display opened and closed by request, as a later start or the web asks, and the room's
+    // state (the web page's) saying so each time.
+    void requestsOpenAndCloseTheDisplay() {
+        Session s;
+        TAudiencePresence& audience = s.session->Audience();
+        const auto shown = [&s] {
+            return s.session->WebFeed().Status().value(QStringLiteral("audience")).toBool();
+        };
+        const auto request = [&s](const char* option) {
+            return s.session->Requests()
+                .Request(
+                    ParseCommandLine({QStringLiteral("pavrelo"), QLatin1String(option)}).options)
+                .ok;
+        };
+        QVERIFY(!shown());
+        QVERIFY(request("--audience"));
+        QVERIFY(audience.IsOpen());
+        QVERIFY(shown());
+        QVERIFY(request("--close-audience"));
+        QVERIFY(!audience.IsOpen());
+        QVERIFY(!s.session->Room().State().audienceOpen);
+        QVERIFY(!shown());
+        QVERIFY(request("--close-audience"));
+        QVERIFY(!audience.IsOpen());
+    }
+
     // Texts for the room given on the command line, at the first start or a later one, are
     // refused with the reason when too long or holding control characters.
     void roomTextsOnTheCommandLine_data() {

@@ -6,7 +6,9 @@ Run by web_session.sh, which provides WORK (the program and its module in WORK/a
 a session bus) and PAVRELO_FAKETIME_LIB. The page must show the clock's own span and current
 time to the second, wake only once a second, show a message (flashing when asked), fit phones,
 tablets and televisions, follow the looks through yellow, red and the end's flash, and come
-back by itself after the clock is killed and started again. The phone and television
+back by itself after the clock is killed and started again. The operator's page (/control) must
+refuse a missing or wrong token, change the clock with each of its buttons and show each change,
+and never let the control token into a request line or a Referer. The phone and television
 screenshots are saved in WORK, and copied to DOCS when it is given (to renew the README's).
 """
 
@@ -158,6 +160,11 @@ class Clock:
     def page_address(self):
         return f"http://127.0.0.1:{self.port}/?t={self.view_token}"
 
+    def control_address(self, token=None):
+        token = self.setting("ControlToken") if token is None else token
+        fragment = f"#t={token}" if token else ""
+        return f"http://127.0.0.1:{self.port}/control{fragment}"
+
     def status_or_none(self):
         address = f"http://127.0.0.1:{self.port}/api/status?t={self.view_token}"
         try:
@@ -195,6 +202,8 @@ class Page:
                          "--disable-extensions", "--no-first-run",
                          f"--user-data-dir={WORK / 'chromium'}"):
             options.add_argument(argument)
+        # Every request the browser makes, with its headers, as the developer protocol tells it.
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
         driver = shutil.which("chromedriver") or "/usr/bin/chromedriver"
         self.driver = webdriver.Chrome(service=Service(driver), options=options)
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
@@ -253,6 +262,15 @@ class Page:
         if DOCS is not None:
             DOCS.mkdir(exist_ok=True)
             shutil.copyfile(path, DOCS / name)
+
+    def network_events(self):
+        """The developer protocol's network events since the last call."""
+        events = []
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"].startswith("Network."):
+                events.append(message)
+        return events
 
     def quit(self):
         self.driver.quit()
@@ -478,6 +496,181 @@ def check_looks(clock, page):
     clock.stop()
 
 
+# ---- the operator's page
+
+
+def open_control(page, address):
+    # A new document each time: a change of the fragment alone loads nothing.
+    page.driver.get("about:blank")
+    page.driver.get(address)
+
+
+def check_control_refusals(clock, page):
+    open_control(page, clock.control_address(""))
+    page.wait(lambda: page.shown("refusal") and page.text("refusal") == "トークンがありません", 10,
+              "no refusal on the operator's page without a token")
+    if page.shown("panel"):
+        fail("the operator's buttons are shown without a token")
+    wrong = "0" * 32
+    open_control(page, clock.control_address(wrong))
+    page.wait(lambda: page.shown("refusal") and page.text("refusal") == "トークンが違います", 10,
+              "no refusal on the operator's page with a wrong token")
+    ok("the operator's page without a token or with a wrong one: トークンがありません, "
+       "トークンが違います")
+
+
+def press(page, button):
+    page.js(f"document.getElementById('{button}').click()")
+
+
+def await_clock(clock, condition, what):
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        status = clock.status()
+        if condition(status):
+            return status
+        time.sleep(0.05)
+    fail(f"{what}: the clock's {clock.status()}")
+
+
+def end_shown(status):
+    """The end as the operator's page writes it: to the second when not on a whole minute."""
+    seconds = status["endIso"][-2:]
+    return status["end"] if seconds == "00" else f"{status['end']}:{seconds}"
+
+
+def check_control_buttons(clock, page):
+    open_control(page, clock.control_address())
+    page.wait(lambda: page.shown("panel") and re.fullmatch(r"\d\d:\d\d:\d\d",
+                                                            page.text("span")), 20,
+              "the operator's page never drew the span")
+    if page.js("return document.documentElement.scrollWidth") > PHONE[0]:
+        fail("the operator's page runs off a phone's width")
+    height = page.js("return document.getElementById('startNow').getBoundingClientRect().height")
+    if height < 48:
+        fail(f"the buttons are {height}px high, too small to touch")
+
+    press(page, "previous")
+    page.wait(lambda: page.shown("answer") and page.text("answer").startswith("できませんでした"),
+              10, "the clock's refusal of 前へ without a programme is not shown")
+    ok(f"a refusal is shown: {page.text('answer')}")
+
+    before = clock.status()["endIso"]
+    press(page, "startNow")
+    started = await_clock(clock, lambda s: s["endIso"] != before, "今すぐ開始 did not start")
+    page.wait(lambda: page.text("end") == end_shown(started), 10,
+              f"the page's end {page.text('end')} is not the clock's {end_shown(started)}")
+    if page.shown("answer"):
+        fail(f"an answer stays after a button that was done: {page.text('answer')}")
+    ok(f"今すぐ開始: the clock and the page end at {page.text('end')}")
+
+    press(page, "plusMinute")
+    later = await_clock(clock, lambda s: s["endIso"] != started["endIso"], "+1分 did not move")
+    page.wait(lambda: page.text("end") == end_shown(later), 10, "+1分 not shown on the page")
+    press(page, "minusMinute")
+    back = await_clock(clock, lambda s: s["endIso"] == started["endIso"], "−1分 did not move")
+    page.wait(lambda: page.text("end") == end_shown(back), 10, "−1分 not shown on the page")
+    ok(f"+1分 to {end_shown(later)} and −1分 back to {end_shown(back)}")
+
+    press(page, "stopResume")
+    await_clock(clock, lambda s: s["stopped"], "停止 did not stop the clock")
+    page.wait(lambda: page.shown("stopped") and page.text("stopResume") == "再開", 10,
+              "中断中 and 再開 not on the page")
+    code, line = clock.later("--status")
+    if code != 0:
+        fail(f"--status gave {code}: {line}")
+    # Both stand: the page's span is the clock's, whenever either is read.
+    page.wait(lambda: page.text("span") == clock.status()["span"], 10,
+              "the page's span is not the stopped clock's")
+    standing = page.text("span")
+    press(page, "stopResume")
+    await_clock(clock, lambda s: not s["stopped"], "再開 did not resume the clock")
+    page.wait(lambda: not page.shown("stopped") and page.text("stopResume") == "停止", 10,
+              "中断中 stayed on the page")
+    page.wait(lambda: page.text("span") != standing, 5, "the span stands after 再開")
+    ok(f"停止 (--status: {line.strip()}), the span standing at {standing}, and 再開")
+
+    page.driver.find_element("id", "messageText").send_keys(MESSAGE)
+    press(page, "flash")
+    press(page, "showMessage")
+    await_clock(clock, lambda s: s["message"] == {"text": MESSAGE, "flash": True},
+                "the message did not reach the clock")
+    page.wait(lambda: page.shown("message") and MESSAGE in page.text("message"), 10,
+              "the message not on the operator's page")
+    press(page, "clearMessage")
+    await_clock(clock, lambda s: s["message"] is None, "消去 did not clear the message")
+    page.wait(lambda: not page.shown("message"), 10, "the message stayed on the operator's page")
+    ok("a flashing message shown and cleared")
+
+    press(page, "openAudience")
+    await_clock(clock, lambda s: s["audience"], "開く did not open the audience display")
+    page.wait(lambda: page.text("audienceState") == "観客用表示: 表示中", 10,
+              "the open display not on the page")
+    press(page, "closeAudience")
+    await_clock(clock, lambda s: not s["audience"], "閉じる did not close the audience display")
+    page.wait(lambda: page.text("audienceState") == "観客用表示: 閉じています", 10,
+              "the closed display not on the page")
+    if page.text("serverState") != "サーバー: 受付中":
+        fail(f"the server's state reads {page.text('serverState')}")
+    ok("観客用表示 開く and 閉じる, and the server listening")
+
+    programme = WORK / "control.csv"
+    programme.write_text("タイトル,時間\n開会,0:05\n基調講演,0:40\n", encoding="utf-8")
+    clock.forward("--programme", str(programme))
+    press(page, "next")
+    await_clock(clock, lambda s: s["item"] and s["item"]["title"] == "開会", "次へ did not start")
+    page.wait(lambda: page.text("itemTitle") == "1/2 開会" and page.text("nextItem") == "次: 基調講演",
+              10, "the item and the next not on the page")
+    press(page, "next")
+    await_clock(clock, lambda s: s["item"]["title"] == "基調講演", "次へ did not move on")
+    page.wait(lambda: page.text("itemTitle") == "2/2 基調講演", 10, "the second item not shown")
+    press(page, "previous")
+    await_clock(clock, lambda s: s["item"]["title"] == "開会", "前へ did not move back")
+    page.wait(lambda: page.text("itemTitle") == "1/2 開会", 10, "前へ not shown on the page")
+    page.screenshot("web-control.png")
+    ok("次へ, 次へ and 前へ through a programme, its item and the next on the page")
+
+    clock.forward("--renew-web-tokens")
+    press(page, "plusMinute")
+    page.wait(lambda: page.shown("refusal") and page.text("refusal") == "トークンが違います", 10,
+              "no refusal once the tokens were renewed")
+    ok("the tokens renewed: the next button is refused, トークンが違います")
+
+
+def check_control_token_stays_hidden(page, tokens):
+    events = page.network_events()
+    lines = []
+    for event in events:
+        params = event["params"]
+        url = params.get("request", {}).get("url") or params.get("url")
+        if url:
+            lines.append(url)
+        headers = dict(params.get("request", {}).get("headers", {}))
+        headers.update(params.get("headers", {}))
+        referer = headers.get("Referer") or headers.get("referer") or ""
+        if any(token in referer for token in tokens):
+            fail(f"a Referer carries the control token: {referer}")
+    if not any("/api/apply" in line for line in lines) or not any("/api/ws" in line
+                                                                 for line in lines):
+        fail(f"the network log misses the page's requests: {lines}")
+    for line in lines:
+        if any(token in line for token in tokens):
+            fail(f"a request line carries the control token: {line}")
+    ok(f"the control token in none of {len(lines)} request lines, nor in a Referer")
+
+
+def check_control(clock, page):
+    # Begun before the clock starts, so that a start now moves the end whatever second it comes.
+    clock.start("2026-12-15 11:00:00", "[Option]\nlimith=0\nlimitm=30\n", "--start", "10:50")
+    token = clock.setting("ControlToken")
+    page.resize(PHONE, fitted=False)
+    page.network_events()
+    check_control_refusals(clock, page)
+    check_control_buttons(clock, page)
+    check_control_token_stays_hidden(page, [token])
+    clock.stop()
+
+
 def main():
     clock = Clock()
     clock.start("2026-12-15 10:00:00", "[Option]\nlimith=0\nlimitm=45\n", "--web",
@@ -490,6 +683,7 @@ def main():
         check_reconnection(clock, page)
         check_exam(clock, page)
         check_looks(clock, page)
+        check_control(clock, page)
     finally:
         page.quit()
         if clock.process.poll() is None:

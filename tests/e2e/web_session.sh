@@ -2,8 +2,9 @@
 # Runs the built program with its web server module in a real X session with a session bus, and
 # checks the page it serves in headless Chromium (web_page.py): the clock's own span and time
 # to the second, a message, phone, tablet and television sizes, the looks through yellow, red and
-# the end's flash, and the page coming back by itself after the clock is killed and started
-# again. Usage: web_session.sh PROGRAM MODULE; with PAVRELO_RENEW_SCREENSHOTS=1 the phone and
+# the end's flash, the page coming back by itself after the clock is killed and started again,
+# and the operator's page (/control): its refusals, its buttons, and the control token kept out
+# of every request line. Usage: web_session.sh PROGRAM MODULE; with PAVRELO_RENEW_SCREENSHOTS=1 the phone and
 # television screenshots replace those in docs/.
 set -euo pipefail
 source "$(dirname "$0")/clock_session.sh"

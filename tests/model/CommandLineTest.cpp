@@ -52,6 +52,9 @@ QString Describe(const TLaunchOptions& o) {
     if (o.console) {
         parts << QStringLiteral("console");
     }
+    if (o.closeAudience) {
+        parts << QStringLiteral("close audience");
+    }
     if (o.programme.file) {
         parts << QStringLiteral("programme ") + QString::fromStdString(*o.programme.file);
     }
@@ -155,6 +158,9 @@ private slots:
                    o.console = true;
                })
             << false;
+        QTest::newRow("close audience")
+            << Line({"--close-audience"})
+            << Options([](TLaunchOptions& o) { o.closeAudience = true; }) << false;
         QTest::newRow("everything") << Line({"--folded", "--limit", "2:00", "--remaining", "--warn",
                                              "15,5", "--12h", "--start", "9:30", "--audience"})
                                     << Options([](TLaunchOptions& o) {
@@ -337,6 +343,9 @@ private slots:
         QTest::newRow("stop and resume")
             << Line({"--stop", "--resume"}) << "--stop and --resume cannot be given together";
         QTest::newRow("a flash alone") << Line({"--flash"}) << "--flash goes with --message";
+        QTest::newRow("the audience display opened and closed")
+            << Line({"--audience", "--close-audience"})
+            << "--audience and --close-audience cannot be given together";
         QTest::newRow("a message and its clearing")
             << Line({"--message", "a", "--clear-message"})
             << "--message and --clear-message cannot be given together";
@@ -436,6 +445,7 @@ private slots:
                                    "--24h",
                                    "--folded",
                                    "--audience",
+                                   "--close-audience",
                                    "--console",
                                    "--status",
                                    "--programme <FILE>",

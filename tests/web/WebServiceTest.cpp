@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QWebSocket>
+#include <QWebSocketHandshakeOptions>
 #include <QtTest>
 #include <memory>
 
@@ -376,6 +377,43 @@ private slots:
                  taken("--subject") ? arguments.at(1).toString() : QString());
         QCOMPARE(clock.session->Web().State(), TWebSwitch::TState::Listening);
         QCOMPARE(clock.Apply(arguments, clock.ViewToken()).status, 401);
+    }
+
+    // The operator's page, holding the control token alone, follows the clock (the audience
+    // display and the server among it) over the viewers' socket, the token offered as a
+    // subprotocol, and opens and closes the display; the control token is never taken from an
+    // address.
+    void theOperatorsPageFollowsAndChanges() {
+        Clock clock;
+        QCOMPARE(clock.Listen(), QString());
+        const QString control = clock.ControlToken();
+        const TAnswer page = clock.Get(QStringLiteral("/control"));
+        QCOMPARE(page.status, 200);
+        QVERIFY(!page.body.contains(control.toLatin1()));
+        QCOMPARE(clock.Get(QStringLiteral("/api/status?t=") + control).status, 401);
+
+        QWebSocket socket;
+        QJsonObject last;
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, [&last](const QString& text) {
+            const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
+            if (message.value(QStringLiteral("type")) == QStringLiteral("status")) {
+                last = message.value(QStringLiteral("status")).toObject();
+            }
+        });
+        QWebSocketHandshakeOptions options;
+        options.setSubprotocols({QStringLiteral("pavrelo-control"), "bearer." + control});
+        QUrl url = clock.Url(QStringLiteral("/api/ws"));
+        url.setScheme(QStringLiteral("ws"));
+        socket.open(QNetworkRequest(url), options);
+        const auto audience = [&last] { return last.value(QStringLiteral("audience")); };
+        QTRY_COMPARE_WITH_TIMEOUT(audience(), QJsonValue(false), 10000);
+        QCOMPARE(last.value(QStringLiteral("webServer")).toString(), QStringLiteral("listening"));
+
+        QCOMPARE(clock.Apply({"--audience"}, control).status, 200);
+        QTRY_COMPARE_WITH_TIMEOUT(audience(), QJsonValue(true), 10000);
+        QCOMPARE(clock.Apply({"--close-audience"}, control).status, 200);
+        QTRY_COMPARE_WITH_TIMEOUT(audience(), QJsonValue(false), 10000);
+        QVERIFY(!clock.session->Audience().IsOpen());
     }
 
     // Viewers are told of changes, not of the seconds running on, which they draw themselves; a

@@ -59,6 +59,8 @@ private slots:
     void modulesAreTheGivenOnes_data();
     void modulesAreTheGivenOnes();
     void modulePageIsWhole();
+    void controlPageIsWhole();
+    void policyAllowsBothPagesStyles();
     void moduleImportsAreServed();
     void securityHeaders();
 };
@@ -163,12 +165,35 @@ void PageAssetsTest::modulePageIsWhole() {
     }
 }
 
+void PageAssetsTest::controlPageIsWhole() {
+    // The operator's page is made as the view page is, its only script its own entry module.
+    const TPageAssets assets;
+    const QByteArray html = assets.ControlHtml();
+    QVERIFY(html.startsWith("<!DOCTYPE html>"));
+    QVERIFY(!html.contains("/*PAGE_CSS*/"));
+    QCOMPARE(ElementTexts(html, QStringLiteral("script")), QList<QByteArray>{QByteArray()});
+    QCOMPARE(Captures(html, QStringLiteral("<script type=\"module\" src=\"([^\"]*)\">")),
+             QStringList{QStringLiteral("/js/control.js")});
+    QVERIFY(assets.HasModule(QStringLiteral("/js/control.js")));
+    const QList<QByteArray> styles = ElementTexts(html, QStringLiteral("style"));
+    QCOMPARE(styles.size(), 1);
+    QVERIFY(Directive(assets.ContentSecurityPolicy(), "style-src").contains(HashSource(styles[0])));
+}
+
+void PageAssetsTest::policyAllowsBothPagesStyles() {
+    const TPageAssets assets("<style>/*PAGE_CSS*/</style>", "p{}", {},
+                             "<style>/*PAGE_CSS*/</style><button>", "button{}");
+    QCOMPARE(assets.ControlHtml(), QByteArray("<style>button{}</style><button>"));
+    QCOMPARE(Directive(assets.ContentSecurityPolicy(), "style-src"),
+             HashSource("p{}") + ' ' + HashSource("button{}"));
+}
+
 void PageAssetsTest::moduleImportsAreServed() {
     // Each module imports the others by their relative addresses, all of them served, and
-    // every served module has its text.
+    // every served module has its text; the two pages' entry modules load them all.
     const TPageAssets assets;
     QVERIFY(assets.ModulePaths().size() > 1);
-    QStringList imported{QStringLiteral("/js/main.js")};
+    QStringList imported{QStringLiteral("/js/main.js"), QStringLiteral("/js/control.js")};
     for (const QString& path : assets.ModulePaths()) {
         const QByteArray text = assets.Module(path);
         QVERIFY2(!text.isEmpty(), qPrintable(path));

@@ -1,6 +1,8 @@
 #include "ViewerClient.h"
 
 #include <QJsonDocument>
+#include <QNetworkRequest>
+#include <QWebSocketHandshakeOptions>
 
 TViewerClient::TViewerClient(QObject* parent) : QObject(parent) {
     connect(&socket, &QWebSocket::connected, this, [this] { connected = true; });
@@ -12,6 +14,13 @@ TViewerClient::TViewerClient(QObject* parent) : QObject(parent) {
 
 void TViewerClient::Open(quint16 port, const QString& token) {
     socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/api/ws?t=%2").arg(port).arg(token)));
+}
+
+void TViewerClient::OpenOffering(quint16 port, const QStringList& protocols) {
+    QWebSocketHandshakeOptions options;
+    options.setSubprotocols(protocols);
+    socket.open(QNetworkRequest(QUrl(QStringLiteral("ws://127.0.0.1:%1/api/ws").arg(port))),
+                options);
 }
 
 void TViewerClient::Ping(double t0) {

@@ -13,6 +13,8 @@ public:
     explicit TViewerClient(QObject* parent = nullptr);
 
     void Open(quint16 port, const QString& token);
+    // As the operator's page opens it: no token in the address, the subprotocols offered.
+    void OpenOffering(quint16 port, const QStringList& protocols);
     void Ping(double t0);
     QList<QJsonObject> OfType(const QString& type) const;
 

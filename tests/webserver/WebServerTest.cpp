@@ -102,6 +102,10 @@ private slots:
     void refusedHeadCarriesNoContent_data();
     void refusedHeadCarriesNoContent();
     void pageIsTheModulesPage();
+    void controlPageHoldsNoSecret();
+    void statusForTheControlBearer();
+    void operatorsViewer_data();
+    void operatorsViewer();
     void modulesAreServedAsScripts_data();
     void modulesAreServedAsScripts();
     void statusRunsOnFromTheAnchor();
@@ -160,6 +164,27 @@ void WebServerTest::answers_data() {
     const QByteArray control = Bytes(kControl);
     const QByteArray apply = R"(["--limit","0:45"])";
     QTest::newRow("page") << HttpRequest("GET", "/?t=" + view) << 200;
+    QTest::newRow("the operator's page") << HttpRequest("GET", "/control") << 200;
+    QTest::newRow("the operator's page with a query") << HttpRequest("GET", "/control?x=1") << 200;
+    QTest::newRow("near the operator's page") << HttpRequest("GET", "/control/") << 404;
+    QTest::newRow("post to the operator's page")
+        << HttpRequest("POST", "/control", {{"Authorization", "Bearer " + control}}, apply) << 404;
+    QTest::newRow("status for the control token as a bearer")
+        << HttpRequest("GET", "/api/status", {{"Authorization", "Bearer " + control}}) << 503;
+    QTest::newRow("status for the view token as a bearer")
+        << HttpRequest("GET", "/api/status", {{"Authorization", "Bearer " + view}}) << 401;
+    QTest::newRow("status for another bearer")
+        << HttpRequest("GET", "/api/status", {{"Authorization", "Bearer " + Bytes(kOther)}}) << 401;
+    QTest::newRow("status with the control token in the address")
+        << HttpRequest("GET", "/api/status?t=" + control) << 401;
+    QTest::newRow("upgrade with the control token as a bearer")
+        << HttpRequest("GET", "/api/ws",
+                       {{"Upgrade", "websocket"},
+                        {"Connection", "Upgrade"},
+                        {"Sec-WebSocket-Key", "dGhlIHNhbXBsZSBub25jZQ=="},
+                        {"Sec-WebSocket-Version", "13"},
+                        {"Authorization", "Bearer " + control}})
+        << 401;
     QTest::newRow("page without a token") << HttpRequest("GET", "/") << 401;
     QTest::newRow("page with another token") << HttpRequest("GET", "/?t=" + Bytes(kOther)) << 401;
     QTest::newRow("page with the control token") << HttpRequest("GET", "/?t=" + control) << 401;
@@ -327,6 +352,38 @@ void WebServerTest::pageIsTheModulesPage() {
     QCOMPARE(answer.status, 200);
     QCOMPARE(answer.headers.value("content-type"), QByteArray("text/html; charset=utf-8"));
     QCOMPARE(answer.body, TPageAssets().Html());
+}
+
+// The operator's page is served to anyone: it carries no token, and reads its own from the
+// address's fragment, which no request carries.
+void WebServerTest::controlPageHoldsNoSecret() {
+    TServed served;
+    const THttpAnswer answer = Exchange(served.port, HttpRequest("GET", "/control"));
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.headers.value("content-type"), QByteArray("text/html; charset=utf-8"));
+    QCOMPARE(answer.headers.value("referrer-policy"), QByteArray("no-referrer"));
+    QCOMPARE(answer.headers.value("content-security-policy"),
+             TPageAssets().ContentSecurityPolicy());
+    QCOMPARE(answer.body, TPageAssets().ControlHtml());
+    QVERIFY(answer.body.contains(R"(<script type="module" src="/js/control.js">)"));
+    QVERIFY(!answer.body.contains(Bytes(kControl)));
+    QVERIFY(!answer.body.contains(Bytes(kView)));
+}
+
+// The operator's page, holding the control token only, reads the status as a bearer.
+void WebServerTest::statusForTheControlBearer() {
+    TServed served;
+    served.server.Publish(Json(StatusWith("経過時間")));
+    THttpAnswer answer;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (answer = Exchange(
+             served.port,
+             HttpRequest("GET", "/api/status", {{"Authorization", "Bearer " + Bytes(kControl)}})))
+                .status == 200,
+        kWaitMs);
+    QCOMPARE(QJsonDocument::fromJson(answer.body).object().value("caption").toString(),
+             QString("経過時間"));
+    QVERIFY(served.host.applied.isEmpty());
 }
 
 void WebServerTest::modulesAreServedAsScripts_data() {
@@ -655,6 +712,46 @@ void WebServerTest::viewerWithoutTheTokenNeverConnects() {
     QVERIFY(!viewer.connected);
     QVERIFY(viewer.messages.isEmpty());
     QCOMPARE(served.server.ViewerCount(), 0);
+}
+
+void WebServerTest::operatorsViewer_data() {
+    QTest::addColumn<QStringList>("protocols");
+    QTest::addColumn<bool>("admitted");
+    const QString bearer = QStringLiteral("bearer.") + kControl;
+    const QString control = QStringLiteral("pavrelo-control");
+    QTest::newRow("the control token") << QStringList{control, bearer} << true;
+    QTest::newRow("the token first") << QStringList{bearer, control} << true;
+    QTest::newRow("another token") << QStringList{control, "bearer." + kOther} << false;
+    QTest::newRow("the view token") << QStringList{control, "bearer." + kView} << false;
+    QTest::newRow("the token without its protocol") << QStringList{bearer} << false;
+    QTest::newRow("the protocol without a token") << QStringList{control} << false;
+    QTest::newRow("the bare token") << QStringList{control, kControl} << false;
+    QTest::newRow("the token in capitals") << QStringList{control, bearer.toUpper()} << false;
+}
+
+// The operator's page follows the clock as a viewer, its token offered as a subprotocol, as a
+// browser can put no Authorization field on a WebSocket; the server names the protocol it took.
+void WebServerTest::operatorsViewer() {
+    QFETCH(QStringList, protocols);
+    QFETCH(bool, admitted);
+    TServed served;
+    const QJsonObject status = StatusWith("残り時間");
+    served.server.Publish(Json(status));
+    TViewerClient viewer;
+    viewer.OpenOffering(served.port, protocols);
+    if (!admitted) {
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.disconnected, kWaitMs);
+        QVERIFY(!viewer.connected);
+        QVERIFY(viewer.messages.isEmpty());
+        QCOMPARE(served.server.ViewerCount(), 0);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.OfType("status").size(), 1, kWaitMs);
+    QCOMPARE(viewer.OfType("status")[0].value("status").toObject(), status);
+    QCOMPARE(viewer.socket.subprotocol(), QStringLiteral("pavrelo-control"));
+    viewer.Ping(3);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.OfType("pong").size(), 1, kWaitMs);
+    QCOMPARE(served.server.ViewerCount(), 1);
 }
 
 void WebServerTest::handshakeRefusals_data() {
