@@ -114,14 +114,6 @@ void TClockSession::WatchWebServer() {
 
 // The room is told the display is up once it is shown, and shut as its window closes, before
 // the window is deleted.
-void TClockSession::WatchAudience() {
-    QObject::connect(&audience_, &TAudiencePresence::opened, &room_, [this] {
-        room_.SetAudienceOpen(true);
-        QObject::connect(audience_.Display(), &TAudienceDisplay::closed, &room_,
-                         [this] { room_.SetAudienceOpen(false); });
-    });
-}
-
 // The system is asked at start and told of changes; its service does not announce this one, so
 // while an examination is set up it is asked again every few minutes.
 void TClockSession::WatchTimeSync() {

@@ -58,7 +58,6 @@ private:
     void WatchWebServer();
     void WatchAudience();
     void ShareToolKeys();
-    void WatchAudience();
     void ConnectConsole();
     template <typename TAction>
     void OnToolWindow(Qt::Key key, TAction action);
