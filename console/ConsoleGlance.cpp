@@ -119,8 +119,10 @@ void TConsoleGlance::ShowProgramme(const TRoomState& state) {
     const bool hasNext = state.itemCount > 0 && !state.nextTitle.isEmpty();
     next_->setText(hasNext ? QStringLiteral("次 %1").arg(state.nextTitle)
                            : QStringLiteral("次 なし"));
-    offset_->setText(state.itemCount > 0 ? QStringLiteral("進行 %1").arg(state.offsetText)
-                                         : QString());
+    // How late this item started, and when the whole programme will end.
+    QStringList offsets{state.itemOffsetText, state.programmeEndText};
+    offsets.removeAll(QString());
+    offset_->setText(offsets.join(QStringLiteral("　")));
 }
 
 void TConsoleGlance::ShowMessage(const TRoomState& state) {

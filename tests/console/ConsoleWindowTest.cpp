@@ -242,8 +242,7 @@ private slots:
         QVERIFY(clock.Apply({"--next"}).ok);
         QCOMPARE(clock.Label("item"), QStringLiteral("項目 1/2 基調講演"));
         QCOMPARE(clock.Label("next"), QStringLiteral("次 質疑応答"));
-        QCOMPARE(clock.Label("offset"), QStringLiteral("進行 ") + clock.Room().offsetText);
-        QVERIFY(!clock.Room().offsetText.isEmpty());
+        QCOMPARE(clock.Label("offset"), QStringLiteral("開始 定刻　終了見込み 定刻"));
         QVERIFY(clock.Apply({"--no-web"}).ok);
         QCOMPARE(clock.Label("web"), QStringLiteral("Web オフ"));
     }

@@ -43,12 +43,11 @@ export function takeStatus(next) {
     tick();
 }
 
-// The end to the second when it is not on a whole minute, as a start "now" leaves it.
+// The end comes with its seconds when it is not on a whole minute, as a start "now" leaves it.
 function showEnd() {
-    const seconds = /T\d\d:\d\d:(\d\d)/.exec(status.endIso || "");
     const end = status.end || "";
     setText(board.endWord, label(status, "end"));
-    setText(board.end, seconds && seconds[1] !== "00" ? `${end}:${seconds[1]}` : end);
+    setText(board.end, end);
     board.endLine.hidden = !end;
 }
 
@@ -59,7 +58,8 @@ function showItem(item) {
     const next = item && item.next ? `${label(status, "next")} ${item.next}` : "";
     setText(board.nextItem, next);
     board.nextItem.hidden = !next;
-    const offset = item && item.offset ? item.offset : "";
+    // How late this item started, and when the whole programme will end.
+    const offset = item ? [item.itemOffset, item.programmeEnd].filter(Boolean).join("　") : "";
     setText(board.offset, offset);
     board.offset.hidden = !offset;
 }
