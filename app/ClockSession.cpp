@@ -18,7 +18,9 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
       messageWindow_(message_, &window_),
       webFeed_(room_, store_.Audience().EndFlash),
       web_(time, store_.Path(), webFeed_, requests_),
-      webLinkWindow_(web_, &window_),
+      webLink_{web_, requests_},
+      webLinkWindow_(webLink_, &window_),
+      controlLink_(web_),
       requests_(model_, programme_, exam_, message_, window_, audience_, web_, room_) {
     QObject::connect(&window_, &TMainForm::audienceToggled, &audience_, &TAudiencePresence::Toggle);
     // Closing the window closes the display first, so that its screen is saved with the rest.
