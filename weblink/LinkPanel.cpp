@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "web/WebSwitch.h"
 #include "weblink/AddressRows.h"
