@@ -27,10 +27,10 @@ namespace {
 const TDateTime kTen = At(2013, 3, 1, 10, 0, 0);
 const QByteArray kHour = "[Option]\nlimith=1\nlimitm=0\n";
 
-// A port nobody listens on just now.
-quint16 FreePort() {
+// A port nobody holds on the address just now; on every address, none holds it on any.
+quint16 FreePort(const QHostAddress& on = QHostAddress(QHostAddress::LocalHost)) {
     QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
+    probe.listen(on, 0);
     return probe.serverPort();
 }
 
@@ -421,7 +421,7 @@ private slots:
         QFETCH(QString, host);
         Clock clock;
         QVERIFY(clock.session->Web().ControlAddresses().isEmpty());
-        clock.port = FreePort();
+        clock.port = FreePort(QHostAddress(host));
         QCOMPARE(clock.session->Web().Start(ListenOn(clock.port, host.toStdString())), QString());
         const QStringList pages = clock.session->Web().PageAddresses();
         const QStringList controls = clock.session->Web().ControlAddresses();
