@@ -18,7 +18,9 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
       messageWindow_(message_, &window_),
       webFeed_(room_, store_.Audience().EndFlash),
       web_(time, store_.Path(), webFeed_, requests_),
-      webLinkWindow_(web_, &window_),
+      webLink_{web_, requests_},
+      webLinkWindow_(webLink_, &window_),
+      controlLink_(web_),
       consoleDesk_(room_, requests_),
       consoleWindow_(consoleDesk_, &window_),
       requests_(model_, programme_, exam_, message_, window_, audience_, store_.Audience(),
@@ -92,6 +94,9 @@ void TClockSession::ConnectConsole() {
                          }
                          OnToolWindow(key, [](auto& presence) { presence.Toggle(); });
                      });
+    // The control page's code gives control of the clock: it opens only over the console.
+    QObject::connect(&consoleDesk_, &TConsoleDesk::controlLinkAsked, &consoleDesk_,
+                     [this] { controlLink_.OpenOver(consoleWindow_.Window()); });
 }
 
 void TClockSession::WatchWebServer() {

@@ -22,6 +22,7 @@
 #include "programme/ProgrammePresence.h"
 #include "web/WebService.h"
 #include "web/WebStatusFeed.h"
+#include "weblink/ControlLinkPresence.h"
 #include "weblink/WebLinkPresence.h"
 #include "window/MainUnit.h"
 
@@ -47,6 +48,8 @@ public:
     TClockRequests& Requests() { return requests_; }
     TWebService& Web() { return web_; }
     const TWebStatusFeed& WebFeed() const { return webFeed_; }
+    // The control page's address window, for the operator's own window to open.
+    TControlLinkPresence& ControlLink() { return controlLink_; }
     const TRoomStateBuilder& Room() const { return room_; }
     // Makes the object to export on the session bus, with the clock's interface on it, taking
     // the clock as it now stands for what other programs know of it; call once the start's own
@@ -76,10 +79,12 @@ private:
     TMessagePresence messageWindow_;
     TTimeSyncWatcher timeSync_;
     TWebStatusFeed webFeed_;
-    // Given the handler before it is built, as the window is: the server asks nothing of it until
-    // the clock runs.
+    // Given the handler before it is built, as the window is: neither the server nor the F6
+    // window's switch asks anything of it until the clock runs.
     TWebService web_;
+    TWebLinkSubject webLink_;
     TWebLinkPresence webLinkWindow_;
+    TControlLinkPresence controlLink_;
     // Given the handler before it is built: the console asks nothing of it until it is opened.
     TConsoleDesk consoleDesk_;
     TConsolePresence consoleWindow_;

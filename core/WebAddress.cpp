@@ -13,6 +13,8 @@ bool IsAddress(const std::string& host, int family) {
     return inet_pton(family, host.c_str(), buffer) == 1;
 }
 
+constexpr unsigned char kLoopbackNet = 127;
+
 std::optional<int> ParsePort(std::string_view text) {
     int port = 0;
     const char* end = text.data() + text.size();
@@ -32,6 +34,21 @@ TOptionValue<TWebAddress> Refused(std::string reason) {
 std::string TWebAddress::Text() const {
     const bool six = host.find(':') != std::string::npos;
     return (six ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
+bool TWebAddress::Loopback() const {
+    in_addr four{};
+    if (inet_pton(AF_INET, host.c_str(), &four) == 1) {
+        return (ntohl(four.s_addr) >> 24) == kLoopbackNet;
+    }
+    in6_addr six{};
+    if (inet_pton(AF_INET6, host.c_str(), &six) != 1) {
+        return false;
+    }
+    // An IPv4 address written as IPv6 (::ffff:127.0.0.1) is the IPv4 one.
+    constexpr std::size_t kMappedFirst = 12;
+    return IN6_IS_ADDR_LOOPBACK(&six) ||
+           (IN6_IS_ADDR_V4MAPPED(&six) && six.s6_addr[kMappedFirst] == kLoopbackNet);
 }
 
 TOptionValue<TWebAddress> ParseWebAddress(std::string_view text) {
@@ -55,4 +72,8 @@ TOptionValue<TWebAddress> ParseWebAddress(std::string_view text) {
                        "'");
     }
     return {TWebAddress{address, *port}, {}};
+}
+
+std::string ControlPageAddress(const TWebAddress& at, std::string_view controlToken) {
+    return "http://" + at.Text() + "/control#t=" + std::string(controlToken);
 }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <cstring>
 
 #include "core/PrivateFiles.h"
@@ -198,6 +199,18 @@ QString TWebService::Listen() const {
 
 QStringList TWebService::PageAddresses() const {
     return server_ && state_ == TState::Listening ? server_->PageAddresses() : QStringList();
+}
+
+// The server answers the control page on the same addresses as the page; the module never sees
+// the control token in an address.
+QStringList TWebService::ControlAddresses() const {
+    QStringList addresses;
+    for (const QString& page : PageAddresses()) {
+        const QUrl url(page);
+        const TWebAddress at{url.host().toStdString(), url.port()};
+        addresses.append(QString::fromStdString(ControlPageAddress(at, record_.controlToken)));
+    }
+    return addresses;
 }
 
 QImage TWebService::QrCode(const QString& text) {

@@ -37,6 +37,7 @@ public:
     QString Listen() const override;
     QString Refusal() const override { return refusal_; }
     QStringList PageAddresses() const override;
+    QStringList ControlAddresses() const override;
     QImage QrCode(const QString& text) override;
 
     qint64 ClockMs() const override;

@@ -23,6 +23,8 @@ public:
     virtual QString Refusal() const = 0;
     // The page's address, token included, for each address the server answers on.
     virtual QStringList PageAddresses() const = 0;
+    // The control page's address, the control token in its fragment, for each of those.
+    virtual QStringList ControlAddresses() const = 0;
     // The text as a QR code (one pixel a module, quiet zone included); null where none can be
     // made.
     virtual QImage QrCode(const QString& text) = 0;

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QtTest>
 #include <cstdlib>
@@ -545,6 +546,22 @@ private slots:
             QVERIFY(s.session->Console().IsOpen());
         }
         QCOMPARE(s.session->Console().Window()->windowTitle(), QStringLiteral("操作パネル"));
+    }
+
+    // The control page's code is shown from the console's button alone, over the console.
+    void theConsoleShowsTheControlPagesCode() {
+        Session s;
+        s.session->Window().show();
+        QVERIFY(s.session->ControlLink().Window() == nullptr);
+        s.session->Console().Open();
+        QWidget* console = s.session->Console().Window();
+        auto* button = console->findChild<QPushButton*>(QStringLiteral("controlLink"));
+        QVERIFY(button != nullptr);
+        QCOMPARE(button->text(), QStringLiteral("操作用QRコード"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(s.session->ControlLink().Window() != nullptr);
+        QTRY_VERIFY(s.session->ControlLink().Window()->isVisible());
+        QCOMPARE(s.session->ControlLink().Window()->screen(), console->screen());
     }
 
     // The room is told whether the display is up, however it opens and closes.

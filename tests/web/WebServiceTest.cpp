@@ -1,9 +1,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTcpServer>
 #include <QWebSocket>
 #include <QWebSocketHandshakeOptions>
@@ -20,6 +23,7 @@
 #include "tests/core/FakeTimeSource.h"
 #include "tests/support/ClockFixture.h"
 #include "tests/support/FreePort.h"
+#include "weblink/WebLinkWindow.h"
 
 namespace {
 
@@ -31,9 +35,9 @@ unsigned ModeOf(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 07777) : 0;
 }
 
-TWebOptions ListenOn(quint16 port) {
+TWebOptions ListenOn(quint16 port, const std::string& host = "127.0.0.1") {
     TWebOptions options;
-    options.listen = "127.0.0.1:" + std::to_string(port);
+    options.listen = host + ":" + std::to_string(port);
     return options;
 }
 
@@ -484,6 +488,86 @@ private slots:
         QCOMPARE(told.value(QStringLiteral("programmeEnd")).toString(),
                  QStringLiteral("終了見込み 定刻"));
         QCOMPARE(told.value(QStringLiteral("offset")).toString(), QString());
+    }
+
+    void controlAddressesHoldTheTokenInTheFragment_data() {
+        QTest::addColumn<QString>("host");
+        QTest::newRow("this computer") << QStringLiteral("127.0.0.1");
+        QTest::newRow("the local network") << QStringLiteral("0.0.0.0");
+    }
+
+    // The control page is offered on each address the page is, the control token after "#"
+    // alone, which a browser never sends; neither list holds the other's token, and neither
+    // exists while the server is off.
+    void controlAddressesHoldTheTokenInTheFragment() {
+        QFETCH(QString, host);
+        Clock clock;
+        QVERIFY(clock.session->Web().ControlAddresses().isEmpty());
+        clock.port = FreeNetworkPort();
+        QCOMPARE(clock.session->Web().Start(ListenOn(clock.port, host.toStdString())), QString());
+        const QStringList pages = clock.session->Web().PageAddresses();
+        const QStringList controls = clock.session->Web().ControlAddresses();
+        QVERIFY(!pages.isEmpty());
+        QCOMPARE(controls.size(), pages.size());
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            const QUrl page(pages[i]);
+            const QUrl control(controls[i]);
+            QCOMPARE(control.scheme(), QStringLiteral("http"));
+            QCOMPARE(control.host(), page.host());
+            QCOMPARE(control.port(), int(clock.port));
+            QCOMPARE(control.path(), QStringLiteral("/control"));
+            QVERIFY(!control.hasQuery());
+            QCOMPARE(control.fragment(), QStringLiteral("t=") + clock.ControlToken());
+            QVERIFY(!controls[i].section(u'#', 0, 0).contains(clock.ControlToken()));
+            QVERIFY(!controls[i].contains(clock.ViewToken()));
+            QVERIFY(!pages[i].contains(clock.ControlToken()));
+        }
+        TLaunchOptions off;
+        off.web.off = true;
+        QVERIFY(clock.session->Requests().Request(off).ok);
+        QVERIFY(clock.session->Web().ControlAddresses().isEmpty());
+    }
+
+    // The F6 window's switch goes through the clock's requests: the server, the settings file and
+    // the room follow it, and it follows a change asked from elsewhere.
+    void theF6SwitchServesThroughTheClock() {
+        Clock clock;
+        TMainForm& main = clock.session->Window();
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QTest::keyClick(&main, Qt::Key_F6);
+        QTRY_VERIFY(qobject_cast<TWebLinkWindow*>(QApplication::activeWindow()) != nullptr);
+        QWidget* window = QApplication::activeWindow();
+        auto* port = window->findChild<QSpinBox*>(QStringLiteral("port"));
+        clock.port = FreePort();
+        port->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(port, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(port, QString::number(clock.port));
+        QTest::keyClick(port, Qt::Key_Return);
+        QCOMPARE(clock.session->Web().State(), TWebSwitch::TState::Off);
+
+        QTest::mouseClick(window->findChild<QRadioButton*>(QStringLiteral("thisComputer")),
+                          Qt::LeftButton);
+        QCOMPARE(clock.session->Web().State(), TWebSwitch::TState::Listening);
+        QCOMPARE(QString::fromStdString(clock.Record().listen),
+                 QStringLiteral("127.0.0.1:%1").arg(clock.port));
+        QCOMPARE(clock.session->Room().State().webServer, QStringLiteral("listening"));
+        QCOMPARE(clock.Get(QStringLiteral("/api/status?t=") + clock.ViewToken()).status, 200);
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("thisComputerOnly"))->text(),
+                 QStringLiteral("このコンピューターのみ"));
+        QVERIFY(window->findChild<QLabel*>(QStringLiteral("qr")) == nullptr);
+
+        const quint16 later = FreePort();
+        TLaunchOptions moved;
+        moved.web = ListenOn(later);
+        QVERIFY(clock.session->Requests().Request(moved).ok);
+        QCOMPARE(port->value(), int(later));
+
+        QTest::mouseClick(window->findChild<QRadioButton*>(QStringLiteral("off")), Qt::LeftButton);
+        QCOMPARE(clock.session->Web().State(), TWebSwitch::TState::Off);
+        QVERIFY(clock.Record().listen.empty());
+        QCOMPARE(clock.session->Room().State().webServer, QStringLiteral("off"));
     }
 };
 
