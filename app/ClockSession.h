@@ -6,10 +6,12 @@
 #include "app/ClockRequestHandler.h"
 #include "audience/AudiencePresence.h"
 #include "bus/ClockService.h"
+#include "core/MemoryJournalDays.h"
 #include "core/TickSchedule.h"
 #include "core/TimeSource.h"
 #include "desktop/TimeSyncWatcher.h"
 #include "exam/ExamPresence.h"
+#include "journal/JournalPresence.h"
 #include "message/MessagePresence.h"
 #include "model/ClockModel.h"
 #include "model/CueSounds.h"
@@ -43,6 +45,8 @@ public:
     TAudiencePresence& Audience() { return audience_; }
     TClockRequests& Requests() { return requests_; }
     TWebService& Web() { return web_; }
+    TJournalDays& Journal() { return journal_; }
+    TJournalPresence& JournalWindow() { return journalWindow_; }
     const TWebStatusFeed& WebFeed() const { return webFeed_; }
     const TRoomStateBuilder& Room() const { return room_; }
     // Makes the object to export on the session bus, with the clock's interface on it, taking
@@ -56,6 +60,9 @@ private:
     void ShareToolKeys();
 
     TSettingsStore store_;
+    // Kept in memory for the run until the day's files are read in its place.
+    TMemoryJournalDays journal_;
+    TJournalDesk journalDesk_;
     TClockModel model_;
     TProgrammeRunner programme_;
     TExamBoard exam_;
@@ -67,6 +74,7 @@ private:
     TProgrammePresence programmeWindow_;
     TExamPresence examWindow_;
     TMessagePresence messageWindow_;
+    TJournalPresence journalWindow_;
     TTimeSyncWatcher timeSync_;
     TWebStatusFeed webFeed_;
     // Given the handler before it is built, as the window is: the server asks nothing of it until

@@ -38,14 +38,15 @@ inline TJournalEntry Note(TDateTime at, const std::string& text) {
     return Entry(at, JournalKind::kNote, {{"text", text}});
 }
 
-// A day of a programme of the given number of ten-minute talks from 9:00, each run a minute over.
+// A day of a programme of the given number of five-minute talks from 8:00, each run a minute
+// over, planned to start as they did (up to 160 of them end within the day).
 inline std::vector<TJournalEntry> LongProgramme(int items, TDateTime day) {
     std::vector<TJournalEntry> entries;
-    TDateTime at = day + Span(9);
+    TDateTime at = day + Span(8);
     for (int i = 1; i <= items; ++i) {
-        entries.push_back(ItemStart(at, i, "講演 " + std::to_string(i), IsoText(at), 600));
-        at += Span(0, 11);
-        entries.push_back(ItemEnd(at, i, 660));
+        entries.push_back(ItemStart(at, i, "講演 " + std::to_string(i), IsoText(at), 300));
+        at += Span(0, 6);
+        entries.push_back(ItemEnd(at, i, 360));
     }
     return entries;
 }
