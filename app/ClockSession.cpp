@@ -79,6 +79,7 @@ void TClockSession::WatchTimeSync() {
 TClockService* TClockSession::StartService() {
     if (!service_ && SessionBusExpected()) {
         service_ = std::make_unique<TClockService>(room_, requests_);
+        service_->ReportFrom(journal_, journalDesk_.time);
     }
     return service_.get();
 }

@@ -1,6 +1,7 @@
 #include "core/ReportTables.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 
@@ -106,6 +107,21 @@ TReportTable NotesTable(const TExamReport& report, const std::string& day) {
 }
 
 }  // namespace
+
+TReportFormat ReportFormatOf(std::string_view path) {
+    const std::string_view name = path.substr(path.find_last_of('/') + 1);
+    constexpr std::size_t kSuffixLength = 4;
+    if (name.size() <= kSuffixLength) {
+        return TReportFormat::None;
+    }
+    std::string suffix(name.substr(name.size() - kSuffixLength));
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (suffix == ".pdf") {
+        return TReportFormat::Pdf;
+    }
+    return suffix == ".csv" ? TReportFormat::Csv : TReportFormat::None;
+}
 
 std::string ReportSpan(int seconds, bool withSign) {
     const int magnitude = std::abs(seconds);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/JournalEntry.h"
@@ -24,3 +25,7 @@ TJournalReport BuildJournalReport(const std::string& day,
 
 // A span as "1:05:10", with its sign where asked: "+0:01:10", "-0:00:45".
 std::string ReportSpan(int seconds, bool withSign = false);
+
+// What a report file is written as, by its name's suffix in any case: "day.pdf", "day.CSV".
+enum class TReportFormat { None, Pdf, Csv };
+TReportFormat ReportFormatOf(std::string_view path);

@@ -187,8 +187,10 @@ void TJournalWindow::WriteReport(const QString& suffix) {
     if (path.isEmpty()) {
         return;
     }
-    const QString refused = WriteJournalReport(desk_.journal, path, day);
-    Tell(refused.isEmpty() ? QStringLiteral("書き出しました: ") + path : refused);
+    Tell(QStringLiteral("書き出し中…"));
+    WriteJournalReportLater(desk_.journal, path, day, this, [this, path](const QString& refused) {
+        Tell(refused.isEmpty() ? QStringLiteral("書き出しました: ") + path : refused);
+    });
 }
 
 void TJournalWindow::Tell(const QString& text) {

@@ -1,7 +1,12 @@
 #include "journal/ReportWriter.h"
 
 #include <QFile>
+#include <QMetaObject>
+#include <QObject>
+#include <QThreadPool>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "core/IsoMoment.h"
 #include "core/JournalDays.h"
@@ -10,40 +15,56 @@
 
 namespace {
 
-bool HasSuffix(const QString& path, const QString& suffix) {
-    return path.endsWith(suffix, Qt::CaseInsensitive) && path.size() > suffix.size() &&
-           !path.endsWith(QLatin1Char('/') + suffix, Qt::CaseInsensitive);
+TReportFormat FormatOf(const QString& path) {
+    return ReportFormatOf(path.toStdString());
 }
 
-bool IsPdf(const QString& path) {
-    return HasSuffix(path, QStringLiteral(".pdf"));
+// The report to write, or why none is.
+struct TPreparedReport {
+    QString refusal;
+    TJournalReport report;
+};
+
+TPreparedReport Prepare(const TJournalDays& journal, const QString& path, const QString& day) {
+    if (FormatOf(path) == TReportFormat::None) {
+        return {QStringLiteral("報告のファイルは .pdf か .csv です: %1").arg(path), {}};
+    }
+    const std::string named = day.toStdString();
+    if (!ParseIsoDay(named)) {
+        return {QStringLiteral("日付は YYYY-MM-DD で指定します: %1").arg(day), {}};
+    }
+    const std::vector<std::string> days = journal.Days();
+    if (std::find(days.begin(), days.end(), named) == days.end()) {
+        return {QStringLiteral("%1 の日誌はありません").arg(day), {}};
+    }
+    return {{}, BuildJournalReport(named, journal.Read(named))};
 }
 
-bool IsCsv(const QString& path) {
-    return HasSuffix(path, QStringLiteral(".csv"));
+QString Write(const TJournalReport& report, const QString& path) {
+    if (FormatOf(path) == TReportFormat::Pdf) {
+        return WriteReportPdf(report, path);
+    }
+    return QString::fromStdString(WriteReportCsv(report, QFile::encodeName(path).toStdString()));
 }
 
 }  // namespace
 
-bool IsReportPath(const QString& path) {
-    return IsPdf(path) || IsCsv(path);
+QString WriteJournalReport(const TJournalDays& journal, const QString& path, const QString& day) {
+    const TPreparedReport prepared = Prepare(journal, path, day);
+    return prepared.refusal.isEmpty() ? Write(prepared.report, path) : prepared.refusal;
 }
 
-QString WriteJournalReport(const TJournalDays& journal, const QString& path, const QString& day) {
-    if (!IsReportPath(path)) {
-        return QStringLiteral("報告のファイルは .pdf か .csv です: %1").arg(path);
+void WriteJournalReportLater(const TJournalDays& journal, const QString& path, const QString& day,
+                             QObject* context, std::function<void(const QString&)> told) {
+    TPreparedReport prepared = Prepare(journal, path, day);
+    if (!prepared.refusal.isEmpty()) {
+        told(prepared.refusal);
+        return;
     }
-    const std::string named = day.toStdString();
-    if (!ParseIsoDay(named)) {
-        return QStringLiteral("日付は YYYY-MM-DD で指定します: %1").arg(day);
-    }
-    const std::vector<std::string> days = journal.Days();
-    if (std::find(days.begin(), days.end(), named) == days.end()) {
-        return QStringLiteral("%1 の日誌はありません").arg(day);
-    }
-    const TJournalReport report = BuildJournalReport(named, journal.Read(named));
-    if (IsPdf(path)) {
-        return WriteReportPdf(report, path);
-    }
-    return QString::fromStdString(WriteReportCsv(report, QFile::encodeName(path).toStdString()));
+    QThreadPool::globalInstance()->start([report = std::move(prepared.report), path, context,
+                                          told = std::move(told)] {
+        QString written = Write(report, path);
+        QMetaObject::invokeMethod(
+            context, [told, written = std::move(written)] { told(written); }, Qt::QueuedConnection);
+    });
 }

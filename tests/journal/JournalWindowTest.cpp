@@ -236,7 +236,7 @@ void JournalWindowTest::WritesTheReports() {
     f.Find<QPushButton>(button.toLatin1().constData())->click();
     QCOMPARE(dismisser.Seen(), 1);
     QCOMPARE(dismisser.SeenClass(), QStringLiteral("QFileDialog"));
-    QVERIFY2(f.Label("message").contains(told), qPrintable(f.Label("message")));
+    QTRY_VERIFY2(f.Label("message").contains(told), qPrintable(f.Label("message")));
     QCOMPARE(QFile::exists(path), written);
 }
 
