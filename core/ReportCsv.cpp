@@ -13,7 +13,9 @@ std::string ReportCsvText(const TJournalReport& report) {
     std::string text(kUtf8Bom);
     text += CsvLine({"日誌", report.day});
     for (const TReportTable& table : report.tables) {
-        text += "\n" + CsvLine({table.title}) + CsvLine(table.header);
+        text += '\n';
+        text += CsvLine({table.title});
+        text += CsvLine(table.header);
         for (const std::vector<std::string>& row : table.rows) {
             text += CsvLine(row);
         }

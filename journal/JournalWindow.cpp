@@ -43,9 +43,8 @@ TJournalWindow::TJournalWindow(TJournalDesk& desk, QWidget* parent)
     setWindowTitle(QStringLiteral("日誌"));
     // The clock ends with its main window, never for want of this one.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // The day is read as the window is shown, each time.
     BuildLayout();
-    ShowDays();
-    ShowEntries();
     note_->setFocus();
     resize(640, 480);
 }
