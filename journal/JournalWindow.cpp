@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "core/IsoMoment.h"
 #include "core/JournalDays.h"
