@@ -116,6 +116,7 @@ void TJournalWindow::BuildLayout() {
     // long day.
     entries_->verticalHeader()->hide();
     entries_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    entries_->verticalHeader()->setDefaultSectionSize(entries_->fontMetrics().height() + 6);
     entries_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     entries_->horizontalHeader()->setStretchLastSection(true);
     entries_->setColumnWidth(TJournalTableModel::kTime, 70);
