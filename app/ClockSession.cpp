@@ -6,6 +6,7 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
                              TMainForm::TTrayProbe trayAvailable, int tickIntervalMs,
                              int flashStepMs)
     : store_(TSettingsStore::LoadedFrom(appDir)),
+      journalDesk_{journal_, time},
       model_(time, store_, tickIntervalMs),
       programme_(model_, store_),
       exam_(model_, store_),
@@ -16,6 +17,7 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
       programmeWindow_(programme_, &window_),
       examWindow_(exam_, &window_),
       messageWindow_(message_, &window_),
+      journalWindow_(journalDesk_, &window_),
       webFeed_(room_, store_.Audience().EndFlash),
       web_(time, store_.Path(), webFeed_, requests_),
       webLink_{web_, requests_},
@@ -46,6 +48,7 @@ void TClockSession::ShareToolKeys() {
     QObject::connect(&audience_, &TAudiencePresence::opened, &audience_, [this](QWidget* display) {
         webLinkWindow_.ListenOn(display);
         messageWindow_.ListenOn(display);
+        journalWindow_.ListenOn(display);
         examWindow_.ListenOn(display);
         programmeWindow_.ListenOn(display);
         consoleWindow_.ListenOn(display);
@@ -135,6 +138,7 @@ void TClockSession::WatchTimeSync() {
 TClockService* TClockSession::StartService() {
     if (!service_ && SessionBusExpected()) {
         service_ = std::make_unique<TClockService>(room_, requests_);
+        service_->ReportFrom(journal_, journalDesk_.time);
     }
     return service_.get();
 }

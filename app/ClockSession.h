@@ -7,10 +7,12 @@
 #include "audience/AudiencePresence.h"
 #include "bus/ClockService.h"
 #include "console/ConsolePresence.h"
+#include "core/MemoryJournalDays.h"
 #include "core/TickSchedule.h"
 #include "core/TimeSource.h"
 #include "desktop/TimeSyncWatcher.h"
 #include "exam/ExamPresence.h"
+#include "journal/JournalPresence.h"
 #include "message/MessagePresence.h"
 #include "model/ClockModel.h"
 #include "model/CueSounds.h"
@@ -47,6 +49,8 @@ public:
     TConsoleDesk& ConsoleDesk() { return consoleDesk_; }
     TClockRequests& Requests() { return requests_; }
     TWebService& Web() { return web_; }
+    TJournalDays& Journal() { return journal_; }
+    TJournalPresence& JournalWindow() { return journalWindow_; }
     const TWebStatusFeed& WebFeed() const { return webFeed_; }
     // The control page's address window, for the operator's own window to open.
     TControlLinkPresence& ControlLink() { return controlLink_; }
@@ -66,6 +70,9 @@ private:
     void OnToolWindow(Qt::Key key, TAction action);
 
     TSettingsStore store_;
+    // Kept in memory for the run until the day's files are read in its place.
+    TMemoryJournalDays journal_;
+    TJournalDesk journalDesk_;
     TClockModel model_;
     TProgrammeRunner programme_;
     TExamBoard exam_;
@@ -77,6 +84,7 @@ private:
     TProgrammePresence programmeWindow_;
     TExamPresence examWindow_;
     TMessagePresence messageWindow_;
+    TJournalPresence journalWindow_;
     TTimeSyncWatcher timeSync_;
     TWebStatusFeed webFeed_;
     // Given the handler before it is built, as the window is: neither the server nor the F6

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <cstdio>
@@ -9,7 +10,10 @@
 #include "app/ClockSession.h"
 #include "app/SignalCloser.h"
 #include "app/SingleInstance.h"
+#include "core/IsoMoment.h"
+#include "core/MemoryJournalDays.h"
 #include "core/SystemTimeSource.h"
+#include "journal/ReportWriter.h"
 #include "model/CommandLine.h"
 #include "widgets/FormStyle.h"
 
@@ -91,6 +95,21 @@ int RunLaterStart(const TSingleInstance& instance, const TCommandLine& command,
     return refusal.isEmpty() ? kLaterStartExitCode : Fail(refusal);
 }
 
+// Writes the day's reports and ends, with no clock and no window: a report needs no display, so
+// its fonts and pages are had from the offscreen platform.
+int RunReport(int argc, char* argv[], const TCommandLine& command) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QGuiApplication app(argc, argv);
+    const TSystemTimeSource time;
+    const QString day = command.reportDay.isEmpty()
+                            ? QString::fromStdString(IsoDay(CurrentTime(time)))
+                            : command.reportDay;
+    // The journal of a start of its own: what a running clock keeps stays with it.
+    const TMemoryJournalDays journal;
+    const QString refused = WriteJournalReport(journal, command.reportPath, day);
+    return refused.isEmpty() ? 0 : Fail(refused);
+}
+
 int RunClock(QApplication& app, TSingleInstance& instance, const TLaunchOptions& options) {
     TSystemTimeSource time;
     TClockSession session(time, QApplication::applicationDirPath() + QLatin1Char('/'));
@@ -150,6 +169,10 @@ int main(int argc, char* argv[]) {
         command.action == TCommandLine::TAction::Fail) {
         Print(command.action == TCommandLine::TAction::Print ? stdout : stderr, command.text);
         return command.ExitCode();
+    }
+
+    if (command.action == TCommandLine::TAction::WriteReport) {
+        return RunReport(argc, argv, command);
     }
 
     TSingleInstance instance(kInstanceKey);

@@ -7,6 +7,9 @@
 #include <climits>
 
 #include "bus/ClockAdaptor.h"
+#include "core/IsoMoment.h"
+#include "core/TimeSource.h"
+#include "journal/ReportWriter.h"
 #include "model/ClockRequests.h"
 #include "model/CommandLine.h"
 #include "model/RemoteArguments.h"
@@ -223,6 +226,32 @@ void TClockService::LoadProgramme(const QString& file) {
     TProgrammeOptions options;
     options.file = QDir::cleanPath(file).toStdString();
     RequestProgramme(options);
+}
+
+void TClockService::ReportFrom(const TJournalDays& journal, const TTimeSource& time) {
+    journal_ = &journal;
+    time_ = &time;
+}
+
+// The file is written on a worker; the caller is answered once it is, or refused.
+void TClockService::WriteReport(const QString& path, const QString& date) {
+    if (!QDir::isAbsolutePath(path)) {
+        Refuse(QStringLiteral("the report file wants an absolute path"));
+        return;
+    }
+    if (journal_ == nullptr || !calledFromDBus()) {
+        Refuse(QStringLiteral("this clock keeps no journal"));
+        return;
+    }
+    const QString day = date.isEmpty() ? QString::fromStdString(IsoDay(CurrentTime(*time_))) : date;
+    setDelayedReply(true);
+    WriteJournalReportLater(
+        *journal_, QDir::cleanPath(path), day, this,
+        [bus = connection(), call = message()](const QString& refused) {
+            bus.send(refused.isEmpty()
+                         ? call.createReply()
+                         : call.createErrorReply(QString::fromLatin1(kRefused), refused));
+        });
 }
 
 void TClockService::Next() {

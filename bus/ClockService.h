@@ -14,7 +14,9 @@
 #include "model/RoomState.h"
 
 class TClockRequests;
+class TJournalDays;
 class TRoomStateBuilder;
+class TTimeSource;
 
 // The clock's own interface on the session bus, behind the adaptor generated from its
 // description: commands that act as the user's would, and the state for other programs, read
@@ -46,6 +48,10 @@ public:
     // The room's state and the requests outlive the service.
     TClockService(const TRoomStateBuilder& room, TClockRequests& requests,
                   QObject* parent = nullptr);
+
+    // The journal WriteReport writes from, and the clock that says which day is today; both
+    // outlive the service. Without them a report is refused.
+    void ReportFrom(const TJournalDays& journal, const TTimeSource& time);
 
     QString State() const;
     QString EndTime() const;
@@ -89,6 +95,7 @@ public slots:
     void ShowMessage(const QString& text, bool flash);
     void ClearMessage();
     void RenewWebTokens();
+    void WriteReport(const QString& path, const QString& date);
 
 private:
     // Applies the options, answering the caller with an error when they are refused.
@@ -110,4 +117,6 @@ private:
     TRoomState state_;
     QVariantMap announced_;
     TNamedMoments announcedFinishes_;
+    const TJournalDays* journal_ = nullptr;
+    const TTimeSource* time_ = nullptr;
 };

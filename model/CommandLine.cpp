@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/IsoMoment.h"
+#include "core/ReportTables.h"
 #include "core/WebAddress.h"
 
 namespace {
@@ -105,6 +107,15 @@ struct TProgramOptions {
         QStringLiteral("Makes new tokens for the web page and the HTTP API; the old addresses "
                        "stop working.")};
 
+    QCommandLineOption report{
+        QStringLiteral("report"),
+        QStringLiteral("Writes the day's reports from its journal to a .pdf or .csv file and "
+                       "ends."),
+        QStringLiteral("FILE")};
+    QCommandLineOption date{QStringLiteral("date"),
+                            QStringLiteral("The day of the --report, today unless given."),
+                            QStringLiteral("YYYY-MM-DD")};
+
     explicit TProgramOptions(QCommandLineParser& parser) {
         parser.addOptions(
             {help,      version,    limit,          warn,     start,    addMinutes,    elapsed,
@@ -112,6 +123,7 @@ struct TProgramOptions {
              status,    programme,  next,           previous, item,     allowances,    stop,
              resume,    subject,    paper,          centre,   message,  flash,         clearMessage,
              web,       noWeb,      renewWebTokens});
+        parser.addOptions({report, date});
     }
 };
 
@@ -188,9 +200,9 @@ QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
         return QStringLiteral("unexpected argument '%1'")
             .arg(parser.positionalArguments().constFirst());
     }
-    const QString repeated =
-        RepeatedOption(parser, {o.limit, o.warn, o.start, o.addMinutes, o.programme, o.item,
-                                o.allowances, o.subject, o.paper, o.centre, o.message, o.web});
+    const QString repeated = RepeatedOption(
+        parser, {o.limit, o.warn, o.start, o.addMinutes, o.programme, o.item, o.allowances,
+                 o.subject, o.paper, o.centre, o.message, o.web, o.report, o.date});
     if (!repeated.isEmpty()) {
         return QStringLiteral("--%1 is given more than once").arg(repeated);
     }
@@ -349,11 +361,38 @@ QString ReadOptions(const QCommandLineParser& parser, const TProgramOptions& o,
     return {};
 }
 
+// A report is written from the journal's file, without a clock: it is given on its own.
+TCommandLine ReadReport(const QCommandLineParser& parser, const TProgramOptions& o,
+                        const TLaunchOptions& options) {
+    const QString file = parser.value(o.report);
+    const QString day = parser.value(o.date);
+    if (options != TLaunchOptions{} || parser.isSet(o.status)) {
+        return Failure(QStringLiteral("--report takes no other options than --date"));
+    }
+    if (ReportFormatOf(file.toStdString()) == TReportFormat::None) {
+        return Failure(QStringLiteral("--report wants a .pdf or .csv file, not '%1'").arg(file));
+    }
+    if (parser.isSet(o.date) && !ParseIsoDay(day.toStdString())) {
+        return Failure(QStringLiteral("--date wants YYYY-MM-DD, not '%1'").arg(day));
+    }
+    TCommandLine result;
+    result.action = TCommandLine::TAction::WriteReport;
+    result.reportPath = QFileInfo(file).absoluteFilePath();
+    result.reportDay = day;
+    return result;
+}
+
 TCommandLine ReadCommand(const QCommandLineParser& parser, const TProgramOptions& o) {
     TCommandLine result;
     const QString refused = ReadOptions(parser, o, result.options);
     if (!refused.isEmpty()) {
         return Failure(refused);
+    }
+    if (parser.isSet(o.report)) {
+        return ReadReport(parser, o, result.options);
+    }
+    if (parser.isSet(o.date)) {
+        return Failure(QStringLiteral("--date goes with --report"));
     }
     if (parser.isSet(o.status)) {
         if (result.options != TLaunchOptions{}) {

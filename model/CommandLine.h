@@ -13,6 +13,7 @@ struct TCommandLine {
         Print,        // print the text (help or version) on stdout and end
         QueryStatus,  // print the running clock's status and end
         Fail,         // print the text (one line) on stderr and end
+        WriteReport,  // write the day's reports from its journal to the file and end
     };
 
     static constexpr int kUsageExitCode = 2;
@@ -20,6 +21,10 @@ struct TCommandLine {
     TAction action = TAction::Run;
     QString text;  // for Print and Fail, ending in a newline
     TLaunchOptions options;
+    // For WriteReport: the file's absolute path (".pdf" or ".csv") and the day ("2027-01-01";
+    // empty for today).
+    QString reportPath;
+    QString reportDay;
 
     // The exit code when the start ends at once: 0, or kUsageExitCode after Fail.
     int ExitCode() const;

@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     fonts-ipafont-gothic fonts-dejavu-core
     desktop-file-utils appstream dbus clang-tidy libxdamage-dev
-    xvfb xauth openbox trayer faketime xdotool x11-utils imagemagick
+    xvfb xauth openbox trayer faketime xdotool x11-utils imagemagick poppler-utils
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
     libcanberra0 libcanberra-dev sound-theme-freedesktop
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils

@@ -11,6 +11,7 @@
 #include "model/ProgrammeRunner.h"
 #include "tests/support/ClockBusClient.h"
 #include "tests/support/ClockFixture.h"
+#include "tests/support/JournalEntries.h"
 #include "tests/support/RoomFixture.h"
 
 namespace {
@@ -544,6 +545,58 @@ private slots:
         client_.Call(QStringLiteral("Resume"));
         QCOMPARE(client_.Call(QStringLiteral("Status")).arguments().value(0).toString(),
                  QStringLiteral("残り時間 00:09:55 yellow"));
+    }
+
+    void writeReport_data() {
+        QTest::addColumn<QString>("file");  // in the clock's folder, or as given when absolute
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("keepsJournal");
+        QTest::addColumn<QString>("refusal");  // empty when the report is written
+        QTest::addColumn<QByteArray>("begins");
+        QTest::newRow("csv of today") << QStringLiteral("day.csv") << QString() << true << QString()
+                                      << QByteArray("\xEF\xBB\xBF\xE6\x97\xA5");
+        QTest::newRow("pdf of a day") << QStringLiteral("day.pdf") << QStringLiteral("2013-02-28")
+                                      << true << QString() << QByteArray("%PDF");
+        QTest::newRow("a relative path") << QStringLiteral("relative.csv") << QString() << true
+                                         << QStringLiteral("absolute path") << QByteArray();
+        QTest::newRow("another suffix") << QStringLiteral("day.txt") << QString() << true
+                                        << QStringLiteral(".pdf か .csv") << QByteArray();
+        QTest::newRow("a day not kept")
+            << QStringLiteral("day.csv") << QStringLiteral("2013-03-02") << true
+            << QStringLiteral("2013-03-02 の日誌はありません") << QByteArray();
+        QTest::newRow("no day") << QStringLiteral("day.csv") << QStringLiteral("1 March") << true
+                                << QStringLiteral("YYYY-MM-DD") << QByteArray();
+        QTest::newRow("no journal") << QStringLiteral("day.csv") << QString() << false
+                                    << QStringLiteral("keeps no journal") << QByteArray();
+    }
+
+    // The report is written from the clock's journal, the caller answered once the file is
+    // there, or refused with the reason and no file.
+    void writeReport() {
+        QFETCH(QString, file);
+        QFETCH(QString, date);
+        QFETCH(bool, keepsJournal);
+        QFETCH(QString, refusal);
+        QFETCH(QByteArray, begins);
+        TRunningClock clock;
+        TMemoryJournalDays journal =
+            DaysOf({Note(kTen - Span(1), "受験者が入室"), Note(kTen - Span(24), "前日")});
+        if (keepsJournal) {
+            clock.service.ReportFrom(journal, clock.clock.time);
+        }
+        const QString path =
+            file == QStringLiteral("relative.csv") ? file : clock.clock.dir.filePath(file);
+        const QDBusMessage reply = client_.Call(QStringLiteral("WriteReport"), {path, date});
+        QFile written(clock.clock.dir.filePath(file));
+        if (refusal.isEmpty()) {
+            QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QVERIFY(written.readAll().startsWith(begins));
+        } else {
+            QCOMPARE(reply.errorName(), QString::fromLatin1(TClockService::kRefused));
+            QVERIFY2(reply.errorMessage().contains(refusal), qPrintable(reply.errorMessage()));
+            QVERIFY(!written.exists());
+        }
     }
 
     void introspectionDescribesTheInterface() {

@@ -325,6 +325,24 @@ private slots:
             << Line({"--status", "--console"}) << "--status takes no other options";
         QTest::newRow("status and a move")
             << Line({"--status", "--next"}) << "--status takes no other options";
+        QTest::newRow("report of another kind")
+            << Line({"--report", "day.txt"}) << "--report wants a .pdf or .csv file, not 'day.txt'";
+        QTest::newRow("report without a name")
+            << Line({"--report", "/tmp/.pdf"})
+            << "--report wants a .pdf or .csv file, not '/tmp/.pdf'";
+        QTest::newRow("report and a change") << Line({"--report", "day.pdf", "--limit", "1:00"})
+                                             << "--report takes no other options than --date";
+        QTest::newRow("report and the status") << Line({"--status", "--report", "day.pdf"})
+                                               << "--report takes no other options than --date";
+        QTest::newRow("report twice") << Line({"--report", "a.pdf", "--report", "b.csv"})
+                                      << "--report is given more than once";
+        QTest::newRow("a date alone")
+            << Line({"--date", "2027-01-01"}) << "--date goes with --report";
+        QTest::newRow("a date of no day") << Line({"--report", "day.csv", "--date", "2027-02-30"})
+                                          << "--date wants YYYY-MM-DD, not '2027-02-30'";
+        QTest::newRow("a date with a time")
+            << Line({"--report", "day.csv", "--date", "2027-01-01T10:00"})
+            << "--date wants YYYY-MM-DD, not '2027-01-01T10:00'";
         QTest::newRow("two moves") << Line({"--next", "--item", "2"})
                                    << "--next, --previous and --item cannot be given together";
         QTest::newRow("a move and a limit")
@@ -460,10 +478,39 @@ private slots:
                                    "--centre <TEXT>",
                                    "--message <TEXT>",
                                    "--flash",
-                                   "--clear-message"}) {
+                                   "--clear-message",
+                                   "--report <FILE>",
+                                   "--date <YYYY-MM-DD>"}) {
             QVERIFY2(help.contains(QLatin1String(option)), option);
         }
         QVERIFY2(!help.contains(QStringLiteral("--help-all")), qPrintable(help));
+    }
+
+    void reportWithItsDay_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("day");
+        const QString here = QDir::currentPath();
+        QTest::newRow("pdf, today")
+            << Line({"--report", "/srv/day.pdf"}) << QStringLiteral("/srv/day.pdf") << QString();
+        QTest::newRow("csv of a day")
+            << Line({"--report=/srv/Day.CSV", "--date", "2026-12-31"})
+            << QStringLiteral("/srv/Day.CSV") << QStringLiteral("2026-12-31");
+        QTest::newRow("relative, made absolute")
+            << Line({"--date=2027-01-01", "--report", "reports/day.pdf"})
+            << here + QStringLiteral("/reports/day.pdf") << QStringLiteral("2027-01-01");
+    }
+
+    // The report is written by the start itself, with no clock: its path is absolute.
+    void reportWithItsDay() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, path);
+        QFETCH(QString, day);
+        const TCommandLine line = ParseCommandLine(arguments);
+        QCOMPARE(line.action, TAction::WriteReport);
+        QCOMPARE(line.reportPath, path);
+        QCOMPARE(line.reportDay, day);
+        QCOMPARE(line.options, TLaunchOptions{});
     }
 
     void statusAlone() {
