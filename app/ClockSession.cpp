@@ -68,6 +68,9 @@ void TClockSession::WatchAudience() {
 template <typename TAction>
 void TClockSession::OnToolWindow(Qt::Key key, TAction action) {
     switch (key) {
+        case Qt::Key_F4:
+            action(journalWindow_);
+            break;
         case Qt::Key_F6:
             action(webLinkWindow_);
             break;

@@ -187,6 +187,7 @@ QHBoxLayout* TConsoleWindow::BuildWindowRow() {
         {"openExam", QStringLiteral("試験 F8"), Qt::Key_F8},
         {"openMessage", QStringLiteral("メッセージ F7"), Qt::Key_F7},
         {"openWebLink", QStringLiteral("Webアドレス F6"), Qt::Key_F6},
+        {"openJournal", QStringLiteral("日誌 F4"), Qt::Key_F4},
     };
     for (const auto& window : windows) {
         QPushButton* button = AddButton(window.name, window.text);
@@ -227,7 +228,8 @@ void TConsoleWindow::BuildLayout() {
 
 // The main window's keys act here as there; the console's own key and Escape close it.
 void TConsoleWindow::AddKeys() {
-    for (const Qt::Key key : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F11}) {
+    for (const Qt::Key key :
+         {Qt::Key_F4, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F11}) {
         connect(new QShortcut(key, this), &QShortcut::activated, this,
                 [this, key] { desk_.ToggleWindow(key); });
     }
