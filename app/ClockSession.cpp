@@ -16,7 +16,7 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
       programmeWindow_(programme_, &window_),
       examWindow_(exam_, &window_),
       messageWindow_(message_, &window_),
-      webFeed_(room_, store_.Audience().EndFlash),
+      webFeed_(room_, store_.Audience().EndFlash, store_.Audience().Theme),
       web_(time, store_.Path(), webFeed_, requests_),
       webLinkWindow_(web_, &window_),
       requests_(model_, programme_, exam_, message_, window_, audience_, web_, room_) {

@@ -10,3 +10,5 @@ inline const std::string kStartWord = "開始";
 inline const std::string kFinishWord = "終了";
 inline const std::string kEndClockWord = "終了予定時刻";
 inline const std::string kCurrentClockWord = "現在時刻";
+// In place of the caption while the span counts the time over the end.
+inline const std::string kOvertimeWord = "超過";

@@ -45,6 +45,9 @@ function advance(text) {
 
 const zeroed = (text) => text.replace(/[0-9]/g, "0");
 
+// The span as it is shown, every digit a zero; before the first, the longest it can be.
+const spanSample = () => zeroed(view.span.textContent || "") || "00:00:00";
+
 function setSizes(sizes) {
     for (const [name, pixels] of Object.entries(sizes)) {
         view.board.style.setProperty(`--${name}`, `${Math.max(1, Math.floor(pixels))}px`);
@@ -110,7 +113,7 @@ export function fit(status) {
 function fitUsual(status, width, height) {
     const short = Math.min(width, height);
     const programme = !view.itemTitle.hidden || !view.nextItem.hidden;
-    const spanWidth = (width * kWidthShare) / advance("00:00:00");
+    const spanWidth = (width * kWidthShare) / advance(spanSample());
     const largest = Math.min(spanWidth,
         height * (programme ? kSpanHeightShareWithProgramme : kSpanHeightShare));
     const endText = view.endLine.hidden ? "" : `${label(status, "end")} ${zeroed(status.end)}`;
@@ -195,7 +198,7 @@ function fitExam(status, width, height) {
     const unit = Math.min(height, width * 1.6);
     const room = width * kWidthShare;
     const times = examTimes(status);
-    const spanWidth = room / advance("00:00:00");
+    const spanWidth = room / advance(spanSample());
     const noticeAdvance = advance(view.syncNotice.textContent);
     const currentAdvance = advance(`${label(status, "current")} ${formatClock(status, 0)}`);
     const timesAdvance = (columns) => {
