@@ -36,6 +36,9 @@ const kSpanOverText = 2;
 const kScaleStep = 0.85;
 const kScaleSteps = 6;
 const kProbePixels = 100;
+// The span and the texts sized after it settle together within a few passes; a span filling the
+// height settles slower than one the width holds back.
+const kFitPasses = 8;
 
 // The width of the text at one pixel of the page's font.
 function advance(text) {
@@ -142,7 +145,7 @@ function fitUsual(status, width, height) {
         };
     };
     let span = largest;
-    for (let pass = 0; pass < 3; ++pass) {
+    for (let pass = 0; pass < kFitPasses; ++pass) {
         const { stacked, sizes } = sizesFor(span);
         view.lines.classList.toggle("stacked", stacked);
         setSizes(sizes);
