@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -130,9 +131,9 @@ QRect InkBounds(const QLabel* label) {
 // a programme's item and the next, or an examination's details, the end and current times and
 // the message.
 struct PhaseDisplay {
-    PhaseDisplay(TAudienceTheme theme, const TPhase& phase, QSize size, bool exam)
+    PhaseDisplay(TAudienceTheme theme, const TPhase& phase, QSize size, bool examLayout)
         // A flash step longer than the test holds the flash's first look.
-        : display(TAudienceDisplay::kPointerRestMs, phase.flash ? 3600000 : 333) {
+        : display(TAudienceDisplay::kPointerRestMs, phase.flash ? 3600000 : 333), exam(examLayout) {
         display.ShowCaption(QString::fromUtf8(phase.caption));
         display.ShowSpan(QString::fromUtf8(phase.span));
         display.ShowEnd(QString(), QStringLiteral("11:30"), true);
@@ -140,7 +141,7 @@ struct PhaseDisplay {
         display.ShowCurrent(QString(), QStringLiteral("10:50:05"));
         display.ShowStopped(phase.stopped);
         display.ShowMessage(kMessage, false);
-        if (exam) {
+        if (examLayout) {
             display.ShowExam({QStringLiteral("12345"),
                               QStringLiteral("数学"),
                               QStringLiteral("第1問"),
@@ -167,6 +168,7 @@ struct PhaseDisplay {
     }
 
     TAudienceDisplay display;
+    bool exam;
     TRoomLook look;
 };
 
@@ -196,6 +198,15 @@ private:
         }
     }
 
+    // The display of the row's theme, phase, size and layout.
+    static std::unique_ptr<PhaseDisplay> ShownPhase() {
+        QFETCH(TAudienceTheme, theme);
+        QFETCH(int, phase);
+        QFETCH(QSize, size);
+        QFETCH(bool, exam);
+        return std::make_unique<PhaseDisplay>(theme, kPhases[phase], size, exam);
+    }
+
 private slots:
     void initTestCase() { QDir().mkpath(QStringLiteral("room-looks")); }
 
@@ -204,20 +215,13 @@ private slots:
     void textsKeepTheirContrast_data() { Phases(); }
 
     void textsKeepTheirContrast() {
-        QFETCH(TAudienceTheme, theme);
-        QFETCH(int, phase);
-        QFETCH(QSize, size);
-        QFETCH(bool, exam);
-        PhaseDisplay f(theme, kPhases[phase], size, exam);
+        const std::unique_ptr<PhaseDisplay> shown = ShownPhase();
+        PhaseDisplay& f = *shown;
         QVERIFY(QTest::qWaitForWindowExposed(&f.display));
         const QImage shot = f.display.grab().toImage();
-        QCOMPARE(shot.size(), size);
-        shot.save(QStringLiteral("room-looks/%1-%2-%3x%4%5.png")
-                      .arg(QString::fromLatin1(AudienceThemeName(theme)),
-                           QString::fromLatin1(kPhases[phase].name))
-                      .arg(size.width())
-                      .arg(size.height())
-                      .arg(exam ? QStringLiteral("-exam") : QString()));
+        QCOMPARE(shot.size(), f.display.size());
+        shot.save(QStringLiteral("room-looks/%1.png")
+                      .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
 
         const QLabel* span = f.Span();
         const auto [field, digits] =
@@ -245,11 +249,8 @@ private slots:
     void textsNeitherCutNorOverlap_data() { Phases(); }
 
     void textsNeitherCutNorOverlap() {
-        QFETCH(TAudienceTheme, theme);
-        QFETCH(int, phase);
-        QFETCH(QSize, size);
-        QFETCH(bool, exam);
-        PhaseDisplay f(theme, kPhases[phase], size, exam);
+        const std::unique_ptr<PhaseDisplay> shown = ShownPhase();
+        PhaseDisplay& f = *shown;
         QVERIFY(QTest::qWaitForWindowExposed(&f.display));
         QList<std::pair<QString, QRect>> drawn;
         for (const QLabel* label : ShownTexts(&f.display)) {
@@ -269,7 +270,7 @@ private slots:
             }
             drawn.append({label->text(), shown});
         }
-        if (!exam) {
+        if (!f.exam) {
             const auto* title = f.display.findChild<QLabel*>(QStringLiteral("itemTitle"));
             const auto* next = f.display.findChild<QLabel*>(QStringLiteral("nextItem"));
             QVERIFY(title->font().pixelSize() > next->font().pixelSize());
