@@ -128,12 +128,18 @@ void TAudienceDisplay::ShowCaption(const QString& caption) {
     examPage_->ShowCaption(caption);
 }
 
+// The seconds go to the page shown only, the other catching up as it comes up: a hidden page's
+// large clocks would be measured anew each second for nothing.
 void TAudienceDisplay::ShowSpan(const QString& span) {
+    spanText_ = span;
+    if (ExamShown()) {
+        examPage_->ShowSpan(span);
+        return;
+    }
     TClockLabel::ShowText(span_, span);
     if (span.size() != fittedLength_) {
         FitFonts();
     }
-    examPage_->ShowSpan(span);
 }
 
 void TAudienceDisplay::ShowEnd(const QString& halfDay, const QString& clock, bool shown) {
@@ -145,10 +151,15 @@ void TAudienceDisplay::ShowEnd(const QString& halfDay, const QString& clock, boo
 }
 
 void TAudienceDisplay::ShowCurrent(const QString& halfDay, const QString& clock) {
+    currentHalfDayText_ = halfDay;
+    currentClockText_ = clock;
+    if (ExamShown()) {
+        examPage_->ShowCurrent(halfDay, clock);
+        return;
+    }
     TClockLabel::ShowText(currentHalfDay_, halfDay);
     currentHalfDay_->setVisible(!halfDay.isEmpty());
     TClockLabel::ShowText(currentClock_, clock);
-    examPage_->ShowCurrent(halfDay, clock);
 }
 
 void TAudienceDisplay::ShowStopped(bool stopped) {
@@ -158,11 +169,24 @@ void TAudienceDisplay::ShowStopped(bool stopped) {
 
 void TAudienceDisplay::ShowExam(const TExamDetails& details) {
     examPage_->ShowDetails(details);
-    pages_->setCurrentWidget(examPage_);
+    ShowPage(examPage_);
 }
 
 void TAudienceDisplay::HideExam() {
-    pages_->setCurrentWidget(usualPage_);
+    ShowPage(usualPage_);
+}
+
+bool TAudienceDisplay::ExamShown() const {
+    return pages_->currentWidget() == examPage_;
+}
+
+void TAudienceDisplay::ShowPage(QWidget* page) {
+    if (pages_->currentWidget() == page) {
+        return;
+    }
+    pages_->setCurrentWidget(page);
+    ShowSpan(spanText_);
+    ShowCurrent(currentHalfDayText_, currentClockText_);
 }
 
 void TAudienceDisplay::ShowStart(const QString& halfDay, const QString& clock) {

@@ -76,6 +76,8 @@ protected:
 
 private:
     QLabel* AddLineLabel(QHBoxLayout* line, const QString& text, bool clock);
+    bool ExamShown() const;
+    void ShowPage(QWidget* page);
     void FitFonts();
     void PaintLook(bool swapped);
     void FlashStep();
@@ -93,6 +95,10 @@ private:
     QLabel* nextItem_ = nullptr;
     QLabel* message_ = nullptr;
     QString messageText_;
+    // The seconds last shown, for the page that comes up.
+    QString spanText_;
+    QString currentHalfDayText_;
+    QString currentClockText_;
     QString itemTitleText_;
     QString nextItemText_;
     TCaptionRow* captionRow_ = nullptr;
