@@ -73,6 +73,7 @@ std::pair<QRgb, QRgb> DominantColours(const QImage& image, const QRect& rect) {
         }
     }
     std::vector<std::pair<int, QRgb>> byCount;
+    byCount.reserve(counts.size());
     for (const auto& [colour, count] : counts) {
         byCount.emplace_back(count, colour);
     }
