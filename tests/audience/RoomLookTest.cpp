@@ -199,6 +199,10 @@ private:
         }
     }
 
+    static QString ShotFolder() {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/room-looks");
+    }
+
     // The display of the row's theme, phase, size and layout.
     static std::unique_ptr<PhaseDisplay> ShownPhase() {
         QFETCH(TAudienceTheme, theme);
@@ -209,7 +213,8 @@ private:
     }
 
 private slots:
-    void initTestCase() { QDir().mkpath(QStringLiteral("room-looks")); }
+    // The screenshots stay beside the test, to be looked at.
+    void initTestCase() { QVERIFY(QDir().mkpath(ShotFolder())); }
 
     // Measured from the pixels: the span's digits at 7:1 or more against the field they stand
     // on, every other text at 4.5:1 or more against its own.
@@ -221,8 +226,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.display));
         const QImage shot = f.display.grab().toImage();
         QCOMPARE(shot.size(), f.display.size());
-        shot.save(QStringLiteral("room-looks/%1.png")
-                      .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
+        QVERIFY(
+            shot.save(QStringLiteral("%1/%2.png")
+                          .arg(ShotFolder(),
+                               QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'))));
 
         const QLabel* span = f.Span();
         const auto [field, digits] =
