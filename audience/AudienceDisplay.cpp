@@ -12,6 +12,7 @@
 #include "audience/CaptionRow.h"
 #include "audience/LayoutParts.h"
 #include "widgets/ClockLabel.h"
+#include "widgets/StatusLook.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ constexpr qreal kSpanHeightShare = 0.5;
 // With a programme's lines above and below, the span leaves them room.
 constexpr qreal kSpanHeightShareWithProgramme = 0.38;
 constexpr qreal kCaptionShare = 0.2;
+// A programme's running item reads larger than the next one beneath the span.
+constexpr qreal kItemTitleShare = 0.28;
 constexpr qreal kLineShare = 0.16;
 constexpr qreal kLineWidthShare = 0.92;
 // The message to the presenter: larger than the end and current line, giving way down to the
@@ -38,10 +41,6 @@ QString WithHalfDay(const QString& halfDay, const QString& clock) {
     return halfDay.isEmpty() ? clock : halfDay + u' ' + clock;
 }
 
-QColor Inverse(const QColor& color) {
-    return QColor(255 - color.red(), 255 - color.green(), 255 - color.blue());
-}
-
 }  // namespace
 
 TAudienceDisplay::TAudienceDisplay(int pointerRestMs, int flashStepMs, int messageFlashStepMs)
@@ -49,7 +48,7 @@ TAudienceDisplay::TAudienceDisplay(int pointerRestMs, int flashStepMs, int messa
       pointerRest_(new QTimer(this)),
       flashTimer_(new QTimer(this)),
       messageFlash_(new QTimer(this)),
-      look_(LookOf(ssNormal)) {
+      look_(RoomLookOf(TAudienceTheme::Dark, ssNormal)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Pavrelo"));
     setAccessibleName(QStringLiteral("経過時間／残り時間"));
@@ -129,12 +128,18 @@ void TAudienceDisplay::ShowCaption(const QString& caption) {
     examPage_->ShowCaption(caption);
 }
 
+// The seconds go to the page shown only, the other catching up as it comes up: a hidden page's
+// large clocks would be measured anew each second for nothing.
 void TAudienceDisplay::ShowSpan(const QString& span) {
+    spanText_ = span;
+    if (ExamShown()) {
+        examPage_->ShowSpan(span);
+        return;
+    }
     TClockLabel::ShowText(span_, span);
     if (span.size() != fittedLength_) {
         FitFonts();
     }
-    examPage_->ShowSpan(span);
 }
 
 void TAudienceDisplay::ShowEnd(const QString& halfDay, const QString& clock, bool shown) {
@@ -146,10 +151,15 @@ void TAudienceDisplay::ShowEnd(const QString& halfDay, const QString& clock, boo
 }
 
 void TAudienceDisplay::ShowCurrent(const QString& halfDay, const QString& clock) {
+    currentHalfDayText_ = halfDay;
+    currentClockText_ = clock;
+    if (ExamShown()) {
+        examPage_->ShowCurrent(halfDay, clock);
+        return;
+    }
     TClockLabel::ShowText(currentHalfDay_, halfDay);
     currentHalfDay_->setVisible(!halfDay.isEmpty());
     TClockLabel::ShowText(currentClock_, clock);
-    examPage_->ShowCurrent(halfDay, clock);
 }
 
 void TAudienceDisplay::ShowStopped(bool stopped) {
@@ -159,11 +169,24 @@ void TAudienceDisplay::ShowStopped(bool stopped) {
 
 void TAudienceDisplay::ShowExam(const TExamDetails& details) {
     examPage_->ShowDetails(details);
-    pages_->setCurrentWidget(examPage_);
+    ShowPage(examPage_);
 }
 
 void TAudienceDisplay::HideExam() {
-    pages_->setCurrentWidget(usualPage_);
+    ShowPage(usualPage_);
+}
+
+bool TAudienceDisplay::ExamShown() const {
+    return pages_->currentWidget() == examPage_;
+}
+
+void TAudienceDisplay::ShowPage(QWidget* page) {
+    if (pages_->currentWidget() == page) {
+        return;
+    }
+    pages_->setCurrentWidget(page);
+    ShowSpan(spanText_);
+    ShowCurrent(currentHalfDayText_, currentClockText_);
 }
 
 void TAudienceDisplay::ShowStart(const QString& halfDay, const QString& clock) {
@@ -174,7 +197,7 @@ void TAudienceDisplay::ShowSyncNotice(bool shown) {
     examPage_->ShowSyncNotice(shown);
 }
 
-// A flashing message starts inverted, so that it is seen at once.
+// A flashing message starts filled, so that it is seen at once.
 void TAudienceDisplay::ShowMessage(const QString& message, bool flashing) {
     const bool flashes = flashing && !message.isEmpty();
     if (message != messageText_) {
@@ -184,13 +207,13 @@ void TAudienceDisplay::ShowMessage(const QString& message, bool flashing) {
         examPage_->ShowMessage(message);
     }
     if (flashes != IsMessageFlashing()) {
-        messageInverted_ = flashes;
+        messageFilled_ = true;
         if (flashes) {
             messageFlash_->start();
         } else {
             messageFlash_->stop();
         }
-        PaintLook(lookInverted_);
+        PaintLook(lookSwapped_);
     }
 }
 
@@ -199,8 +222,8 @@ bool TAudienceDisplay::IsMessageFlashing() const {
 }
 
 void TAudienceDisplay::MessageFlashStep() {
-    messageInverted_ = !messageInverted_;
-    PaintLook(lookInverted_);
+    messageFilled_ = !messageFilled_;
+    PaintLook(lookSwapped_);
 }
 
 void TAudienceDisplay::ShowProgramme(const QString& title, const QString& next,
@@ -240,11 +263,15 @@ void TAudienceDisplay::ElideProgrammeLines() {
     ShowElided(nextItem_, nextItemText_);
 }
 
-void TAudienceDisplay::ApplyLook(const TStatusLook& look) {
+void TAudienceDisplay::ApplyLook(const TRoomLook& look) {
     look_ = look;
     if (!IsFlashing()) {
         PaintLook(false);
     }
+}
+
+const TRoomLook& TAudienceDisplay::Look() const {
+    return look_;
 }
 
 void TAudienceDisplay::Flash() {
@@ -267,17 +294,15 @@ void TAudienceDisplay::FlashStep() {
     PaintLook(flashStep_ % 2 == 0);
 }
 
-void TAudienceDisplay::PaintLook(bool inverted) {
-    lookInverted_ = inverted;
-    const QColor panel = inverted ? Inverse(look_.panel) : look_.panel;
-    const QColor text = inverted ? Inverse(Qt::black) : QColor(Qt::black);
-    const QColor span = inverted ? Inverse(look_.text) : look_.text;
-    SetColor(this, QPalette::Window, panel);
-    SetColor(this, QPalette::WindowText, text);
-    SetColor(span_, QPalette::WindowText, span);
-    captionRow_->Paint(panel, text);
-    PaintMessage(message_, panel, text, messageInverted_);
-    examPage_->PaintLook(panel, text, span, messageInverted_);
+void TAudienceDisplay::PaintLook(bool swapped) {
+    lookSwapped_ = swapped;
+    const TRoomLook look = swapped ? Swapped(look_) : look_;
+    SetColor(this, QPalette::Window, look.field);
+    SetColor(this, QPalette::WindowText, look.text);
+    SetColor(span_, QPalette::WindowText, look.digits);
+    captionRow_->Paint(look.field, look.text);
+    PaintMessage(message_, look, messageFilled_);
+    examPage_->PaintLook(look, messageFilled_);
 }
 
 void TAudienceDisplay::ShowOn(QScreen* screen) {
@@ -299,7 +324,8 @@ void TAudienceDisplay::FitFonts() {
     if (messageHeight > 0) {
         // In span heights: the caption, a programme's two lines, the end and current line and
         // the margins, all sized after the span.
-        const qreal following = kCaptionShare * (programme ? 3 : 1) + 2 * kLineShare;
+        const qreal following = kCaptionShare * (programme ? 2 : 1) +
+                                (programme ? kItemTitleShare : 0) + 2 * kLineShare;
         const qreal left = height() * kFilledShareWithMessage - messageHeight;
         spanPixels = std::min(spanPixels, PixelsForHeight(left / (1 + following)));
     }
@@ -307,15 +333,16 @@ void TAudienceDisplay::FitFonts() {
         std::min(spanPixels * kLineShare, PixelsForWidth(kWidestLines, width() * kLineWidthShare));
     const int margin = qRound(linePixels / 2);
     usualPage_->layout()->setContentsMargins(margin, margin, margin, margin);
+    // The message's band keeps clear of the next item's line.
+    usualPage_->layout()->setSpacing(margin / 2);
     lines_->setSpacing(margin / 2);
     endLine_->layout()->setSpacing(margin / 2);
     span_->setFont(GothicAt(spanPixels));
     const qreal captionPixels = spanPixels * kCaptionShare;
     const QFont captionFont = GothicAt(captionPixels);
     captionRow_->Fit(captionPixels, margin / 2);
-    for (QLabel* captionSized : {itemTitle_, nextItem_}) {
-        captionSized->setFont(captionFont);
-    }
+    nextItem_->setFont(captionFont);
+    itemTitle_->setFont(GothicAt(spanPixels * kItemTitleShare));
     const QFont lineFont = GothicAt(linePixels);
     for (QLabel* label : endLine_->findChildren<QLabel*>() +
                              QList<QLabel*>{currentHalfDay_, currentClock_, currentWord_}) {

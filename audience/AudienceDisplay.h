@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "audience/ExamLayout.h"
-#include "widgets/StatusLook.h"
+#include "audience/RoomLook.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -37,9 +37,9 @@ public:
     // the period has no end.
     void ShowEnd(const QString& halfDay, const QString& clock, bool shown);
     void ShowCurrent(const QString& halfDay, const QString& clock);
-    // While a programme runs: its running item's title above the caption, and beneath the span
-    // the next item's title ("次: …") and the offset when the programme is not on time. All
-    // empty: no programme, and neither line is shown.
+    // While a programme runs: its running item's title above the caption, larger than the line
+    // beneath the span with the next item's title ("次: …") and the offset when the programme is
+    // not on time. All empty: no programme, and neither line is shown.
     void ShowProgramme(const QString& title, const QString& next, const QString& offset);
     // "中断中" beside the caption, in either layout, while the clock is stopped.
     void ShowStopped(bool stopped);
@@ -51,12 +51,14 @@ public:
     // layout shows them.
     void ShowStart(const QString& halfDay, const QString& clock);
     void ShowSyncNotice(bool shown);
-    // The message to the presenter, large beneath the span in either layout, the span making
-    // room for it; empty: none, and the display is as without it.
+    // The message to the presenter, large in a band of its own beneath the span in either
+    // layout, the span making room for it; empty: none, and the display is as without it.
     void ShowMessage(const QString& message, bool flashing);
     bool IsMessageFlashing() const;
-    void ApplyLook(const TStatusLook& look);
-    // Inverts the looks three times over about two seconds, then shows the look applied last.
+    void ApplyLook(const TRoomLook& look);
+    const TRoomLook& Look() const;
+    // Swaps the field's and the digits' colours three times over about two seconds, then shows
+    // the look applied last.
     void Flash();
     bool IsFlashing() const;
     // Covers the screen and shows itself there.
@@ -74,8 +76,10 @@ protected:
 
 private:
     QLabel* AddLineLabel(QHBoxLayout* line, const QString& text, bool clock);
+    bool ExamShown() const;
+    void ShowPage(QWidget* page);
     void FitFonts();
-    void PaintLook(bool inverted);
+    void PaintLook(bool swapped);
     void FlashStep();
     void MessageFlashStep();
     // The height the message takes beneath the span, none without one.
@@ -91,6 +95,10 @@ private:
     QLabel* nextItem_ = nullptr;
     QLabel* message_ = nullptr;
     QString messageText_;
+    // The seconds last shown, for the page that comes up.
+    QString spanText_;
+    QString currentHalfDayText_;
+    QString currentClockText_;
     QString itemTitleText_;
     QString nextItemText_;
     TCaptionRow* captionRow_ = nullptr;
@@ -105,9 +113,10 @@ private:
     QTimer* pointerRest_ = nullptr;
     QTimer* flashTimer_ = nullptr;
     int flashStep_ = 0;
-    bool lookInverted_ = false;
+    bool lookSwapped_ = false;
     QTimer* messageFlash_ = nullptr;
-    bool messageInverted_ = false;
-    TStatusLook look_;
+    // A flashing message's band is filled, then framed, then filled again, a step a second.
+    bool messageFilled_ = true;
+    TRoomLook look_;
     int fittedLength_ = 0;
 };

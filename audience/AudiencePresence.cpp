@@ -6,10 +6,11 @@
 #include <utility>
 
 #include "audience/AudienceDisplay.h"
+#include "audience/RoomLook.h"
+#include "audience/RoomSpan.h"
 #include "desktop/AudienceScreen.h"
 #include "desktop/ScreenSaverInhibitor.h"
 #include "model/RoomStateBuilder.h"
-#include "widgets/StatusLook.h"
 
 namespace {
 
@@ -33,6 +34,12 @@ QStringList ScreenNames() {
 bool SameProgramme(const TRoomState& a, const TRoomState& b) {
     return a.itemIndex == b.itemIndex && a.itemTitle == b.itemTitle && a.nextTitle == b.nextTitle &&
            a.offsetSeconds == b.offsetSeconds && a.offsetText == b.offsetText;
+}
+
+// The time over the end is said as such only where the span counts it.
+TRoomSpan ShownSpanOf(const TRoomState& state) {
+    return RoomSpanOf(state.caption, state.span,
+                      state.overtime && state.hasLimit && !state.showsElapsed);
 }
 
 bool SameExam(const TRoomState& a, const TRoomState& b) {
@@ -117,11 +124,13 @@ void TAudiencePresence::Follow(const TRoomState& state) {
     if (!display_) {
         return;
     }
-    if (state.caption != before.caption) {
-        display_->ShowCaption(state.caption);
+    const TRoomSpan span = ShownSpanOf(state);
+    const TRoomSpan spanBefore = ShownSpanOf(before);
+    if (span.caption != spanBefore.caption) {
+        display_->ShowCaption(span.caption);
     }
-    if (state.span != before.span) {
-        display_->ShowSpan(state.span);
+    if (span.span != spanBefore.span) {
+        display_->ShowSpan(span.span);
     }
     if (state.end != before.end || state.endPanel != before.endPanel) {
         ShowEnd();
@@ -156,8 +165,9 @@ void TAudiencePresence::Follow(const TRoomState& state) {
 }
 
 void TAudiencePresence::ShowAll() {
-    display_->ShowCaption(shown_.caption);
-    display_->ShowSpan(shown_.span);
+    const TRoomSpan span = ShownSpanOf(shown_);
+    display_->ShowCaption(span.caption);
+    display_->ShowSpan(span.span);
     ShowEnd();
     ShowStart();
     ShowCurrent();
@@ -182,7 +192,7 @@ void TAudiencePresence::ShowCurrent() {
 }
 
 void TAudiencePresence::ShowLook() {
-    display_->ApplyLook(LookOf(shown_.look));
+    display_->ApplyLook(RoomLookOf(settings_.Theme, shown_.look));
 }
 
 // The offset is said only while the programme is not on time, and only once an item runs.

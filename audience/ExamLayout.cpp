@@ -10,6 +10,7 @@
 
 #include "audience/CaptionRow.h"
 #include "audience/LayoutParts.h"
+#include "audience/RoomLook.h"
 #include "widgets/ClockLabel.h"
 #include "widgets/StatusLook.h"
 
@@ -220,11 +221,10 @@ void TExamLayout::ShowMessage(const QString& message) {
     FitFonts();
 }
 
-void TExamLayout::PaintLook(const QColor& panel, const QColor& text, const QColor& span,
-                            bool messageInverted) {
-    SetColor(span_, QPalette::WindowText, span);
-    captionRow_->Paint(panel, text);
-    PaintMessage(message_, panel, text, messageInverted);
+void TExamLayout::PaintLook(const TRoomLook& look, bool messageFilled) {
+    SetColor(span_, QPalette::WindowText, look.digits);
+    captionRow_->Paint(look.field, look.text);
+    PaintMessage(message_, look, messageFilled);
 }
 
 void TExamLayout::resizeEvent(QResizeEvent* event) {

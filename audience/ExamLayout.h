@@ -10,6 +10,7 @@ class QHBoxLayout;
 class QLabel;
 class TCaptionRow;
 class TClockLabel;
+struct TRoomLook;
 
 // One of an examination's finishes as the room reads it: "25%延長", "12:15".
 struct TExamTime {
@@ -52,9 +53,8 @@ public:
     void ShowSyncNotice(bool shown);
     // The message to the presenter beneath the span; empty: none.
     void ShowMessage(const QString& message);
-    // The message's colours are swapped while inverted, so that it flashes on its own.
-    void PaintLook(const QColor& panel, const QColor& text, const QColor& span,
-                   bool messageInverted);
+    // The message's band is framed rather than filled between a flashing message's flashes.
+    void PaintLook(const TRoomLook& look, bool messageFilled);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

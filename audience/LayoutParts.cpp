@@ -5,6 +5,7 @@
 #include <QtMath>
 #include <algorithm>
 
+#include "audience/RoomLook.h"
 #include "widgets/FormStyle.h"
 #include "widgets/StatusLook.h"
 
@@ -20,7 +21,7 @@ constexpr qreal kMessageStep = 0.92;
 constexpr qreal kMessageOneLineShare = 0.75;
 
 QFontMetricsF MeasureMetrics() {
-    return QFontMetricsF(DesignedFont(GothicFamily, kMeasurePixels));
+    return QFontMetricsF(DesignedFont(kRoomFamily, kMeasurePixels));
 }
 
 // The message broken into lines at the size, as many as fit the width; whole if two hold it all.
@@ -45,7 +46,7 @@ TMessageFit MessageAt(const QString& text, qreal width, qreal pixels, bool& whol
 }  // namespace
 
 QFont GothicAt(qreal pixels) {
-    return DesignedFont(GothicFamily, std::max(1, qFloor(pixels)));
+    return DesignedFont(kRoomFamily, std::max(1, qFloor(pixels)));
 }
 
 int HeightAt(qreal pixels) {
@@ -77,10 +78,14 @@ int BoxMargin(qreal pixels) {
     return qRound(pixels * kBoxMarginShare);
 }
 
+int FrameWidth(qreal pixels) {
+    return std::max(1, BoxMargin(pixels) / 2);
+}
+
 int TMessageFit::Height() const {
     const QFontMetrics metrics(GothicAt(pixels));
     return metrics.boundingRect(QRect(), Qt::AlignCenter, lines.join(u'\n')).height() +
-           2 * BoxMargin(pixels);
+           2 * (BoxMargin(pixels) + FrameWidth(pixels));
 }
 
 TMessageFit FitMessage(const QString& text, qreal width, qreal largest, qreal smallest) {
@@ -103,6 +108,7 @@ QLabel* NewMessageLabel(QWidget* parent, const QString& name) {
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
     label->setAutoFillBackground(true);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
     label->setMouseTracking(true);
     label->hide();
     return label;
@@ -111,10 +117,12 @@ QLabel* NewMessageLabel(QWidget* parent, const QString& name) {
 void ShowMessageFit(QLabel* label, const TMessageFit& fit) {
     label->setFont(GothicAt(fit.pixels));
     label->setMargin(BoxMargin(fit.pixels));
+    label->setLineWidth(FrameWidth(fit.pixels));
     label->setText(fit.lines.join(u'\n'));
 }
 
-void PaintMessage(QLabel* label, const QColor& panel, const QColor& text, bool inverted) {
-    SetColor(label, QPalette::Window, inverted ? text : panel);
-    SetColor(label, QPalette::WindowText, inverted ? panel : text);
+// A plain frame is drawn in the text's colour: on the filled band, a line of the field's.
+void PaintMessage(QLabel* label, const TRoomLook& look, bool filled) {
+    SetColor(label, QPalette::Window, filled ? look.text : look.field);
+    SetColor(label, QPalette::WindowText, filled ? look.field : look.text);
 }

@@ -4,12 +4,16 @@
 #include <QString>
 #include <QStringList>
 
-class QColor;
 class QLabel;
 class QWidget;
+struct TRoomLook;
 
 // What both layouts of the audience display are made of: the display's font at a pixel size and
 // its measures, and the message to the presenter.
+
+// The display's own Gothic, whose zero has no slash through it, so that 0 and 8 part at a
+// distance; the main window keeps the designed one.
+inline const QString kRoomFamily = QStringLiteral("IPAexGothic");
 
 // The display's Gothic at the pixel size, rounded down, one pixel at the least.
 QFont GothicAt(qreal pixels);
@@ -26,8 +30,9 @@ qreal PixelsForHeight(qreal room);
 QString SpanSample(const QString& span);
 
 // The margin of a label drawn in a box of its own (the stop's mark, the message) at the pixel
-// size.
+// size, and the width of the message's frame.
 int BoxMargin(qreal pixels);
+int FrameWidth(qreal pixels);
 
 // The message to the presenter as it fits a width: its pixel size and its lines, at most two,
 // the second cut with an ellipsis where the text goes on.
@@ -45,4 +50,6 @@ TMessageFit FitMessage(const QString& text, qreal width, qreal largest, qreal sm
 // A label for the message, centred and hidden until there is one.
 QLabel* NewMessageLabel(QWidget* parent, const QString& name);
 void ShowMessageFit(QLabel* label, const TMessageFit& fit);
-void PaintMessage(QLabel* label, const QColor& panel, const QColor& text, bool inverted);
+// The message in a band of its own: filled with the texts' colour, or, while a flashing message
+// is between two flashes, the field's colour within a frame.
+void PaintMessage(QLabel* label, const TRoomLook& look, bool filled);

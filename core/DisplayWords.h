@@ -13,3 +13,5 @@ inline const std::string kEndClockWord = "終了予定時刻";
 inline const std::string kCurrentClockWord = "現在時刻";
 inline const std::string kItemStartWord = "開始";
 inline const std::string kProgrammeEndWord = "終了見込み";
+// In place of the caption while the span counts the time over the end.
+inline const std::string kOvertimeWord = "超過";

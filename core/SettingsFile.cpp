@@ -297,6 +297,7 @@ void LoadAddedSections(TAudienceSettings& audience, TSoundSettings& sounds,
     audience.Screen = ini.GetValue("Audience", "Screen", "");
     audience.EndFlash =
         ParseInteger(ini.GetValue("Audience", "EndFlash", nullptr), defaults.EndFlash ? 1 : 0) != 0;
+    audience.Theme = AudienceThemeNamed(ini.GetValue("Audience", "Theme", ""));
     sounds.Yellow = ini.GetValue("Sound", "Yellow", "");
     sounds.Red = ini.GetValue("Sound", "Red", "");
     sounds.End = ini.GetValue("Sound", "End", "");
@@ -337,6 +338,11 @@ TSaveResult SaveSettings(const TClockSettings& settings, const TAudienceSettings
     // A display never shown leaves the file as the clock alone would write it.
     if (!audience.Screen.empty()) {
         ini.SetValue("Audience", "Screen", audience.Screen.c_str());
+    }
+    // Likewise the default theme, unless the file already names one.
+    if (audience.Theme != TAudienceSettings{}.Theme ||
+        ini.GetValue("Audience", "Theme", nullptr) != nullptr) {
+        ini.SetValue("Audience", "Theme", AudienceThemeName(audience.Theme));
     }
     return SaveIni(ini, path);
 }

@@ -58,6 +58,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The audience display's Gothic, whose zero has no slash through it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipaexfont-gothic")
 # The sound library is opened with the first sound only, and without it the clock is silent.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra0, sound-theme-freedesktop")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

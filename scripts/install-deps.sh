@@ -6,7 +6,7 @@ packages=(
     g++ clang libclang-rt-14-dev cmake ninja-build pkg-config libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev libsimpleini-dev
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-    fonts-ipafont-gothic fonts-dejavu-core
+    fonts-ipafont-gothic fonts-ipaexfont-gothic fonts-dejavu-core
     desktop-file-utils appstream dbus clang-tidy libxdamage-dev
     xvfb xauth openbox trayer faketime xdotool x11-utils imagemagick poppler-utils
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi

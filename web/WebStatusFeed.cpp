@@ -74,13 +74,14 @@ QJsonObject LabelFields() {
             {QStringLiteral("start"), QString::fromStdString(kStartWord)},
             {QStringLiteral("finish"), QString::fromStdString(kFinishWord)},
             {QStringLiteral("end"), QString::fromStdString(kEndClockWord)},
-            {QStringLiteral("current"), QString::fromStdString(kCurrentClockWord)}};
+            {QStringLiteral("current"), QString::fromStdString(kCurrentClockWord)},
+            {QStringLiteral("overtime"), QString::fromStdString(kOvertimeWord)}};
 }
 
 }  // namespace
 
-TWebStatusFeed::TWebStatusFeed(const TRoomStateBuilder& room, bool endFlash)
-    : room_(room), endFlash_(endFlash) {}
+TWebStatusFeed::TWebStatusFeed(const TRoomStateBuilder& room, bool endFlash, TAudienceTheme theme)
+    : room_(room), endFlash_(endFlash), theme_(theme) {}
 
 void TWebStatusFeed::Start(TPublish publish) {
     const bool started = static_cast<bool>(publish_);
@@ -174,6 +175,10 @@ QJsonObject TWebStatusFeed::Status() const {
     status.insert(QStringLiteral("style"), StyleName(state.look));
     status.insert(QStringLiteral("caption"), state.caption);
     status.insert(QStringLiteral("showsElapsed"), state.showsElapsed);
+    // Whether the span counts the time over the end, which the room reads as "超過 +0:07".
+    status.insert(QStringLiteral("overtime"),
+                  state.overtime && state.hasLimit && !state.showsElapsed);
+    status.insert(QStringLiteral("theme"), QString::fromLatin1(AudienceThemeName(theme_)));
     status.insert(QStringLiteral("span"), state.span);
     const bool endShown = state.endPanel && state.hasLimit;
     status.insert(QStringLiteral("end"), endShown ? state.EndText() : QString());

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <functional>
 
+#include "core/AudienceSettings.h"
+
 class TRoomStateBuilder;
 struct TRoomState;
 
@@ -19,8 +21,10 @@ class TWebStatusFeed : public QObject {
 public:
     using TPublish = std::function<void(const QByteArray& statusJson)>;
 
-    // The room's state outlives the feed. endFlash: whether the end flashes the room's display.
-    TWebStatusFeed(const TRoomStateBuilder& room, bool endFlash);
+    // The room's state outlives the feed. endFlash: whether the end flashes the room's display;
+    // the page takes the room's theme.
+    TWebStatusFeed(const TRoomStateBuilder& room, bool endFlash,
+                   TAudienceTheme theme = TAudienceTheme::Dark);
 
     // Hands the state on now and at every change until Stop.
     void Start(TPublish publish);
@@ -36,6 +40,7 @@ private:
 
     const TRoomStateBuilder& room_;
     const bool endFlash_;
+    const TAudienceTheme theme_;
     TPublish publish_;
     QJsonObject published_;
     bool pending_ = false;

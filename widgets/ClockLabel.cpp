@@ -11,7 +11,7 @@ namespace {
 
 bool IsClockText(const QString& text) {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || c == u':';
+        return (c >= u'0' && c <= u'9') || c == u':' || c == u'+';
     });
 }
 

@@ -8,10 +8,10 @@
 class TGlyphSet;
 
 // A label for the large clocks. Their text changes every second and is made of digits and
-// colons only, so it is drawn from glyphs rendered once, on the colour of the panel beneath
-// (TGlyphSet), instead of being laid out anew on every repaint; any other text is drawn as a plain
-// label would. Assistive technology reads the shown time as the label's text
-// (TClockLabelAccessible).
+// colons only (a plus before the room's overtime), so it is drawn from glyphs rendered once, on the
+// colour of the panel beneath (TGlyphSet), instead of being laid out anew on every repaint; any
+// other text is drawn as a plain label would. Assistive technology reads the shown time as the
+// label's text (TClockLabelAccessible).
 class TClockLabel : public QLabel {
     Q_OBJECT
 

@@ -423,16 +423,23 @@ private slots:
         QTest::addColumn<qlonglong>("elapsed");
         QTest::addColumn<qlonglong>("remaining");
         QTest::addColumn<QString>("span");
+        // The room reads it without empty hours, and the time over the end with a plus.
+        QTest::addColumn<QString>("roomSpan");
         QTest::newRow("justBeforeASecond")
-            << At(2013, 3, 1, 10, 49, 49, 999) << false << 2989LL << 611LL << "00:10:11";
+            << At(2013, 3, 1, 10, 49, 49, 999) << false << 2989LL << 611LL << "00:10:11"
+            << "10:11";
         QTest::newRow("justAfterIt")
-            << At(2013, 3, 1, 10, 49, 50, 1) << true << 2990LL << 610LL << "00:49:50";
+            << At(2013, 3, 1, 10, 49, 50, 1) << true << 2990LL << 610LL << "00:49:50"
+            << "49:50";
         QTest::newRow("justBeforeTheEnd")
-            << At(2013, 3, 1, 10, 59, 59, 999) << false << 3599LL << 1LL << "00:00:01";
+            << At(2013, 3, 1, 10, 59, 59, 999) << false << 3599LL << 1LL << "00:00:01"
+            << "0:01";
         QTest::newRow("atTheEnd") << At(2013, 3, 1, 11, 0, 0, 1) << true << 3600LL << 0LL
-                                  << "01:00:00";
+                                  << "01:00:00"
+                                  << "1:00:00";
         QTest::newRow("inOvertime")
-            << At(2013, 3, 1, 11, 2, 3, 999) << false << 3723LL << -123LL << "00:02:03";
+            << At(2013, 3, 1, 11, 2, 3, 999) << false << 3723LL << -123LL << "00:02:03"
+            << "+2:03";
     }
 
     void everyViewTellsTheSameSecond() {
@@ -459,7 +466,7 @@ private slots:
         QCOMPARE(s.session->Model().Span(), span);
         const auto* audienceSpan =
             s.session->Audience().Display()->findChild<QLabel*>(QStringLiteral("span"));
-        QCOMPARE(audienceSpan->text(), span);
+        QTEST(audienceSpan->text(), "roomSpan");
         const QString status =
             client_.Call(QStringLiteral("Status")).arguments().value(0).toString();
         QVERIFY2(status.contains(QLatin1Char(' ') + span), qPrintable(status));

@@ -3,6 +3,7 @@
 
 #include "audience/AudienceDisplay.h"
 #include "audience/AudiencePresence.h"
+#include "audience/RoomSpan.h"
 #include "desktop/AudienceScreen.h"
 #include "model/ClockModel.h"
 #include "model/ProgrammeRunner.h"
@@ -14,8 +15,7 @@ namespace {
 
 const TDateTime kTen = At(2013, 3, 1, 10, 0, 0);
 const QByteArray kWarned = "[Option]\nlimith=1\nlimitm=0\nwarning=1\nwarnyllw=10\nwarnred=5\n";
-const QColor kPink(255, 200, 200);
-const QColor kDarkYellow(224, 192, 0);
+const TRoomLook kOvertime = RoomLookOf(TAudienceTheme::Dark, ssOvertime);
 
 QColor PanelOf(const QWidget* display) {
     return display->palette().color(QPalette::Window);
@@ -29,10 +29,6 @@ QColor SpanColourOf(const QWidget* display) {
 
 QString TextOf(const QWidget* display, const char* name) {
     return display->findChild<QLabel*>(QString::fromLatin1(name))->text();
-}
-
-QColor Inverse(const QColor& c) {
-    return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue());
 }
 
 // Every colour the display's panel takes, in order, however quickly it changes.
@@ -143,17 +139,25 @@ private slots:
         display.close();
     }
 
-    void flashInvertsThreeTimesThenShowsTheLook() {
+    void flashSwapsThreeTimesThenShowsTheLook_data() {
+        QTest::addColumn<TAudienceTheme>("theme");
+        QTest::newRow("dark") << TAudienceTheme::Dark;
+        QTest::newRow("light") << TAudienceTheme::Light;
+    }
+
+    void flashSwapsThreeTimesThenShowsTheLook() {
+        QFETCH(TAudienceTheme, theme);
         TAudienceDisplay display(TAudienceDisplay::kPointerRestMs, 5);
-        display.ApplyLook(LookOf(ssRed));
-        display.ApplyLook(LookOf(ssOvertime));
+        display.ApplyLook(RoomLookOf(theme, ssRed));
+        const TRoomLook overtime = RoomLookOf(theme, ssOvertime);
+        display.ApplyLook(overtime);
         PaletteRecorder panels(&display);
         display.Flash();
         QTRY_VERIFY(!display.IsFlashing());
-        const QColor inverted = Inverse(kPink);
-        QCOMPARE(panels.colours,
-                 (QList<QColor>{inverted, kPink, inverted, kPink, inverted, kPink}));
-        QCOMPARE(SpanColourOf(&display), QColor(Qt::black));
+        const QColor swapped = overtime.digits;
+        const QColor field = overtime.field;
+        QCOMPARE(panels.colours, (QList<QColor>{swapped, field, swapped, field, swapped, field}));
+        QCOMPARE(SpanColourOf(&display), overtime.digits);
     }
 
     void spanFillsTheScreenWithoutLeavingIt_data() {
@@ -234,13 +238,13 @@ private slots:
         f.clock.Tick();
         f.audience.Open();
         TAudienceDisplay* display = f.audience.Display();
-        QCOMPARE(TextOf(display, "span"), QStringLiteral("00:59:59"));
-        QCOMPARE(SpanColourOf(display), QColor(Qt::red));
+        QCOMPARE(TextOf(display, "span"), QStringLiteral("59:59"));
+        QCOMPARE(SpanColourOf(display), RoomLookOf(TAudienceTheme::Dark, ssRed).digits);
         PaletteRecorder panels(display);
         f.clock.TickUntil(At(2013, 3, 1, 11, 0, 2));
         QTRY_VERIFY(!display->IsFlashing());
-        QCOMPARE(PanelOf(display), kPink);
-        QCOMPARE(panels.colours.contains(Inverse(kPink)), flashes);
+        QCOMPARE(PanelOf(display), kOvertime.field);
+        QCOMPARE(panels.colours.contains(kOvertime.digits), flashes);
         f.clock.model->Apply(SettingsEdit(f.clock.model->Settings()));
         f.clock.Tick();
         QVERIFY2(!display->IsFlashing(), "a replan in overtime is no new end");
@@ -255,12 +259,12 @@ private slots:
         QCOMPARE(TextOf(display, "endClock"), QStringLiteral("11:00"));
         f.clock.time.Set(At(2013, 3, 1, 10, 50, 5));
         f.clock.Tick();
-        QCOMPARE(TextOf(display, "span"), f.clock.model->Span());
+        QCOMPARE(TextOf(display, "span"), WithoutEmptyHours(f.clock.model->Span()));
         QCOMPARE(TextOf(display, "currentClock"), f.clock.model->CurrentClock().clock);
-        QCOMPARE(SpanColourOf(display), kDarkYellow);
+        QCOMPARE(SpanColourOf(display), RoomLookOf(TAudienceTheme::Dark, ssYellow).digits);
         f.clock.model->Apply(ShowElapsed(false));
         QCOMPARE(TextOf(display, "caption"), QStringLiteral("残り時間"));
-        QCOMPARE(TextOf(display, "span"), QStringLiteral("00:09:55"));
+        QCOMPARE(TextOf(display, "span"), QStringLiteral("9:55"));
     }
 
     // While a programme runs the room sees the item and the one after it, and the offset once

@@ -5,6 +5,7 @@
 
 #include "audience/AudienceDisplay.h"
 #include "audience/AudiencePresence.h"
+#include "audience/RoomSpan.h"
 #include "core/Allowance.h"
 #include "model/ClockModel.h"
 #include "model/ExamBoard.h"
@@ -248,7 +249,7 @@ private slots:
         QCOMPARE(ShownTimeLines(display), finishLines());
         QCOMPARE(ShownTimeLines(display).constLast(), QStringLiteral("50%延長 11:20"));
         QCOMPARE(display->findChild<QLabel*>(QStringLiteral("examSpan"))->text(),
-                 f.clock.model->Span());
+                 WithoutEmptyHours(f.clock.model->Span()));
         QCOMPARE(display->findChild<QLabel*>(QStringLiteral("examCurrentClock"))->text(),
                  f.clock.model->CurrentClock().clock);
 
@@ -256,8 +257,9 @@ private slots:
         f.clock.TickUntil(At(2026, 1, 17, 10, 26, 0));
         QCOMPARE(f.clock.model->Style(), ssYellow);
         const QLabel* span = display->findChild<QLabel*>(QStringLiteral("examSpan"));
-        QCOMPARE(span->palette().color(QPalette::WindowText), LookOf(ssYellow).text);
-        QCOMPARE(span->palette().color(QPalette::Window), LookOf(ssYellow).panel);
+        const TRoomLook yellow = RoomLookOf(TAudienceTheme::Dark, ssYellow);
+        QCOMPARE(span->palette().color(QPalette::WindowText), yellow.digits);
+        QCOMPARE(span->palette().color(QPalette::Window), yellow.field);
 
         QVERIFY(f.exam.SetAllowances({}).ok);
         QVERIFY2(ShowsExamLayout(display), "the details alone keep the exam layout");
@@ -265,7 +267,7 @@ private slots:
         QVERIFY(f.exam.SetDetails({}, {}, {}).ok);
         QVERIFY(!ShowsExamLayout(display));
         QCOMPARE(display->findChild<QLabel*>(QStringLiteral("span"))->text(),
-                 f.clock.model->Span());
+                 WithoutEmptyHours(f.clock.model->Span()));
     }
 
     void stoppedIsShownInEitherLayout_data() {

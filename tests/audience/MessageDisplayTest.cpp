@@ -211,35 +211,36 @@ private slots:
         QVERIFY2(!display->IsMessageFlashing(), "a message not asked to flash");
     }
 
-    // A flashing message swaps its colours with the panel's, in either layout, until it is
-    // cleared or no longer asked to flash; the panel itself stays as it is.
+    // The message stands in a band of its own, filled with the texts' colour; a flashing one
+    // turns to the field's colour within its frame and back, in either layout, until it is
+    // cleared or no longer asked to flash; the field itself stays as it is.
     void flashingSwapsColoursUntilStopped() {
         MessageFixture f;
         TAudienceDisplay* display = f.Open();
         QLabel* message = Find(display, QStringLiteral("message"));
         QLabel* examMessage = Find(display, QStringLiteral("examMessage"));
-        const QColor panel = LookOf(ssNormal).panel;
-        const QColor text(Qt::black);
+        const QColor panel = RoomLookOf(TAudienceTheme::Dark, ssNormal).field;
+        const QColor text = RoomLookOf(TAudienceTheme::Dark, ssNormal).text;
         PaletteRecorder colours(message);
         QVERIFY(f.message.Show(kWrapUp, true).ok);
         QVERIFY(display->IsMessageFlashing());
         QTRY_VERIFY(colours.colours.size() >= 5);
-        QCOMPARE(colours.colours.mid(0, 5), (QList<QColor>{text, panel, text, panel, text}));
+        QCOMPARE(colours.colours.mid(0, 5), (QList<QColor>{panel, text, panel, text, panel}));
         QCOMPARE(examMessage->palette().color(QPalette::Window),
                  message->palette().color(QPalette::Window));
         QCOMPARE(display->palette().color(QPalette::Window), panel);
 
         QVERIFY(f.message.Show(kWrapUp, false).ok);
         QVERIFY(!display->IsMessageFlashing());
-        QCOMPARE(message->palette().color(QPalette::Window), panel);
-        QCOMPARE(message->palette().color(QPalette::WindowText), text);
+        QCOMPARE(message->palette().color(QPalette::Window), text);
+        QCOMPARE(message->palette().color(QPalette::WindowText), panel);
 
         QVERIFY(f.message.Show(kWrapUp, true).ok);
         QVERIFY(display->IsMessageFlashing());
         f.message.Clear();
         QVERIFY(!display->IsMessageFlashing());
-        QCOMPARE(message->palette().color(QPalette::Window), panel);
-        QCOMPARE(examMessage->palette().color(QPalette::Window), panel);
+        QCOMPARE(message->palette().color(QPalette::Window), text);
+        QCOMPARE(examMessage->palette().color(QPalette::Window), text);
         QVERIFY(!message->isVisibleTo(display));
     }
 };

@@ -278,6 +278,55 @@ TEST(SettingsFile, AudienceScreenIsWrittenAfterTheClocksEntriesOnceItHasOne) {
     EXPECT_NE(fresh.find("[Audience]\nScreen=RIGHT\n"), std::string::npos) << fresh;
 }
 
+struct ThemeCase {
+    const char* name;
+    const char* section;  // the [Audience] section's lines, or none at all
+    TAudienceTheme theme;
+};
+
+class AudienceThemeTest : public ::testing::TestWithParam<ThemeCase> {};
+
+TEST_P(AudienceThemeTest, ReadsAsWrittenAndSavesBack) {
+    TempDir dir;
+    WriteText(dir.File("Pavrelo.ini"), std::string(kFullFile) + GetParam().section);
+    TAudienceSettings audience;
+    audience.Theme =
+        GetParam().theme == TAudienceTheme::Dark ? TAudienceTheme::Light : TAudienceTheme::Dark;
+    TSoundSettings sounds;
+    LoadAddedSections(audience, sounds, dir.File("Pavrelo.ini"));
+    EXPECT_EQ(audience.Theme, GetParam().theme);
+
+    ASSERT_TRUE(SaveSettings(TClockSettings{}, audience, dir.File("Pavrelo.ini")).ok);
+    TAudienceSettings again;
+    LoadAddedSections(again, sounds, dir.File("Pavrelo.ini"));
+    EXPECT_EQ(again.Theme, GetParam().theme) << ReadText(dir.File("Pavrelo.ini"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Themes, AudienceThemeTest,
+    ::testing::Values(ThemeCase{"NoSection", "", TAudienceTheme::Dark},
+                      ThemeCase{"NoKey", "[Audience]\nEndFlash=0\n", TAudienceTheme::Dark},
+                      ThemeCase{"Dark", "[Audience]\nTheme=dark\n", TAudienceTheme::Dark},
+                      ThemeCase{"Light", "[Audience]\nTheme=light\n", TAudienceTheme::Light},
+                      ThemeCase{"Unknown", "[Audience]\nTheme=sepia\n", TAudienceTheme::Dark},
+                      ThemeCase{"Empty", "[Audience]\nTheme=\n", TAudienceTheme::Dark},
+                      ThemeCase{"Capitals", "[Audience]\nTheme=LIGHT\n", TAudienceTheme::Dark}),
+    [](const ::testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.name); });
+
+TEST(SettingsFile, ThemeIsWrittenOnlyOnceChosen) {
+    TempDir dir;
+    ASSERT_TRUE(SaveSettings(TClockSettings{}, TAudienceSettings{}, dir.File("Pavrelo.ini")).ok);
+    EXPECT_EQ(ReadText(dir.File("Pavrelo.ini")).find("Theme"), std::string::npos);
+    TAudienceSettings light;
+    light.Theme = TAudienceTheme::Light;
+    ASSERT_TRUE(SaveSettings(TClockSettings{}, light, dir.File("Pavrelo.ini")).ok);
+    EXPECT_NE(ReadText(dir.File("Pavrelo.ini")).find("[Audience]\nTheme=light\n"),
+              std::string::npos);
+    ASSERT_TRUE(SaveSettings(TClockSettings{}, TAudienceSettings{}, dir.File("Pavrelo.ini")).ok);
+    EXPECT_NE(ReadText(dir.File("Pavrelo.ini")).find("[Audience]\nTheme=dark\n"), std::string::npos)
+        << "a theme once named is kept named";
+}
+
 TEST(SettingsFile, FailedSaveReportsAndLeavesTheOldFile) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root writes into read-only directories";

@@ -29,6 +29,17 @@ wait_pixel() {
     return 1
 }
 
+# Keeps a screenshot of the display as NAME.png and checks its contrast as the room reads it:
+# the span's digits at 7:1 at least against the field, the end and current line at 4.5:1.
+check_contrast() {
+    local name=$1
+    import -window root -crop 1024x768+1024+0 +repage "$work/$name.png"
+    python3 "$(dirname "$0")/contrast.py" "$work/$name.png" 800x200+112+284 7 ||
+        fail "$name: the span reads below 7:1"
+    python3 "$(dirname "$0")/contrast.py" "$work/$name.png" 1000x44+12+716 4.5 ||
+        fail "$name: the lines beneath read below 4.5:1"
+}
+
 # Opens the display with F11 in the main window and prints its window.
 open_audience() {
     press "$window" F11
@@ -46,15 +57,19 @@ for _ in $(seq 30); do
     sleep 0.1
 done
 [[ $(geometry "$audience") == "1024x768+1024+0" ]] || fail "display at $(geometry "$audience")"
-import -window root -crop 1024x768+1024+0 "$work/audience.png"
+check_contrast audience
 pass "F11 opens the display covering the right monitor exactly"
 
-wait_colour "$audience" "rgb(224,192,0)" 5000 20 || fail "no dark yellow span"
-wait_colour "$audience" "rgb(255,0,0)" 5000 20 || fail "no red span"
-# The flash inverts the pink overtime look: a dark cyan screen with white text.
-wait_pixel "#003737" 1034 10 20 || fail "no flash at the end"
-wait_colour "$audience" "rgb(255,200,200)" 400000 10 || fail "no pink overtime after the flash"
-pass "span dark yellow, red, a flash at the end, then the pink overtime"
+# The dark theme: the phases colour the digits on black, the overtime the field.
+wait_colour "$audience" "rgb(255,214,0)" 5000 20 || fail "no yellow span"
+check_contrast audience-yellow
+wait_colour "$audience" "rgb(255,105,105)" 5000 20 || fail "no red span"
+check_contrast audience-red
+# The flash swaps the overtime's field and digits: a white screen with deep red texts.
+wait_pixel "#FFFFFF" 1034 10 20 || fail "no flash at the end"
+wait_colour "$audience" "rgb(120,0,30)" 400000 10 || fail "no deep red overtime after the flash"
+check_contrast audience-end
+pass "span yellow, red, a flash at the end, then the overtime, each at its contrast"
 
 # ---- Escape closes it; the screen it was on is remembered for the next start
 click_to_focus "$audience" 500 300

@@ -237,7 +237,7 @@ class Page:
         self.await_drawn()
 
     def await_drawn(self):
-        self.wait(lambda: re.fullmatch(r"\d\d:\d\d:\d\d", self.text("span"))
+        self.wait(lambda: re.fullmatch(r"\+?\d+:\d\d(:\d\d)?", self.text("span"))
                   and re.search(r"\d\d:\d\d:\d\d$", self.text("current")), 20,
                   "the page never drew the span and the current time")
 
@@ -277,8 +277,29 @@ class Page:
 
 
 def span_seconds(text):
-    hours, minutes, seconds = (int(part) for part in text.split(":"))
-    return hours * 3600 + minutes * 60 + seconds
+    """The seconds of a span as the room reads it: "8:26", "1:02:03", "+0:07"."""
+    total = 0
+    for part in text.removeprefix("+").split(":"):
+        total = total * 60 + int(part)
+    return total
+
+
+def rgb(css):
+    return tuple(int(part) for part in re.findall(r"\d+", css)[:3])
+
+
+def luminance(colour):
+    def linear(channel):
+        c = channel / 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(channel) for channel in rgb(colour))
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    """WCAG contrast of two CSS colours."""
+    lighter, darker = sorted((luminance(a), luminance(b)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
 
 
 def clock_seconds_of_day(text):
@@ -317,8 +338,9 @@ def check_same_as_clock(clock, page, samples):
         if span_seconds(span) != span_at(before, candidates[0]):
             fail(f"page span {span} at {current}, the clock's {before['span']}..."
                  f"{after['span']}")
-        if caption != before["caption"]:
-            fail(f"page caption {caption}, the clock's {before['caption']}")
+        expected = before["labels"]["overtime"] if before["overtime"] else before["caption"]
+        if caption != expected:
+            fail(f"page caption {caption}, the clock's {expected}")
     return span
 
 
@@ -404,23 +426,24 @@ def check_message(clock, page):
 
     clock.forward("--message", MESSAGE, "--flash")
 
-    def message_look(inverted):
+    def message_look(framed):
         """The class and the colours read at one moment, the swap being due any time."""
         look = page.js("""const m = document.getElementById('message');
             const style = getComputedStyle(m);
-            return [m.classList.contains('inverted'), style.backgroundColor, style.color]""")
-        return look if look[0] == inverted else None
+            return [m.classList.contains('framed'), style.backgroundColor, style.color]""")
+        return look if look[0] == framed else None
 
-    for inverted in (True, False, True):
-        look = page.wait(lambda: message_look(inverted), 5,
-                         f"the flashing message never turned {'inverted' if inverted else 'back'}")
-        expected = (["rgb(0, 0, 0)", "rgb(255, 255, 255)"] if inverted else
-                    ["rgb(255, 255, 255)", "rgb(0, 0, 0)"])
+    # The band filled with the texts' colour, then the field's within its frame, and back.
+    for framed in (False, True, False):
+        look = page.wait(lambda: message_look(framed), 5,
+                         f"the flashing message never turned {'framed' if framed else 'filled'}")
+        expected = (["rgb(0, 0, 0)", "rgb(230, 230, 230)"] if framed else
+                    ["rgb(230, 230, 230)", "rgb(0, 0, 0)"])
         if look[1:] != expected:
             fail(f"flashing message in {look}")
     clock.forward("--clear-message")
     page.wait(lambda: not page.shown("message"), 10, "the message stayed after it was cleared")
-    ok("a flashing message swaps its colours every second, and goes when cleared")
+    ok("a flashing message's band turns framed and filled every second, and goes when cleared")
 
 
 def check_reconnection(clock, page):
@@ -466,27 +489,93 @@ def check_exam(clock, page):
     clock.stop()
 
 
+# Every look the page can take, read from its computed styles in one go: the looks' classes on
+# the body in both themes, flashed or not, the message's band filled and framed.
+ALL_LOOKS = """
+const body = document.body;
+const before = body.className;
+const message = document.getElementById('message');
+const colour = (id, property) => getComputedStyle(document.getElementById(id))[property];
+const looks = [];
+for (const theme of ['', 'light']) {
+    for (const style of ['normal', 'waiting', 'yellow', 'red', 'overtime']) {
+        for (const flash of ['', 'inverted']) {
+            body.className = [style, theme, flash].filter(Boolean).join(' ');
+            const field = getComputedStyle(body).backgroundColor;
+            const look = {name: body.className, field, span: colour('span', 'color'), texts: {}};
+            for (const id of ['caption', 'itemTitle', 'nextItem', 'endWord', 'end', 'currentWord',
+                              'current', 'examSubject', 'examCentre', 'syncNotice']) {
+                look.texts[id] = [colour(id, 'color'), field];
+            }
+            look.texts.stopped = [colour('stopped', 'color'), colour('stopped', 'backgroundColor')];
+            for (const framed of [false, true]) {
+                message.classList.toggle('framed', framed);
+                look.texts[framed ? 'message framed' : 'message'] =
+                    [colour('message', 'color'), colour('message', 'backgroundColor')];
+            }
+            message.classList.remove('framed');
+            looks.push(look);
+        }
+    }
+}
+body.className = before;
+return looks;
+"""
+
+
+def check_contrast_everywhere(page):
+    """The span's digits at 7:1 at least against the field in every look of both themes, every
+    other text at 4.5:1 against what it stands on."""
+    looks = page.js(ALL_LOOKS)
+    if len(looks) != 20 or len({look["field"] for look in looks}) < 8:
+        fail(f"the looks did not take: {[look['field'] for look in looks]}")
+    least = 21
+    for look in looks:
+        ratio = contrast(look["span"], look["field"])
+        least = min(least, ratio)
+        if ratio < 7:
+            fail(f"{look['name']}: span {look['span']} on {look['field']} at {ratio:.2f}:1")
+        for name, (ink, ground) in look["texts"].items():
+            ratio = contrast(ink, ground)
+            if ratio < 4.5:
+                fail(f"{look['name']}: {name} {ink} on {ground} at {ratio:.2f}:1")
+    ok(f"every look of both themes keeps the span at 7:1 or more (least {least:.2f}:1) and "
+       "every other text at 4.5:1")
+
+
 def check_looks(clock, page):
     """At ten times the real rate the four minutes run through yellow (two minutes before the
     end), red (one minute) and the end in about twenty-four seconds: twelve for the page to
-    find the clock again before the yellow."""
+    find the clock again before the yellow. The span counts down, so that the overtime reads
+    as such."""
     clock.start("2026-12-15 10:00:45 x10",
-                "[Option]\nlimith=0\nlimitm=4\nwarning=1\nwarnyllw=2\nwarnred=1\n")
+                "[Option]\nlimith=0\nlimitm=4\nwarning=1\nwarnyllw=2\nwarnred=1\n",
+                "--remaining")
     page.resize(TABLET_FLAT)
 
     def looks():
         return tuple(page.js("""return [getComputedStyle(document.getElementById('span')).color,
             getComputedStyle(document.body).backgroundColor]"""))
 
-    white = "rgb(255, 255, 255)"
-    page.wait(lambda: looks() == ("rgb(224, 192, 0)", white), 40, f"no dark yellow: {looks()}")
-    page.wait(lambda: looks() == ("rgb(255, 0, 0)", white), 40, f"no red: {looks()}")
-    # The flash inverts the looks of the moment: pink's inverse, or white's if it came first.
-    page.wait(lambda: looks()[1] in ("rgb(0, 55, 55)", "rgb(0, 0, 0)"), 40, "no flash at the end",
-              poll=0.02)
-    page.wait(lambda: looks() == ("rgb(0, 0, 0)", "rgb(255, 200, 200)"), 10,
-              f"no pink overtime after the flash: {looks()}")
-    ok("dark yellow, red, the end's flash, then pink overtime")
+    black = "rgb(0, 0, 0)"
+    page.wait(lambda: looks() == ("rgb(255, 214, 0)", black), 40, f"no yellow: {looks()}")
+    page.wait(lambda: looks() == ("rgb(255, 105, 105)", black), 40, f"no red: {looks()}")
+    # The flash swaps the field and the digits of the moment: the overtime's white digits, or
+    # the red's if the flash came first.
+    page.wait(lambda: looks()[1] in ("rgb(255, 255, 255)", "rgb(255, 105, 105)"), 40,
+              "no flash at the end", poll=0.02)
+    page.wait(lambda: looks() == ("rgb(255, 255, 255)", "rgb(120, 0, 30)"), 10,
+              f"no deep red overtime after the flash: {looks()}")
+    ok("yellow, red, the end's flash, then the deep red overtime")
+
+    page.await_next_second()
+    caption, span = page.text("caption"), page.text("span")
+    status = clock.status()
+    if caption != "超過" or not re.fullmatch(r"\+\d+:\d\d", span):
+        fail(f"the overtime reads {caption} {span}")
+    if not status["overtime"] or status["labels"]["overtime"] != caption:
+        fail(f"the clock's status says overtime {status['overtime']}")
+    ok(f"the overtime reads {caption} {span}")
 
     page.driver.refresh()
     page.await_drawn()
@@ -534,9 +623,9 @@ def await_clock(clock, condition, what):
 
 
 def end_shown(status):
-    """The end as the operator's page writes it: to the second when not on a whole minute."""
-    seconds = status["endIso"][-2:]
-    return status["end"] if seconds == "00" else f"{status['end']}:{seconds}"
+    """The end as the operator's page writes it: the clock gives it to the second when it is not
+    on a whole minute."""
+    return status["end"]
 
 
 def check_control_buttons(clock, page):
@@ -668,6 +757,21 @@ def check_control(clock, page):
     check_control_refusals(clock, page)
     check_control_buttons(clock, page)
     check_control_token_stays_hidden(page, [token])
+
+
+def check_light_theme(clock, page):
+    clock.start("2026-12-15 10:00:00",
+                "[Option]\nlimith=0\nlimitm=45\n[Audience]\nTheme=light\n")
+    page.driver.refresh()
+    page.await_drawn()
+    if clock.status()["theme"] != "light" or "light" not in page.js(
+            "return document.body.className"):
+        fail(f"the light theme did not reach the page: {page.js('return document.body.className')}")
+    field = page.js("return getComputedStyle(document.body).backgroundColor")
+    span = page.css("span", "color")
+    if (field, span) != ("rgb(255, 255, 255)", "rgb(0, 0, 0)"):
+        fail(f"the light theme shows {span} on {field}")
+    ok("[Audience] Theme=light: the page dark on white, as the room's display")
     clock.stop()
 
 
@@ -682,8 +786,10 @@ def main():
         check_message(clock, page)
         check_reconnection(clock, page)
         check_exam(clock, page)
+        check_contrast_everywhere(page)
         check_looks(clock, page)
         check_control(clock, page)
+        check_light_theme(clock, page)
     finally:
         page.quit()
         if clock.process.poll() is None:

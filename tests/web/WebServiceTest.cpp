@@ -193,6 +193,7 @@ private slots:
         QTest::newRow("exam finish") << QStringLiteral("finish") << QStringLiteral("終了");
         QTest::newRow("end clock") << QStringLiteral("end") << QStringLiteral("終了予定時刻");
         QTest::newRow("current clock") << QStringLiteral("current") << QStringLiteral("現在時刻");
+        QTest::newRow("overtime") << QStringLiteral("overtime") << QStringLiteral("超過");
     }
 
     void statusCarriesTheDisplaysWords() {
@@ -222,6 +223,28 @@ private slots:
         QCOMPARE(status.value(QStringLiteral("start")).toString(), QStringLiteral("10:04:27"));
         QCOMPARE(status.value(QStringLiteral("end")).toString(), QStringLiteral("11:04:27"));
         QCOMPARE(clock.session->Model().EndClock().clock, QStringLiteral("11:04"));
+    }
+
+    // The page is coloured as the room's display is.
+    void statusCarriesTheRoomsTheme_data() {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("none named") << QByteArray() << QStringLiteral("dark");
+        QTest::newRow("light") << QByteArray("[Audience]\nTheme=light\n")
+                               << QStringLiteral("light");
+        QTest::newRow("unknown") << QByteArray("[Audience]\nTheme=sepia\n")
+                                 << QStringLiteral("dark");
+    }
+
+    void statusCarriesTheRoomsTheme() {
+        QFETCH(QByteArray, section);
+        Clock clock(kHour + section);
+        QCOMPARE(clock.Listen(), QString());
+        const TAnswer status = clock.Get(QStringLiteral("/api/status?t=") + clock.ViewToken());
+        QCOMPARE(status.status, 200);
+        QTEST(
+            QJsonDocument::fromJson(status.body).object().value(QStringLiteral("theme")).toString(),
+            "theme");
     }
 
     // An installed clock's first run has no configuration folder yet: the tokens make it.

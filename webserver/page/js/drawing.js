@@ -21,6 +21,7 @@ let flashTimer = 0;
 let inverted = false;
 let messageFlashFrom = null;
 let tickTimer = 0;
+let spanShape = "";
 
 export function currentStatus() {
     return status;
@@ -54,7 +55,7 @@ export function takeStatus(next, firstOfConnection) {
 
 function showTexts() {
     const exam = status.exam;
-    setText(view.caption, status.caption || "");
+    setText(view.caption, (status.overtime ? label(status, "overtime") : status.caption) || "");
     view.stopped.hidden = !status.stopped;
     setText(view.endWord, label(status, "end"));
     setText(view.end, status.end || "");
@@ -103,6 +104,9 @@ function showExam(exam) {
 
 function paintLooks() {
     const classes = [kStyles.includes(status.style) ? status.style : "normal"];
+    if (status.theme === "light") {
+        classes.push("light");
+    }
     if (status.exam) {
         classes.push("exam");
     }
@@ -140,14 +144,20 @@ function draw(now) {
     const seconds = status.showsElapsed
         ? spanAt(status.elapsedSeconds, status.elapsedStep, passed)
         : spanAt(status.remainingSeconds, status.remainingStep, passed);
-    setText(view.span, formatSpan(seconds));
+    setText(view.span, formatSpan(seconds, status.overtime));
+    // The span grows into the width that fewer digits leave it.
+    const shape = view.span.textContent.replace(/[0-9]/g, "0");
+    if (shape !== spanShape) {
+        spanShape = shape;
+        fit(status);
+    }
     setText(view.current, formatClock(status, second * 1000));
     const flashing = !view.message.hidden && status.message.flash;
     if (flashing && messageFlashFrom === null) {
         messageFlashFrom = second;
     }
-    // A flashing message starts inverted, so that it is seen at once.
-    view.message.classList.toggle("inverted", flashing && (second - messageFlashFrom) % 2 === 0);
+    // A flashing message starts filled, so that it is seen at once, and is framed between.
+    view.message.classList.toggle("framed", flashing && (second - messageFlashFrom) % 2 === 1);
 }
 
 export function tick() {

@@ -36,6 +36,9 @@ const kSpanOverText = 2;
 const kScaleStep = 0.85;
 const kScaleSteps = 6;
 const kProbePixels = 100;
+// The span and the texts sized after it settle together within a few passes; a span filling the
+// height settles slower than one the width holds back.
+const kFitPasses = 8;
 
 // The width of the text at one pixel of the page's font.
 function advance(text) {
@@ -44,6 +47,9 @@ function advance(text) {
 }
 
 const zeroed = (text) => text.replace(/[0-9]/g, "0");
+
+// The span as it is shown, every digit a zero; before the first, the longest it can be.
+const spanSample = () => zeroed(view.span.textContent || "") || "00:00:00";
 
 function setSizes(sizes) {
     for (const [name, pixels] of Object.entries(sizes)) {
@@ -110,7 +116,7 @@ export function fit(status) {
 function fitUsual(status, width, height) {
     const short = Math.min(width, height);
     const programme = !view.itemTitle.hidden || !view.nextItem.hidden;
-    const spanWidth = (width * kWidthShare) / advance("00:00:00");
+    const spanWidth = (width * kWidthShare) / advance(spanSample());
     const largest = Math.min(spanWidth,
         height * (programme ? kSpanHeightShareWithProgramme : kSpanHeightShare));
     const endText = view.endLine.hidden ? "" : `${label(status, "end")} ${zeroed(status.end)}`;
@@ -139,7 +145,7 @@ function fitUsual(status, width, height) {
         };
     };
     let span = largest;
-    for (let pass = 0; pass < 3; ++pass) {
+    for (let pass = 0; pass < kFitPasses; ++pass) {
         const { stacked, sizes } = sizesFor(span);
         view.lines.classList.toggle("stacked", stacked);
         setSizes(sizes);
@@ -195,7 +201,7 @@ function fitExam(status, width, height) {
     const unit = Math.min(height, width * 1.6);
     const room = width * kWidthShare;
     const times = examTimes(status);
-    const spanWidth = room / advance("00:00:00");
+    const spanWidth = room / advance(spanSample());
     const noticeAdvance = advance(view.syncNotice.textContent);
     const currentAdvance = advance(`${label(status, "current")} ${formatClock(status, 0)}`);
     const timesAdvance = (columns) => {

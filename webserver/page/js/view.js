@@ -23,9 +23,15 @@ export function label(status, name) {
 
 const pad = (n) => String(n).padStart(2, "0");
 
-export function formatSpan(seconds) {
+// As the room's display reads it: no hours while there are none ("8:26", "1:02:03"), and the
+// time over the end with "+" before it.
+export function formatSpan(seconds, overtime) {
     const hours = Math.floor(seconds / 3600) % 100;
-    return `${pad(hours)}:${pad(Math.floor(seconds / 60) % 60)}:${pad(seconds % 60)}`;
+    const minutes = Math.floor(seconds / 60) % 60;
+    const span = hours > 0
+        ? `${hours}:${pad(minutes)}:${pad(seconds % 60)}`
+        : `${minutes}:${pad(seconds % 60)}`;
+    return overtime ? `+${span}` : span;
 }
 
 // The clock's ms are its local time read as UTC; the half-day words are the clock's own.
