@@ -16,6 +16,9 @@
 
 namespace {
 
+// Between the next item's title and the offsets.
+const QString kOffsetGap = QStringLiteral("　");
+
 // Shares of the screen the span may take, and the sizes of the other texts beside it.
 constexpr qreal kSpanWidthShare = 0.92;
 constexpr qreal kSpanHeightShare = 0.5;
@@ -228,17 +231,14 @@ void TAudienceDisplay::MessageFlashStep() {
 
 void TAudienceDisplay::ShowProgramme(const QString& title, const QString& next,
                                      const QString& offset) {
-    QStringList beneath;
-    if (!next.isEmpty()) {
-        beneath.append(QStringLiteral("次: ") + next);
-    }
-    if (!offset.isEmpty()) {
-        beneath.append(offset);
-    }
-    const QString nextText = beneath.join(QStringLiteral("　"));
+    const QString nextLine = next.isEmpty() ? QString() : QStringLiteral("次: ") + next;
+    const QString nextText =
+        nextLine.isEmpty() || offset.isEmpty() ? nextLine + offset : nextLine + kOffsetGap + offset;
     if (title == itemTitleText_ && nextText == nextItemText_) {
         return;
     }
+    nextLineText_ = nextLine;
+    offsetText_ = offset;
     const bool shownBefore = !itemTitleText_.isEmpty() || !nextItemText_.isEmpty();
     itemTitleText_ = title;
     nextItemText_ = nextText;
@@ -258,9 +258,18 @@ void TAudienceDisplay::ShowElided(QLabel* label, const QString& text) {
     label->setToolTip(text);
 }
 
+// The offsets are what the operator watches for: a long next title gives way to them.
 void TAudienceDisplay::ElideProgrammeLines() {
     ShowElided(itemTitle_, itemTitleText_);
-    ShowElided(nextItem_, nextItemText_);
+    const QFontMetrics metrics = nextItem_->fontMetrics();
+    const QString tail =
+        offsetText_.isEmpty() || nextLineText_.isEmpty() ? offsetText_ : kOffsetGap + offsetText_;
+    const int room = qRound(width() * kLineWidthShare) - metrics.horizontalAdvance(tail);
+    const QString head = nextLineText_.isEmpty()
+                             ? QString()
+                             : metrics.elidedText(nextLineText_, Qt::ElideRight, std::max(0, room));
+    nextItem_->setText(head + tail);
+    nextItem_->setToolTip(nextItemText_);
 }
 
 void TAudienceDisplay::ApplyLook(const TRoomLook& look) {

@@ -101,6 +101,9 @@ private:
     QString currentClockText_;
     QString itemTitleText_;
     QString nextItemText_;
+    // The next item's line and the offsets, which make the line beneath the span together.
+    QString nextLineText_;
+    QString offsetText_;
     TCaptionRow* captionRow_ = nullptr;
     TClockLabel* span_ = nullptr;
     QHBoxLayout* lines_ = nullptr;

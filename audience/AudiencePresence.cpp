@@ -33,7 +33,8 @@ QStringList ScreenNames() {
 
 bool SameProgramme(const TRoomState& a, const TRoomState& b) {
     return a.itemIndex == b.itemIndex && a.itemTitle == b.itemTitle && a.nextTitle == b.nextTitle &&
-           a.offsetSeconds == b.offsetSeconds && a.offsetText == b.offsetText;
+           a.offsetSeconds == b.offsetSeconds && a.programmeEndText == b.programmeEndText &&
+           a.itemOffsetSeconds == b.itemOffsetSeconds && a.itemOffsetText == b.itemOffsetText;
 }
 
 // The time over the end is said as such only where the span counts it.
@@ -195,14 +196,21 @@ void TAudiencePresence::ShowLook() {
     display_->ApplyLook(RoomLookOf(settings_.Theme, shown_.look));
 }
 
-// The offset is said only while the programme is not on time, and only once an item runs.
+// How late the item started and when the programme will end are each said only while not on
+// time, and only once an item runs.
 void TAudiencePresence::ShowProgramme() {
     if (shown_.itemIndex < 0) {
         display_->ShowProgramme({}, {}, {});
         return;
     }
-    const QString offset = shown_.offsetSeconds == 0 ? QString() : shown_.offsetText;
-    display_->ShowProgramme(shown_.itemTitle, shown_.nextTitle, offset);
+    QStringList offsets;
+    if (shown_.itemOffsetSeconds != 0) {
+        offsets.append(shown_.itemOffsetText);
+    }
+    if (shown_.offsetSeconds != 0) {
+        offsets.append(shown_.programmeEndText);
+    }
+    display_->ShowProgramme(shown_.itemTitle, shown_.nextTitle, offsets.join(QStringLiteral("　")));
 }
 
 void TAudiencePresence::ShowExam() {

@@ -267,8 +267,9 @@ private slots:
         QCOMPARE(TextOf(display, "span"), QStringLiteral("9:55"));
     }
 
-    // While a programme runs the room sees the item and the one after it, and the offset once
-    // the programme is not on time; before and after, the display is as it always was.
+    // While a programme runs the room sees the item and the one after it, how late the item
+    // started and when the programme will end once either is not on time; before and after, the
+    // display is as it always was.
     void programmeLinesFollowTheRunningItem() {
         AudienceFixture f(kWarned);
         TProgrammeRunner& programme = f.parts.programme;
@@ -289,9 +290,13 @@ private slots:
         QCOMPARE(title->text(), QStringLiteral("基調講演"));
         QCOMPARE(next->text(), QStringLiteral("次: 質疑応答"));
         f.clock.TickUntil(At(2013, 3, 1, 10, 23, 20));
-        QCOMPARE(next->text(), QStringLiteral("次: 質疑応答　3:20 遅れ"));
+        // A next title too long for the line gives way to the offsets.
+        QCOMPARE(next->toolTip(), QStringLiteral("次: 質疑応答　終了見込み 3:20 遅れ"));
+        QVERIFY2(next->text().startsWith(QStringLiteral("次: ")) &&
+                     next->text().endsWith(QStringLiteral("　終了見込み 3:20 遅れ")),
+                 qPrintable(next->text()));
         QVERIFY(programme.Next().ok);
-        QCOMPARE(next->text(), QStringLiteral("3:20 遅れ"));
+        QCOMPARE(next->text(), QStringLiteral("開始 3:20 遅れ　終了見込み 3:20 遅れ"));
         QVERIFY(title->isVisibleTo(display) && next->isVisibleTo(display));
 
         programme.Unload();

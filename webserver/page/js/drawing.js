@@ -72,8 +72,12 @@ function showProgramme(item) {
     if (item && item.next) {
         beneath.push(`${label(status, "next")} ${item.next}`);
     }
-    if (item && item.offset) {
-        beneath.push(item.offset);
+    // How late this item started and when the programme will end, each while not on time.
+    if (item && item.itemOffsetSeconds) {
+        beneath.push(item.itemOffset);
+    }
+    if (item && item.offsetSeconds) {
+        beneath.push(item.programmeEnd);
     }
     setText(view.itemTitle, title);
     setText(view.nextItem, beneath.join("　"));
