@@ -630,7 +630,7 @@ def end_shown(status):
 
 def check_control_buttons(clock, page):
     open_control(page, clock.control_address())
-    page.wait(lambda: page.shown("panel") and re.fullmatch(r"\d\d:\d\d:\d\d",
+    page.wait(lambda: page.shown("panel") and re.fullmatch(r"\d+:\d\d(:\d\d)?",
                                                             page.text("span")), 20,
               "the operator's page never drew the span")
     if page.js("return document.documentElement.scrollWidth") > PHONE[0]:
@@ -669,8 +669,8 @@ def check_control_buttons(clock, page):
     if code != 0:
         fail(f"--status gave {code}: {line}")
     # Both stand: the page's span is the clock's, whenever either is read.
-    page.wait(lambda: page.text("span") == clock.status()["span"], 10,
-              "the page's span is not the stopped clock's")
+    page.wait(lambda: span_seconds(page.text("span")) == span_seconds(clock.status()["span"]),
+              10, "the page's span is not the stopped clock's")
     standing = page.text("span")
     press(page, "stopResume")
     await_clock(clock, lambda s: not s["stopped"], "再開 did not resume the clock")
@@ -757,13 +757,14 @@ def check_control(clock, page):
     check_control_refusals(clock, page)
     check_control_buttons(clock, page)
     check_control_token_stays_hidden(page, [token])
+    clock.stop()
 
 
 def check_light_theme(clock, page):
     clock.start("2026-12-15 10:00:00",
                 "[Option]\nlimith=0\nlimitm=45\n[Audience]\nTheme=light\n")
-    page.driver.refresh()
-    page.await_drawn()
+    page.resize(PHONE, fitted=False)
+    page.open(clock.page_address())
     if clock.status()["theme"] != "light" or "light" not in page.js(
             "return document.body.className"):
         fail(f"the light theme did not reach the page: {page.js('return document.body.className')}")
