@@ -1,6 +1,8 @@
 #include "app/ClockRequestHandler.h"
 
 #include "audience/AudiencePresence.h"
+#include "core/JournalEntry.h"
+#include "journal/Journal.h"
 #include "model/ClockModel.h"
 #include "model/ExamBoard.h"
 #include "model/PresenterMessage.h"
@@ -21,7 +23,8 @@ TApplyResult Refusal() {
 TClockRequestHandler::TClockRequestHandler(TClockModel& model, TProgrammeRunner& programme,
                                            TExamBoard& exam, TPresenterMessage& message,
                                            TMainForm& window, TAudiencePresence& audience,
-                                           TWebService& web, TRoomStateBuilder& room)
+                                           TWebService& web, TRoomStateBuilder& room,
+                                           TJournal& journal)
     : model_(model),
       programme_(programme),
       exam_(exam),
@@ -29,9 +32,22 @@ TClockRequestHandler::TClockRequestHandler(TClockModel& model, TProgrammeRunner&
       window_(window),
       audience_(audience),
       web_(web),
-      room_(room) {}
+      room_(room),
+      journal_(journal) {}
 
+// A request from another program is recorded with where it came from, applied or refused; what it
+// changes is recorded as coming from there too.
 TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
+    const TJournal::TFrom from(journal_, options.origin.source);
+    TApplyResult result = Apply(options);
+    const std::string& source = options.origin.source;
+    if (!source.empty() && source != JournalSource::kDialog && source != JournalSource::kConsole) {
+        journal_.NoteRequest(options.origin, result);
+    }
+    return result;
+}
+
+TApplyResult TClockRequestHandler::Apply(const TLaunchOptions& options) {
     if (TDialogLauncher::DialogOpen()) {
         return Refusal();
     }
@@ -45,6 +61,9 @@ TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
         return clock;
     }
     ShowMessage(options.message);
+    if (options.note) {
+        journal_.AddNote(QString::fromStdString(*options.note));
+    }
     if (options.folded) {
         window_.Fold();
     }
@@ -57,11 +76,20 @@ TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
 }
 
 // What can be told before anything changes: a stop that would be refused (the command line never
-// gives one beside a new start) and a message too long.
+// gives one beside a new start), a message or a note too long.
 TApplyResult TClockRequestHandler::Check(const TLaunchOptions& options) const {
     TApplyResult exam = exam_.Check(options.exam);
-    if (!exam.ok || !options.message.text) {
+    if (!exam.ok) {
         return exam;
+    }
+    if (options.note) {
+        if (TApplyResult note = TJournal::CheckNote(QString::fromStdString(*options.note));
+            !note.ok) {
+            return note;
+        }
+    }
+    if (!options.message.text) {
+        return {};
     }
     return TPresenterMessage::Check(QString::fromStdString(*options.message.text));
 }

@@ -5,6 +5,7 @@
 class TAudiencePresence;
 class TClockModel;
 class TExamBoard;
+class TJournal;
 class TPresenterMessage;
 class TMainForm;
 class TProgrammeRunner;
@@ -15,13 +16,13 @@ class TWebService;
 // model, the programme's through its runner, the examination's through its board, the message to
 // the presenter, the web server, folding through the main window, the display through its presence;
 // nothing while a dialog of the clock is open. The room is told of each request once, with all it
-// changed.
+// changed, and the journal of where it came from.
 class TClockRequestHandler : public TClockRequests {
 public:
     // Each outlives the handler.
     TClockRequestHandler(TClockModel& model, TProgrammeRunner& programme, TExamBoard& exam,
                          TPresenterMessage& message, TMainForm& window, TAudiencePresence& audience,
-                         TWebService& web, TRoomStateBuilder& room);
+                         TWebService& web, TRoomStateBuilder& room, TJournal& journal);
 
     TApplyResult Request(const TLaunchOptions& options) override;
     TApplyResult Unfold() override;
@@ -29,6 +30,7 @@ public:
 
 private:
     TApplyResult Check(const TLaunchOptions& options) const;
+    TApplyResult Apply(const TLaunchOptions& options);
     TApplyResult ApplyToClock(const TLaunchOptions& options);
     void ShowMessage(const TMessageOptions& message);
 
@@ -40,4 +42,5 @@ private:
     TAudiencePresence& audience_;
     TWebService& web_;
     TRoomStateBuilder& room_;
+    TJournal& journal_;
 };

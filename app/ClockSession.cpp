@@ -1,5 +1,9 @@
 #include "app/ClockSession.h"
 
+#include <QFileInfo>
+#include <cstdio>
+
+#include "core/JournalDays.h"
 #include "desktop/SessionBus.h"
 
 TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
@@ -10,6 +14,8 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
       programme_(model_, store_),
       exam_(model_, store_),
       room_(model_, programme_, exam_, message_),
+      journal_(time, JournalFolder(QFileInfo(store_.Path()).absolutePath().toStdString())),
+      journalWatch_(journal_, model_, programme_, exam_, message_),
       cues_(model_, store_.Sounds()),
       window_(model_, store_, requests_, std::move(trayAvailable)),
       audience_(room_, store_.Audience(), &window_, flashStepMs),
@@ -19,7 +25,7 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
       webFeed_(room_, store_.Audience().EndFlash),
       web_(time, store_.Path(), webFeed_, requests_),
       webLinkWindow_(web_, &window_),
-      requests_(model_, programme_, exam_, message_, window_, audience_, web_, room_) {
+      requests_(model_, programme_, exam_, message_, window_, audience_, web_, room_, journal_) {
     QObject::connect(&window_, &TMainForm::audienceToggled, &audience_, &TAudiencePresence::Toggle);
     // Closing the window closes the display first, so that its screen is saved with the rest.
     QObject::connect(&window_, &TMainForm::closing, &audience_, &TAudiencePresence::Close);
@@ -28,6 +34,7 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
     // the recorded stops belong to that item's period.
     programme_.Restore();
     exam_.Restore();
+    WatchJournal();
     WatchTimeSync();
     WatchWebServer();
     ShareToolKeys();
@@ -46,18 +53,35 @@ void TClockSession::ShareToolKeys() {
 
 void TClockSession::WatchWebServer() {
     QObject::connect(&web_, &TWebSwitch::changed, &room_, [this] {
+        QString state;
         switch (web_.State()) {
             case TWebSwitch::TState::Off:
-                room_.SetWebServer(QStringLiteral("off"));
+                state = QStringLiteral("off");
                 break;
             case TWebSwitch::TState::Listening:
-                room_.SetWebServer(QStringLiteral("listening"));
+                state = QStringLiteral("listening");
                 break;
             case TWebSwitch::TState::Refused:
-                room_.SetWebServer(QStringLiteral("refused"));
+                state = QStringLiteral("refused");
                 break;
         }
+        room_.SetWebServer(state);
+        // The page's addresses are not written: they hold the view token.
+        if (const QString seen = state + QLatin1Char(' ') + web_.Listen(); seen != lastWebState_) {
+            lastWebState_ = seen;
+            journal_.NoteWebServer(state, web_.Listen());
+        }
     });
+}
+
+// The clock as it stands at the launch, once the programme and the examination are restored, is
+// the journal's first entry of the run. A journal that cannot be written is said once, and the
+// clock runs on.
+void TClockSession::WatchJournal() {
+    QObject::connect(&journal_, &TJournal::failed, &journal_, [](const QString& text) {
+        std::fputs((QStringLiteral("pavrelo: ") + text + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+    });
+    journalWatch_.Begin();
 }
 
 // The system is asked at start and told of changes; its service does not announce this one, so

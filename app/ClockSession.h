@@ -10,6 +10,8 @@
 #include "core/TimeSource.h"
 #include "desktop/TimeSyncWatcher.h"
 #include "exam/ExamPresence.h"
+#include "journal/Journal.h"
+#include "journal/JournalWatcher.h"
 #include "message/MessagePresence.h"
 #include "model/ClockModel.h"
 #include "model/CueSounds.h"
@@ -45,6 +47,7 @@ public:
     TWebService& Web() { return web_; }
     const TWebStatusFeed& WebFeed() const { return webFeed_; }
     const TRoomStateBuilder& Room() const { return room_; }
+    TJournal& Journal() { return journal_; }
     // Makes the object to export on the session bus, with the clock's interface on it, taking
     // the clock as it now stands for what other programs know of it; call once the start's own
     // options are applied. None where no session bus is expected, so that none is touched.
@@ -54,6 +57,7 @@ private:
     void WatchTimeSync();
     void WatchWebServer();
     void ShareToolKeys();
+    void WatchJournal();
 
     TSettingsStore store_;
     TClockModel model_;
@@ -61,6 +65,9 @@ private:
     TExamBoard exam_;
     TPresenterMessage message_;
     TRoomStateBuilder room_;
+    // Written on a thread of its own; closing writes out what is still queued.
+    TJournal journal_;
+    TJournalWatcher journalWatch_;
     TCueSounds cues_;
     TMainForm window_;
     TAudiencePresence audience_;
@@ -75,4 +82,6 @@ private:
     TWebLinkPresence webLinkWindow_;
     TClockRequestHandler requests_;
     std::unique_ptr<TClockService> service_;
+    // The web server's state and address as the journal last recorded them.
+    QString lastWebState_ = QStringLiteral("off ");
 };

@@ -9,6 +9,7 @@
 #include "app/ClockSession.h"
 #include "app/SignalCloser.h"
 #include "app/SingleInstance.h"
+#include "core/JournalEntry.h"
 #include "core/SystemTimeSource.h"
 #include "model/CommandLine.h"
 #include "widgets/FormStyle.h"
@@ -91,6 +92,18 @@ int RunLaterStart(const TSingleInstance& instance, const TCommandLine& command,
     return refusal.isEmpty() ? kLaterStartExitCode : Fail(refusal);
 }
 
+// The first start's own options, for the journal, as a later start's are.
+TLaunchOptions WithOrigin(const TLaunchOptions& options, const QStringList& arguments) {
+    TLaunchOptions given = options;
+    if (options != TLaunchOptions{}) {
+        given.origin.source = JournalSource::kCommandLine;
+        for (const QString& argument : arguments) {
+            given.origin.arguments.push_back(argument.toStdString());
+        }
+    }
+    return given;
+}
+
 int RunClock(QApplication& app, TSingleInstance& instance, const TLaunchOptions& options) {
     TSystemTimeSource time;
     TClockSession session(time, QApplication::applicationDirPath() + QLatin1Char('/'));
@@ -163,7 +176,7 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     SubstituteDesignedFonts();
     try {
-        return RunClock(app, instance, command.options);
+        return RunClock(app, instance, WithOrigin(command.options, arguments.mid(1)));
     } catch (const std::exception& error) {
         ShowException(QString::fromLocal8Bit(error.what()));
     } catch (...) {

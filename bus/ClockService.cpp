@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "bus/ClockAdaptor.h"
+#include "core/JournalEntry.h"
 #include "model/ClockRequests.h"
 #include "model/CommandLine.h"
 #include "model/RemoteArguments.h"
@@ -122,7 +123,13 @@ void TClockService::Apply(const QStringList& arguments) {
         // made absolute where it was given.
         Refuse(QStringLiteral("the programme file wants an absolute path"));
     } else {
-        Request(read.options);
+        // What a later start hands over: the command line's options as given.
+        TLaunchOptions options = read.options;
+        options.origin.source = JournalSource::kCommandLine;
+        for (const QString& argument : arguments) {
+            options.origin.arguments.push_back(argument.toStdString());
+        }
+        Request(options);
     }
 }
 
@@ -229,8 +236,17 @@ void TClockService::GoToItem(uint index) {
     RequestProgramme(Move(TProgrammeOptions::TStep::Item, item));
 }
 
+// Named in the journal after the method that asked, and as from the bus unless the options
+// came as a command line.
 void TClockService::Request(const TLaunchOptions& options) {
-    Answer(requests_.Request(options));
+    TLaunchOptions request = options;
+    if (request.origin.source.empty()) {
+        request.origin.source = JournalSource::kBus;
+    }
+    if (calledFromDBus()) {
+        request.origin.call = message().member().toStdString();
+    }
+    Answer(requests_.Request(request));
 }
 
 void TClockService::Stop() {

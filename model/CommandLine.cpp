@@ -96,6 +96,9 @@ struct TProgramOptions {
                            QStringLiteral("ADDRESS:PORT")};
     QCommandLineOption noWeb{QStringLiteral("no-web"),
                              QStringLiteral("Turns the web server off, for this and later runs.")};
+    QCommandLineOption note{QStringLiteral("note"),
+                            QStringLiteral("Adds a note to the journal, up to 500 characters."),
+                            QStringLiteral("TEXT")};
     QCommandLineOption renewWebTokens{
         QStringLiteral("renew-web-tokens"),
         QStringLiteral("Makes new tokens for the web page and the HTTP API; the old addresses "
@@ -108,6 +111,7 @@ struct TProgramOptions {
                            previous,     item,     allowances, stop,          resume,
                            subject,      paper,    centre,     message,       flash,
                            clearMessage, web,      noWeb,      renewWebTokens});
+        parser.addOption(note);
     }
 };
 
@@ -186,7 +190,8 @@ QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
     }
     const QString repeated =
         RepeatedOption(parser, {o.limit, o.warn, o.start, o.addMinutes, o.programme, o.item,
-                                o.allowances, o.subject, o.paper, o.centre, o.message, o.web});
+                                o.allowances, o.subject, o.paper, o.centre, o.message, o.web,
+                                o.note});
     if (!repeated.isEmpty()) {
         return QStringLiteral("--%1 is given more than once").arg(repeated);
     }
@@ -332,6 +337,7 @@ QString ReadOptions(const QCommandLineParser& parser, const TProgramOptions& o,
         return error;
     }
     ReadMessage(parser, o, options.message);
+    options.note = TextOption(parser, o.note);
     if (!ReadWeb(parser, o, options.web, error)) {
         return error;
     }
