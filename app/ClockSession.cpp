@@ -79,7 +79,9 @@ void TClockSession::WatchWebServer() {
 // clock runs on.
 void TClockSession::WatchJournal() {
     QObject::connect(&journal_, &TJournal::failed, &journal_, [](const QString& text) {
-        std::fputs((QStringLiteral("pavrelo: ") + text + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+        std::fputs(
+            (QStringLiteral("pavrelo: ") + text + QLatin1Char('\n')).toLocal8Bit().constData(),
+            stderr);
     });
     journalWatch_.Begin();
 }

@@ -31,14 +31,13 @@ TJournalWatcher::TJournalWatcher(TJournal& journal, const TClockModel& model,
       programme_(programme),
       exam_(exam),
       message_(message) {
-    for (auto changed : {&TClockModel::periodChanged, &TClockModel::startChanged,
-                         &TClockModel::endChanged}) {
+    for (auto changed :
+         {&TClockModel::periodChanged, &TClockModel::startChanged, &TClockModel::endChanged}) {
         connect(&model_, changed, this, &TJournalWatcher::CheckPeriod);
     }
     connect(&model_, &TClockModel::cueGiven, this, &TJournalWatcher::Cue);
     connect(&model_, &TClockModel::stoppedChanged, this, &TJournalWatcher::StoppedChanged);
-    connect(&programme_, &TProgrammeRunner::runningChanged, this,
-            &TJournalWatcher::RunningChanged);
+    connect(&programme_, &TProgrammeRunner::runningChanged, this, &TJournalWatcher::RunningChanged);
     connect(&exam_, &TExamBoard::detailsChanged, this, &TJournalWatcher::CheckPaper);
     connect(&exam_, &TExamBoard::syncChanged, this, &TJournalWatcher::TrustChanged);
     connect(&message_, &TPresenterMessage::changed, this, &TJournalWatcher::MessageChanged);
@@ -61,8 +60,8 @@ TJournalWatcher::TPeriod TJournalWatcher::PeriodNow() const {
     if (!clock.NoLimit()) {
         period.end = IsoText(clock.EndTime());
         period.endTime = clock.EndTime();
-        period.limit = LimitText(
-            WholeSeconds(clock.EndTime() - clock.StartTime() - clock.StoppedBefore() + 0.5 / 86400));
+        period.limit = LimitText(WholeSeconds(clock.EndTime() - clock.StartTime() -
+                                              clock.StoppedBefore() + 0.5 / 86400));
     } else {
         period.limit = "0:00";
     }
@@ -99,8 +98,7 @@ void TJournalWatcher::CheckPeriod() {
     }
     period_ = now;
     journal_.Record(JournalKind::kPeriod,
-                    {{"start", now.start}, {"end", now.end}, {"limit", now.limit}},
-                    PeriodSource());
+                    {{"start", now.start}, {"end", now.end}, {"limit", now.limit}}, PeriodSource());
     if (newStart) {
         paper_.reset();
     }
@@ -112,8 +110,9 @@ void TJournalWatcher::RecordOvertime() {
     if (period_.end.empty() || model_.Time().LocalNow() <= period_.endTime) {
         return;
     }
-    journal_.Record(JournalKind::kOvertime,
-                    {{"end", period_.end}, {"seconds", std::to_string(SecondsSince(period_.endTime))}});
+    journal_.Record(
+        JournalKind::kOvertime,
+        {{"end", period_.end}, {"seconds", std::to_string(SecondsSince(period_.endTime))}});
 }
 
 TJournalWatcher::TFields TJournalWatcher::PaperFields() const {

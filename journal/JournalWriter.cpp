@@ -14,13 +14,14 @@ TJournalWriter::TJournalWriter(const std::string& folder, QObject* parent)
 // The thread is asked to end behind every entry already queued, so that all of them are
 // written before it does; the program is closing, and waits for those lines only.
 TJournalWriter::~TJournalWriter() {
-    QMetaObject::invokeMethod(disk_, [thread = &thread_] { thread->quit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        disk_, [thread = &thread_] { thread->quit(); }, Qt::QueuedConnection);
     thread_.wait();
 }
 
 void TJournalWriter::Write(const TJournalEntry& entry) {
-    QMetaObject::invokeMethod(disk_, [disk = disk_, entry] { disk->Append(entry); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        disk_, [disk = disk_, entry] { disk->Append(entry); }, Qt::QueuedConnection);
 }
 
 int TJournalWriter::Written() const {

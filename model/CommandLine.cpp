@@ -188,10 +188,9 @@ QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
         return QStringLiteral("unexpected argument '%1'")
             .arg(parser.positionalArguments().constFirst());
     }
-    const QString repeated =
-        RepeatedOption(parser, {o.limit, o.warn, o.start, o.addMinutes, o.programme, o.item,
-                                o.allowances, o.subject, o.paper, o.centre, o.message, o.web,
-                                o.note});
+    const QString repeated = RepeatedOption(
+        parser, {o.limit, o.warn, o.start, o.addMinutes, o.programme, o.item, o.allowances,
+                 o.subject, o.paper, o.centre, o.message, o.web, o.note});
     if (!repeated.isEmpty()) {
         return QStringLiteral("--%1 is given more than once").arg(repeated);
     }
