@@ -8,6 +8,7 @@
 #include "model/PresenterMessage.h"
 #include "model/ProgrammeRunner.h"
 #include "model/RoomStateBuilder.h"
+#include "model/RoomText.h"
 #include "web/WebService.h"
 #include "window/DialogLauncher.h"
 #include "window/MainUnit.h"
@@ -83,8 +84,7 @@ TApplyResult TClockRequestHandler::Check(const TLaunchOptions& options) const {
         return exam;
     }
     if (options.note) {
-        if (TApplyResult note = TJournal::CheckNote(QString::fromStdString(*options.note));
-            !note.ok) {
+        if (TApplyResult note = CheckNote(QString::fromStdString(*options.note)); !note.ok) {
             return note;
         }
     }

@@ -301,6 +301,12 @@ void TClockService::RenewWebTokens() {
     Request(options);
 }
 
+void TClockService::AddNote(const QString& text) {
+    TLaunchOptions options;
+    options.note = text.toStdString();
+    Request(options);
+}
+
 void TClockService::RequestExam(const TExamOptions& options) {
     TLaunchOptions request;
     request.exam = options;

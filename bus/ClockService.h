@@ -86,6 +86,7 @@ public slots:
     void ShowMessage(const QString& text, bool flash);
     void ClearMessage();
     void RenewWebTokens();
+    void AddNote(const QString& text);
 
 private:
     // Applies the options, answering the caller with an error when they are refused.

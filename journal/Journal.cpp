@@ -44,13 +44,6 @@ TJournal::TJournal(const TTimeSource& time, const std::string& folder, QObject* 
     connect(&writer_, &TJournalWriter::failed, this, &TJournal::Failed);
 }
 
-TApplyResult TJournal::CheckNote(const QString& text) {
-    if (text.trimmed().isEmpty()) {
-        return {false, "--note wants a text"};
-    }
-    return CheckRoomText("--note", text, kMaxNoteLength);
-}
-
 void TJournal::Record(const char* kind, std::map<std::string, std::string> fields,
                       const std::string& source) {
     TJournalEntry entry;

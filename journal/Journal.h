@@ -17,9 +17,6 @@ class TJournal : public QObject {
     Q_OBJECT
 
 public:
-    // The longest note taken, in characters.
-    static constexpr int kMaxNoteLength = 500;
-
     // Names the source of what is recorded for as long as it lives: a request's handler holds
     // one while it applies the request. Sources nest; the outer one comes back after.
     class TFrom {
@@ -36,9 +33,6 @@ public:
 
     // The time source outlives the journal; folder is the journal's own.
     TJournal(const TTimeSource& time, const std::string& folder, QObject* parent = nullptr);
-
-    // Whether a note would be taken, and why not.
-    static TApplyResult CheckNote(const QString& text);
 
     // Records an entry of the kind now, from the source standing (the given one when set).
     void Record(const char* kind, std::map<std::string, std::string> fields = {},

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "app/ClockSession.h"
+#include "core/JournalDays.h"
 #include "core/SettingsFile.h"
 #include "core/WebTokens.h"
 #include "model/SettingsLocation.h"
@@ -353,6 +354,12 @@ private slots:
         QTest::newRow("a subject with an escape")
             << QJsonArray{"--subject", QStringLiteral("A\x1b[31m")} << 422
             << QStringLiteral("--subject takes no control characters");
+        QTest::newRow("a note") << QJsonArray{"--note", "受験者 入室"} << 200 << QString();
+        QTest::newRow("a note too long") << QJsonArray{"--note", QString(501, u'n')} << 422
+                                         << QStringLiteral("--note takes at most 500 characters");
+        QTest::newRow("a note with an escape")
+            << QJsonArray{"--note", QStringLiteral("a\x1b[2Jb")} << 422
+            << QStringLiteral("--note takes no control characters");
         QTest::newRow("a message with a NUL")
             << QJsonArray{"--message", QStringLiteral("a") + QChar(u'\0')} << 422
             << QStringLiteral("--message takes no control characters");
@@ -381,6 +388,32 @@ private slots:
                  taken("--subject") ? arguments.at(1).toString() : QString());
         QCOMPARE(clock.session->Web().State(), TWebSwitch::TState::Listening);
         QCOMPARE(clock.Apply(arguments, clock.ViewToken()).status, 401);
+    }
+
+    // A note over HTTP goes into the journal with the peer's address, and so does the request.
+    void applyNotesInTheJournalWithThePeer() {
+        Clock clock;
+        QCOMPARE(clock.Listen(), QString());
+        QCOMPARE(clock.Apply({"--note", "避難 開始"}, clock.ControlToken()).status, 200);
+        QCOMPARE(clock.Apply({"--note", QString(501, u'n')}, clock.ControlToken()).status, 422);
+        const std::string folder = clock.session->Journal().Folder();
+        const auto entries = [&] { return ReadJournalDay(folder, "2013-03-01"); };
+        const auto kindsFrom = [&](const std::string& source) {
+            QStringList kinds;
+            for (const TJournalEntry& entry : entries()) {
+                if (entry.source == source) {
+                    kinds.append(QString::fromStdString(entry.kind + ' ' + entry.Field("text") +
+                                                        entry.Field("args") +
+                                                        entry.Field("refused")));
+                }
+            }
+            return kinds;
+        };
+        QTRY_COMPARE(kindsFrom("http 127.0.0.1"),
+                     (QStringList{QStringLiteral("note 避難 開始"),
+                                  QStringLiteral("request --note \"避難 開始\""),
+                                  QStringLiteral("request --note ") + QString(501, u'n') +
+                                      QStringLiteral("--note takes at most 500 characters")}));
     }
 
     // Viewers are told of changes, not of the seconds running on, which they draw themselves; a
