@@ -31,8 +31,9 @@ TJournalWatcher::TJournalWatcher(TJournal& journal, const TClockModel& model,
       programme_(programme),
       exam_(exam),
       message_(message) {
-    for (auto changed :
-         {&TClockModel::periodChanged, &TClockModel::startChanged, &TClockModel::endChanged}) {
+    // Told once the whole plan is made, as the last calls of a plan or a tick; the start and
+    // the end are told on the way, one before the other.
+    for (auto changed : {&TClockModel::hintChanged, &TClockModel::periodChanged}) {
         connect(&model_, changed, this, &TJournalWatcher::CheckPeriod);
     }
     connect(&model_, &TClockModel::cueGiven, this, &TJournalWatcher::Cue);
@@ -46,6 +47,8 @@ TJournalWatcher::TJournalWatcher(TJournal& journal, const TClockModel& model,
 void TJournalWatcher::Begin() {
     begun_ = true;
     journal_.SetTrust(exam_.SyncName().toStdString());
+    stopped_ = model_.Clock().Stopped();
+    stopBegan_ = model_.Clock().StoppedSince();
     launching_ = true;
     CheckPeriod();
     RunningChanged();
@@ -88,8 +91,9 @@ void TJournalWatcher::CheckPeriod() {
         return;
     }
     const TPeriod now = PeriodNow();
-    // A stop moves the end on; the period is the same one.
-    if (now == period_ || (now.start == period_.start && model_.Clock().Stopped())) {
+    // A stop moves the end on; the period is the same one, its limit unchanged.
+    if (now.start == period_.start && now.limit == period_.limit) {
+        period_ = now;
         return;
     }
     const bool newStart = now.start != period_.start;
@@ -112,7 +116,8 @@ void TJournalWatcher::RecordOvertime() {
     }
     journal_.Record(
         JournalKind::kOvertime,
-        {{"end", period_.end}, {"seconds", std::to_string(SecondsSince(period_.endTime))}});
+        {{"end", period_.end}, {"seconds", std::to_string(SecondsSince(period_.endTime))}},
+        JournalSource::kClock);
 }
 
 TJournalWatcher::TFields TJournalWatcher::PaperFields() const {
@@ -149,10 +154,12 @@ void TJournalWatcher::CheckPaper() {
     journal_.Record(JournalKind::kPaperStart, std::move(fields), PeriodSource());
 }
 
+// A cue is given as the period is planned, before the plan is told: the period comes first.
 void TJournalWatcher::Cue(TAlertCue cue) {
     if (!begun_) {
         return;
     }
+    CheckPeriod();
     switch (cue) {
         case TAlertCue::Yellow:
             journal_.Record(JournalKind::kWarning, {{"look", "yellow"}}, JournalSource::kClock);
@@ -176,6 +183,12 @@ void TJournalWatcher::StoppedChanged() {
         return;
     }
     const bool stopped = model_.Clock().Stopped();
+    // A new period ends a stop without a resume.
+    if (stopped == stopped_ || (!stopped && model_.Clock().StoppedBefore() == 0)) {
+        stopped_ = stopped;
+        return;
+    }
+    stopped_ = stopped;
     TFields fields;
     if (stopped) {
         stopBegan_ = model_.Clock().StoppedSince();
@@ -188,10 +201,6 @@ void TJournalWatcher::StoppedChanged() {
         paper.emplace("seconds", std::to_string(exam_.StoppedSeconds()));
         journal_.Record(stopped ? JournalKind::kPaperStop : JournalKind::kPaperResume,
                         std::move(paper));
-    }
-    // The end moved on by the stop: the period is the same, planned anew.
-    if (!stopped) {
-        period_ = PeriodNow();
     }
 }
 

@@ -72,6 +72,7 @@ private:
     TPeriod period_;
     std::optional<TFields> paper_;
     TItem item_;
+    bool stopped_ = false;
     TDateTime stopBegan_ = 0;
     bool messageShown_ = false;
 };
