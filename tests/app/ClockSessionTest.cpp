@@ -18,6 +18,7 @@
 #include "tests/support/ClockBusClient.h"
 #include "tests/support/ClockFixture.h"
 #include "tests/support/ModalDismisser.h"
+#include "tests/support/SessionFixture.h"
 
 Q_DECLARE_METATYPE(TLaunchOptions)
 Q_DECLARE_METATYPE(TRoomState)
@@ -27,26 +28,9 @@ namespace {
 const TDateTime kTen = At(2013, 3, 1, 10, 0, 0);
 const QByteArray kWarned = "[Option]\nlimith=1\nlimitm=0\nwarning=1\nwarnyllw=10\nwarnred=5\n";
 
-// A running clock's parts on a fake wall clock, ticked by hand, flashing 5 ms a step, and
-// exported on the test's session bus.
-struct Session {
+struct Session : SessionFixture {
     explicit Session(const QByteArray& settings = kWarned)
-        : time(kTen),
-          instance(QStringLiteral("clock-session-test")),
-          session(std::make_unique<TClockSession>(
-              time, WithSettings(dir, settings), [] { return true; }, kQuarterTickIntervalMs, 5)),
-          ticks(time, session->Model()) {
-        ticks.Timer()->stop();
-        [&] { QVERIFY(instance.TryLock()); }();
-        instance.Listen(session->StartService());
-    }
-    ~Session() { QDBusConnection::sessionBus().unregisterService(kClockService); }
-
-    QTemporaryDir dir;
-    FakeTimeSource time;
-    TSingleInstance instance;
-    std::unique_ptr<TClockSession> session;
-    HandTicks ticks;
+        : SessionFixture(QStringLiteral("clock-session-test"), kTen, settings) {}
 };
 
 // A programme of two items, written into dir.

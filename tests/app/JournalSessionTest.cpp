@@ -1,40 +1,20 @@
-#include <QDBusConnection>
-#include <QTcpServer>
 #include <QtTest>
-#include <memory>
 
-#include "app/ClockSession.h"
-#include "app/SingleInstance.h"
 #include "core/JournalDays.h"
 #include "core/StatusText.h"
 #include "tests/core/FakeTimeSource.h"
 #include "tests/support/ClockBusClient.h"
-#include "tests/support/ClockFixture.h"
+#include "tests/support/FreePort.h"
+#include "tests/support/SessionFixture.h"
 
 namespace {
 
 const TDateTime kTen = At(2013, 3, 1, 10, 0, 0);
 const QByteArray kWarned = "[Option]\nlimith=1\nlimitm=0\nwarning=1\nwarnyllw=10\nwarnred=5\n";
 
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-// A running clock's parts on a fake wall clock, ticked by hand, exported on the test's bus.
-struct Session {
-    Session()
-        : time(kTen),
-          instance(QStringLiteral("journal-session-test")),
-          session(std::make_unique<TClockSession>(
-              time, WithSettings(dir, kWarned), [] { return true; }, kQuarterTickIntervalMs, 5)),
-          ticks(time, session->Model()) {
-        ticks.Timer()->stop();
-        [&] { QVERIFY(instance.TryLock()); }();
-        instance.Listen(session->StartService());
-    }
-    ~Session() { QDBusConnection::sessionBus().unregisterService(kClockService); }
+// The running clock's parts exported on the test's bus, and its journal's day read back.
+struct Session : SessionFixture {
+    Session() : SessionFixture(QStringLiteral("journal-session-test"), kTen, kWarned) {}
 
     void TickAt(TDateTime moment) {
         time.Set(moment);
@@ -44,12 +24,6 @@ struct Session {
     std::vector<TJournalEntry> Entries() const {
         return ReadJournalDay(session->Journal().Folder(), "2013-03-01");
     }
-
-    QTemporaryDir dir;
-    FakeTimeSource time;
-    TSingleInstance instance;
-    std::unique_ptr<TClockSession> session;
-    HandTicks ticks;
 };
 
 // An entry as the test reads it: the time of day, the kind, the source and the fields asked for.

@@ -18,18 +18,12 @@
 #include "model/SettingsLocation.h"
 #include "tests/core/FakeTimeSource.h"
 #include "tests/support/ClockFixture.h"
+#include "tests/support/FreePort.h"
 
 namespace {
 
 const TDateTime kTen = At(2013, 3, 1, 10, 0, 0);
 const QByteArray kHour = "[Option]\nlimith=1\nlimitm=0\n";
-
-// A port nobody listens on just now.
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 unsigned ModeOf(const QString& path) {
     struct stat info {};
