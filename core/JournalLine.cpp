@@ -11,6 +11,10 @@ namespace {
 constexpr char kSeparator = '\t';
 constexpr char kEscape = '\\';
 
+bool IsControl(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+}
+
 void AppendEscaped(std::string& line, std::string_view text) {
     for (const char c : text) {
         switch (c) {
@@ -30,7 +34,7 @@ void AppendEscaped(std::string& line, std::string_view text) {
                 line += "\\=";
                 break;
             default:
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                if (IsControl(c)) {
                     line += Format("\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
                 } else {
                     line += c;
@@ -79,7 +83,8 @@ bool ReadEscape(std::string_view text, std::size_t at, char& byte, std::size_t& 
             const int low = HexDigit(text[at + 3]);
             length = 4;
             byte = static_cast<char>(high * 16 + low);
-            return high >= 0 && low >= 0;
+            // Only a control byte is written so: any other would make the text other than UTF-8.
+            return high >= 0 && low >= 0 && IsControl(byte);
         }
         default:
             return false;

@@ -1,6 +1,7 @@
 #include "journal/Journal.h"
 
 #include <cstring>
+#include <utility>
 
 #include "model/RoomText.h"
 

@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLineCase{"EscapeCutShort", "2027-01-01T09:00:00\tyes\tnote\t\ttext=\\"},
                     BadLineCase{"HexCutShort", "2027-01-01T09:00:00\tyes\tnote\t\ttext=\\x4"},
                     BadLineCase{"HexNotHex", "2027-01-01T09:00:00\tyes\tnote\t\ttext=\\xzz"},
+                    // A byte so written would make the text other than UTF-8.
+                    BadLineCase{"HexNotAControl", "2027-01-01T09:00:00\tyes\tnote\t\ttext=\\x89"},
                     BadLineCase{"NotUtf8", "2027-01-01T09:00:00\tyes\tnote\t\ttext=\xff\xfe"},
                     BadLineCase{"Binary", std::string("\x00\x01\x02\tyes\tnote\t", 12)}),
     [](const testing::TestParamInfo<BadLineCase>& info) { return std::string(info.param.name); });
