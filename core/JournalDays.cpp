@@ -16,6 +16,8 @@
 namespace {
 
 constexpr std::string_view kSuffix = ".log";
+// How much of a day's file is read at a time.
+constexpr std::size_t kJournalReadBytes = std::size_t{64} * 1024;
 
 bool IsDayName(std::string_view name) {
     if (name.size() != 10 || name[4] != '-' || name[7] != '-') {
@@ -80,7 +82,7 @@ std::vector<TJournalEntry> ReadJournalDay(const std::string& folder, const std::
     struct stat file {};
     TJournalReader reader;
     if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode)) {
-        std::array<char, 64 * 1024> piece{};
+        std::array<char, kJournalReadBytes> piece{};
         for (;;) {
             const ssize_t count = ::read(fd, piece.data(), piece.size());
             if (count < 0 && errno == EINTR) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,7 +8,7 @@
 #include "core/JournalEntry.h"
 
 // The longest line of a day's file that is read; a longer one is no line the clock wrote.
-inline constexpr std::size_t kMaxJournalLineBytes = 64 * 1024;
+inline constexpr std::size_t kMaxJournalLineBytes = std::size_t{64} * 1024;
 
 // One entry as one line of the day's file, with its newline: tab-separated moment (local ISO
 // 8601 to the second), trust, kind, source and then each field as key=value. A backslash, a tab,
