@@ -33,16 +33,6 @@ struct Session : SessionFixture {
         : SessionFixture(QStringLiteral("clock-session-test"), kTen, settings) {}
 };
 
-// A programme of two items, written into dir.
-QString WrittenProgramme(const QTemporaryDir& dir) {
-    QString path = dir.filePath(QStringLiteral("day.csv"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write("title,duration\n基調講演,0:20\n質疑応答,0:10\n");
-    }
-    return path;
-}
-
 // Several things asked at once, as a later start, the bus or the web page asks them.
 TLaunchOptions ExamDetails() {
     TLaunchOptions options;

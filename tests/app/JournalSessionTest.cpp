@@ -47,15 +47,6 @@ QStringList Shown(const std::vector<TJournalEntry>& entries, const QStringList& 
     return shown;
 }
 
-QString WrittenProgramme(const QTemporaryDir& dir) {
-    QString path = dir.filePath(QStringLiteral("day.csv"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write("title,duration\n基調講演,0:20\n質疑応答,0:10\n");
-    }
-    return path;
-}
-
 }  // namespace
 
 // The running clock's journal, written by its own sources as the clock is driven through its

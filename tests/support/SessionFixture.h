@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -34,3 +35,13 @@ struct SessionFixture {
     std::unique_ptr<TClockSession> session;
     HandTicks ticks;
 };
+
+// A programme of two items, written into dir.
+inline QString WrittenProgramme(const QTemporaryDir& dir) {
+    QString path = dir.filePath(QStringLiteral("day.csv"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write("title,duration\n基調講演,0:20\n質疑応答,0:10\n");
+    }
+    return path;
+}
