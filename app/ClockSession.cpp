@@ -18,6 +18,7 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
       journalWatch_(journal_, model_, programme_, exam_, message_),
       cues_(model_, store_.Sounds()),
       window_(model_, store_, requests_, std::move(trayAvailable)),
+      journalNotice_(window_.TrayIcon()),
       audience_(room_, store_.Audience(), &window_, flashStepMs),
       programmeWindow_(programme_, &window_),
       examWindow_(exam_, &window_),
@@ -75,13 +76,14 @@ void TClockSession::WatchWebServer() {
 }
 
 // The clock as it stands at the launch, once the programme and the examination are restored, is
-// the journal's first entry of the run. A journal that cannot be written is said once, and the
-// clock runs on.
+// the journal's first entry of the run. A journal that cannot be written is said once, on stderr
+// and as a notification, and the clock runs on.
 void TClockSession::WatchJournal() {
-    QObject::connect(&journal_, &TJournal::failed, &journal_, [](const QString& text) {
+    QObject::connect(&journal_, &TJournal::failed, &journal_, [this](const QString& text) {
         std::fputs(
             (QStringLiteral("pavrelo: ") + text + QLatin1Char('\n')).toLocal8Bit().constData(),
             stderr);
+        journalNotice_.Show(QStringLiteral("記録を書き込めません"), text);
     });
     journalWatch_.Begin();
 }

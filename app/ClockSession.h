@@ -8,6 +8,7 @@
 #include "bus/ClockService.h"
 #include "core/TickSchedule.h"
 #include "core/TimeSource.h"
+#include "desktop/BalloonNotifier.h"
 #include "desktop/TimeSyncWatcher.h"
 #include "exam/ExamPresence.h"
 #include "journal/Journal.h"
@@ -70,6 +71,8 @@ private:
     TJournalWatcher journalWatch_;
     TCueSounds cues_;
     TMainForm window_;
+    // Says that the journal cannot be written, beside the warnings' own balloon.
+    TBalloonNotifier journalNotice_;
     TAudiencePresence audience_;
     TProgrammePresence programmeWindow_;
     TExamPresence examWindow_;

@@ -3,6 +3,7 @@
 #include "core/JournalDays.h"
 #include "core/StatusText.h"
 #include "tests/core/FakeTimeSource.h"
+#include "tests/desktop/FakeNotificationServer.h"
 #include "tests/support/ClockBusClient.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/SessionFixture.h"
@@ -151,6 +152,33 @@ private slots:
             "10:15:01 web  state=off address=",
         };
         QTRY_COMPARE(Shown(s.Entries(), keys), expected);
+    }
+
+    // A journal whose folder cannot be made (a file has its name) is told once, as a desktop
+    // notification, and the clock runs on with its requests.
+    void aJournalThatCannotBeWrittenIsToldOnce() {
+        FakeNotificationServer notifications;
+        QVERIFY(notifications.Register());
+        QTemporaryDir dir;
+        FakeTimeSource time(kTen);
+        const QString appDir = WithSettings(dir, kWarned);
+        QFile blocker(appDir + QStringLiteral("journal"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        TClockSession session(
+            time, appDir, [] { return true; }, kQuarterTickIntervalMs, 5);
+        TLaunchOptions note;
+        note.note = "受験者が入室";
+        note.limit = TLaunchOptions::TLimit{0, 30};
+        QVERIFY(session.Requests().Request(note).ok);
+        QCOMPARE(session.Model().Settings().limitm, 30);
+        QTRY_COMPARE(notifications.notified.size(), 1);
+        QCOMPARE(notifications.notified[0].summary, QStringLiteral("記録を書き込めません"));
+        QVERIFY2(notifications.notified[0].body.contains(appDir + QStringLiteral("journal/")),
+                 qPrintable(notifications.notified[0].body));
+        QVERIFY(session.Requests().Request(note).ok);
+        QVERIFY(notifications.RoundTrip());
+        QCOMPARE(notifications.notified.size(), 1);
+        QCOMPARE(session.Journal().Written(), 0);
     }
 
     // Each line is on the disk once written: a clock killed then, its journal never closed,
