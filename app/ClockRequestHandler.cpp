@@ -4,11 +4,14 @@
 #include <QScreen>
 
 #include "audience/AudiencePresence.h"
+#include "core/JournalEntry.h"
+#include "journal/Journal.h"
 #include "model/ClockModel.h"
 #include "model/ExamBoard.h"
 #include "model/PresenterMessage.h"
 #include "model/ProgrammeRunner.h"
 #include "model/RoomStateBuilder.h"
+#include "model/RoomText.h"
 #include "web/WebService.h"
 #include "window/DialogLauncher.h"
 #include "window/MainUnit.h"
@@ -26,7 +29,7 @@ TClockRequestHandler::TClockRequestHandler(TClockModel& model, TProgrammeRunner&
                                            TMainForm& window, TAudiencePresence& audience,
                                            TAudienceSettings& audienceSettings,
                                            TConsolePresence& console, TWebService& web,
-                                           TRoomStateBuilder& room)
+                                           TRoomStateBuilder& room, TJournal& journal)
     : model_(model),
       programme_(programme),
       exam_(exam),
@@ -36,9 +39,22 @@ TClockRequestHandler::TClockRequestHandler(TClockModel& model, TProgrammeRunner&
       audienceSettings_(audienceSettings),
       console_(console),
       web_(web),
-      room_(room) {}
+      room_(room),
+      journal_(journal) {}
 
+// A request from another program is recorded with where it came from, applied or refused; what it
+// changes is recorded as coming from there too.
 TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
+    const TJournal::TFrom from(journal_, options.origin.source);
+    TApplyResult result = Apply(options);
+    const std::string& source = options.origin.source;
+    if (!source.empty() && source != JournalSource::kDialog && source != JournalSource::kConsole) {
+        journal_.NoteRequest(options.origin, result);
+    }
+    return result;
+}
+
+TApplyResult TClockRequestHandler::Apply(const TLaunchOptions& options) {
     if (TDialogLauncher::DialogOpen()) {
         return Refusal();
     }
@@ -52,6 +68,9 @@ TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
         return clock;
     }
     ShowMessage(options.message);
+    if (options.note) {
+        journal_.AddNote(QString::fromStdString(*options.note));
+    }
     if (options.folded) {
         window_.Fold();
     }
@@ -70,11 +89,19 @@ TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
 }
 
 // What can be told before anything changes: a stop that would be refused (the command line never
-// gives one beside a new start) and a message too long.
+// gives one beside a new start), a message or a note too long.
 TApplyResult TClockRequestHandler::Check(const TLaunchOptions& options) const {
     TApplyResult exam = exam_.Check(options.exam);
-    if (!exam.ok || !options.message.text) {
+    if (!exam.ok) {
         return exam;
+    }
+    if (options.note) {
+        if (TApplyResult note = CheckNote(QString::fromStdString(*options.note)); !note.ok) {
+            return note;
+        }
+    }
+    if (!options.message.text) {
+        return {};
     }
     return TPresenterMessage::Check(QString::fromStdString(*options.message.text));
 }

@@ -7,6 +7,7 @@
 class TAudiencePresence;
 class TClockModel;
 class TExamBoard;
+class TJournal;
 class TPresenterMessage;
 class TMainForm;
 class TProgrammeRunner;
@@ -17,14 +18,14 @@ class TWebService;
 // model, the programme's through its runner, the examination's through its board, the message to
 // the presenter, the web server, folding through the main window, the display and the console
 // through their presences; nothing while a dialog of the clock is open. The room is told of each
-// request once, with all it changed.
+// request once, with all it changed, and the journal of where it came from.
 class TClockRequestHandler : public TClockRequests {
 public:
     // Each outlives the handler.
     TClockRequestHandler(TClockModel& model, TProgrammeRunner& programme, TExamBoard& exam,
                          TPresenterMessage& message, TMainForm& window, TAudiencePresence& audience,
                          TAudienceSettings& audienceSettings, TConsolePresence& console,
-                         TWebService& web, TRoomStateBuilder& room);
+                         TWebService& web, TRoomStateBuilder& room, TJournal& journal);
 
     TApplyResult Request(const TLaunchOptions& options) override;
     TApplyResult Unfold() override;
@@ -32,6 +33,7 @@ public:
 
 private:
     TApplyResult Check(const TLaunchOptions& options) const;
+    TApplyResult Apply(const TLaunchOptions& options);
     TApplyResult ApplyToClock(const TLaunchOptions& options);
     void ShowMessage(const TMessageOptions& message);
     void OpenAudience(const std::optional<std::string>& screen);
@@ -46,4 +48,5 @@ private:
     TConsolePresence& console_;
     TWebService& web_;
     TRoomStateBuilder& room_;
+    TJournal& journal_;
 };

@@ -1,18 +1,26 @@
 #include "app/ClockSession.h"
 
+#include <QFileInfo>
+#include <cstdio>
+
+#include "core/JournalFolder.h"
 #include "desktop/SessionBus.h"
 
 TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
                              TMainForm::TTrayProbe trayAvailable, int tickIntervalMs,
                              int flashStepMs)
     : store_(TSettingsStore::LoadedFrom(appDir)),
-      journalDesk_{journal_, time},
       model_(time, store_, tickIntervalMs),
       programme_(model_, store_),
       exam_(model_, store_),
       room_(model_, programme_, exam_, message_),
+      journal_(time, JournalFolder(QFileInfo(store_.Path()).absolutePath().toStdString())),
+      journalDays_(journal_.Folder(), &journal_),
+      journalDesk_{journalDays_, time},
+      journalWatch_(journal_, model_, programme_, exam_, message_),
       cues_(model_, store_.Sounds()),
       window_(model_, store_, requests_, std::move(trayAvailable)),
+      journalNotice_(window_.TrayIcon()),
       audience_(room_, store_.Audience(), &window_, flashStepMs),
       programmeWindow_(programme_, &window_),
       examWindow_(exam_, &window_),
@@ -26,7 +34,7 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
       consoleDesk_(room_, requests_),
       consoleWindow_(consoleDesk_, &window_),
       requests_(model_, programme_, exam_, message_, window_, audience_, store_.Audience(),
-                consoleWindow_, web_, room_) {
+                consoleWindow_, web_, room_, journal_) {
     QObject::connect(&window_, &TMainForm::audienceToggled, &audience_, &TAudiencePresence::Toggle);
     // Closing the window closes the display first, so that its screen is saved with the rest.
     QObject::connect(&window_, &TMainForm::closing, &audience_, &TAudiencePresence::Close);
@@ -35,6 +43,7 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
     // the recorded stops belong to that item's period.
     programme_.Restore();
     exam_.Restore();
+    WatchJournal();
     WatchTimeSync();
     WatchWebServer();
     WatchAudience();
@@ -109,22 +118,40 @@ void TClockSession::WatchWebServer() {
     QObject::connect(&web_, &TWebSwitch::changed, &room_, [this] {
         const TRoomStateBuilder::TBatch batch(room_);
         room_.SetWebListen(web_.Listen());
+        QString state;
         switch (web_.State()) {
             case TWebSwitch::TState::Off:
-                room_.SetWebServer(QStringLiteral("off"));
+                state = QStringLiteral("off");
                 break;
             case TWebSwitch::TState::Listening:
-                room_.SetWebServer(QStringLiteral("listening"));
+                state = QStringLiteral("listening");
                 break;
             case TWebSwitch::TState::Refused:
-                room_.SetWebServer(QStringLiteral("refused"));
+                state = QStringLiteral("refused");
                 break;
+        }
+        room_.SetWebServer(state);
+        // The page's addresses are not written: they hold the view token.
+        if (const QString seen = state + QLatin1Char(' ') + web_.Listen(); seen != lastWebState_) {
+            lastWebState_ = seen;
+            journal_.NoteWebServer(state, web_.Listen());
         }
     });
 }
 
-// The room is told the display is up once it is shown, and shut as its window closes, before
-// the window is deleted.
+// The clock as it stands at the launch, once the programme and the examination are restored, is
+// the journal's first entry of the run. A journal that cannot be written is said once, on stderr
+// and as a notification, and the clock runs on.
+void TClockSession::WatchJournal() {
+    QObject::connect(&journal_, &TJournal::failed, &journal_, [this](const QString& text) {
+        std::fputs(
+            (QStringLiteral("pavrelo: ") + text + QLatin1Char('\n')).toLocal8Bit().constData(),
+            stderr);
+        journalNotice_.Show(QStringLiteral("記録を書き込めません"), text);
+    });
+    journalWatch_.Begin();
+}
+
 // The system is asked at start and told of changes; its service does not announce this one, so
 // while an examination is set up it is asked again every few minutes.
 void TClockSession::WatchTimeSync() {
@@ -141,7 +168,7 @@ void TClockSession::WatchTimeSync() {
 TClockService* TClockSession::StartService() {
     if (!service_ && SessionBusExpected()) {
         service_ = std::make_unique<TClockService>(room_, requests_);
-        service_->ReportFrom(journal_, journalDesk_.time);
+        service_->ReportFrom(journalDays_, journalDesk_.time);
     }
     return service_.get();
 }

@@ -7,12 +7,15 @@
 #include "audience/AudiencePresence.h"
 #include "bus/ClockService.h"
 #include "console/ConsolePresence.h"
-#include "core/MemoryJournalDays.h"
 #include "core/TickSchedule.h"
 #include "core/TimeSource.h"
+#include "desktop/BalloonNotifier.h"
 #include "desktop/TimeSyncWatcher.h"
 #include "exam/ExamPresence.h"
+#include "journal/Journal.h"
 #include "journal/JournalPresence.h"
+#include "journal/JournalStore.h"
+#include "journal/JournalWatcher.h"
 #include "message/MessagePresence.h"
 #include "model/ClockModel.h"
 #include "model/CueSounds.h"
@@ -49,12 +52,13 @@ public:
     TConsoleDesk& ConsoleDesk() { return consoleDesk_; }
     TClockRequests& Requests() { return requests_; }
     TWebService& Web() { return web_; }
-    TJournalDays& Journal() { return journal_; }
+    TJournalDays& JournalDays() { return journalDays_; }
     TJournalPresence& JournalWindow() { return journalWindow_; }
     const TWebStatusFeed& WebFeed() const { return webFeed_; }
     // The control page's address window, for the operator's own window to open.
     TControlLinkPresence& ControlLink() { return controlLink_; }
     const TRoomStateBuilder& Room() const { return room_; }
+    TJournal& Journal() { return journal_; }
     // Makes the object to export on the session bus, with the clock's interface on it, taking
     // the clock as it now stands for what other programs know of it; call once the start's own
     // options are applied. None where no session bus is expected, so that none is touched.
@@ -65,21 +69,27 @@ private:
     void WatchWebServer();
     void WatchAudience();
     void ShareToolKeys();
+    void WatchJournal();
     void ConnectConsole();
     template <typename TAction>
     void OnToolWindow(Qt::Key key, TAction action);
 
     TSettingsStore store_;
-    // Kept in memory for the run until the day's files are read in its place.
-    TMemoryJournalDays journal_;
-    TJournalDesk journalDesk_;
     TClockModel model_;
     TProgrammeRunner programme_;
     TExamBoard exam_;
     TPresenterMessage message_;
     TRoomStateBuilder room_;
+    // Written on a thread of its own; closing writes out what is still queued.
+    TJournal journal_;
+    // The days' files as the window and the reports read them, notes going to the journal.
+    TJournalStore journalDays_;
+    TJournalDesk journalDesk_;
+    TJournalWatcher journalWatch_;
     TCueSounds cues_;
     TMainForm window_;
+    // Says that the journal cannot be written, beside the warnings' own balloon.
+    TBalloonNotifier journalNotice_;
     TAudiencePresence audience_;
     TProgrammePresence programmeWindow_;
     TExamPresence examWindow_;
@@ -98,4 +108,6 @@ private:
     TConsolePresence consoleWindow_;
     TClockRequestHandler requests_;
     std::unique_ptr<TClockService> service_;
+    // The web server's state and address as the journal last recorded them.
+    QString lastWebState_ = QStringLiteral("off ");
 };

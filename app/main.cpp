@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -11,10 +12,13 @@
 #include "app/SignalCloser.h"
 #include "app/SingleInstance.h"
 #include "core/IsoMoment.h"
-#include "core/MemoryJournalDays.h"
+#include "core/JournalEntry.h"
+#include "core/JournalFolder.h"
 #include "core/SystemTimeSource.h"
+#include "journal/JournalStore.h"
 #include "journal/ReportWriter.h"
 #include "model/CommandLine.h"
+#include "model/SettingsLocation.h"
 #include "widgets/FormStyle.h"
 
 namespace {
@@ -104,10 +108,24 @@ int RunReport(int argc, char* argv[], const TCommandLine& command) {
     const QString day = command.reportDay.isEmpty()
                             ? QString::fromStdString(IsoDay(CurrentTime(time)))
                             : command.reportDay;
-    // The journal of a start of its own: what a running clock keeps stays with it.
-    const TMemoryJournalDays journal;
+    // The day's file as the clock beside the program keeps it, read as it stands.
+    const QString settings =
+        SettingsFilePath(QGuiApplication::applicationDirPath() + QLatin1Char('/'));
+    const TJournalStore journal(JournalFolder(QFileInfo(settings).absolutePath().toStdString()));
     const QString refused = WriteJournalReport(journal, command.reportPath, day);
     return refused.isEmpty() ? 0 : Fail(refused);
+}
+
+// The first start's own options, for the journal, as a later start's are.
+TLaunchOptions WithOrigin(const TLaunchOptions& options, const QStringList& arguments) {
+    TLaunchOptions given = options;
+    if (options != TLaunchOptions{}) {
+        given.origin.source = JournalSource::kCommandLine;
+        for (const QString& argument : arguments) {
+            given.origin.arguments.push_back(argument.toStdString());
+        }
+    }
+    return given;
 }
 
 int RunClock(QApplication& app, TSingleInstance& instance, const TLaunchOptions& options) {
@@ -191,7 +209,7 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     SubstituteDesignedFonts();
     try {
-        return RunClock(app, instance, command.options);
+        return RunClock(app, instance, WithOrigin(command.options, arguments.mid(1)));
     } catch (const std::exception& error) {
         ShowException(QString::fromLocal8Bit(error.what()));
     } catch (...) {

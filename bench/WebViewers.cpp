@@ -94,7 +94,7 @@ QByteArray Status(int number) {
 class TBenchHost : public TWebHost {
 public:
     qint64 ClockMs() const override { return 1'797'328'800'000; }
-    QString ApplyArguments(const QStringList&) override { return QString(); }
+    QString ApplyArguments(const QStringList&, const QString&) override { return QString(); }
 };
 
 // The number written after the text in the status.

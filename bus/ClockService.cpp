@@ -8,6 +8,7 @@
 
 #include "bus/ClockAdaptor.h"
 #include "core/IsoMoment.h"
+#include "core/JournalEntry.h"
 #include "core/TimeSource.h"
 #include "journal/ReportWriter.h"
 #include "model/ClockRequests.h"
@@ -129,7 +130,13 @@ void TClockService::Apply(const QStringList& arguments) {
         // made absolute where it was given.
         Refuse(QStringLiteral("the programme file wants an absolute path"));
     } else {
-        Request(read.options);
+        // What a later start hands over: the command line's options as given.
+        TLaunchOptions options = read.options;
+        options.origin.source = JournalSource::kCommandLine;
+        for (const QString& argument : arguments) {
+            options.origin.arguments.push_back(argument.toStdString());
+        }
+        Request(options);
     }
 }
 
@@ -268,8 +275,17 @@ void TClockService::GoToItem(uint index) {
     RequestProgramme(Move(TProgrammeOptions::TStep::Item, item));
 }
 
+// Named in the journal after the method that asked, and as from the bus unless the options
+// came as a command line.
 void TClockService::Request(const TLaunchOptions& options) {
-    Answer(requests_.Request(options));
+    TLaunchOptions request = options;
+    if (request.origin.source.empty()) {
+        request.origin.source = JournalSource::kBus;
+    }
+    if (calledFromDBus()) {
+        request.origin.call = message().member().toStdString();
+    }
+    Answer(requests_.Request(request));
 }
 
 void TClockService::Stop() {
@@ -321,6 +337,12 @@ void TClockService::ClearMessage() {
 void TClockService::RenewWebTokens() {
     TLaunchOptions options;
     options.web.renewTokens = true;
+    Request(options);
+}
+
+void TClockService::AddNote(const QString& text) {
+    TLaunchOptions options;
+    options.note = text.toStdString();
     Request(options);
 }
 

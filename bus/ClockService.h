@@ -96,6 +96,7 @@ public slots:
     void ClearMessage();
     void RenewWebTokens();
     void WriteReport(const QString& path, const QString& date);
+    void AddNote(const QString& text);
 
 private:
     // Applies the options, answering the caller with an error when they are refused.

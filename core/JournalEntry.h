@@ -8,7 +8,8 @@
 // What kinds of moment the journal records, by the name each line carries. The names are
 // stored in the day's file: they are never renamed.
 namespace JournalKind {
-// A period planned or replanned: start, end (empty without a limit) and limit ("H:MM").
+// A period planned or replanned: start, end (empty without a limit) and limit ("H:MM";
+// "H:MM:SS" where it is not whole minutes, as a programme's item may be).
 inline constexpr const char* kPeriod = "period";
 // A warning given: look ("yellow" or "red").
 inline constexpr const char* kWarning = "warning";
@@ -39,14 +40,17 @@ inline constexpr const char* kMessageClear = "message-clear";
 inline constexpr const char* kTrust = "trust";
 // The web server turned on or off: state ("off", "listening", "refused"), address.
 inline constexpr const char* kWeb = "web";
-// A request applied from outside: args, the command line's options as given.
+// A request applied from outside: args, the command line's options as given (a word holding a
+// space, a quote or a backslash in double quotes, as a shell takes it back; empty for a bus
+// method); call, the bus method that asked, where one did; refused, why it was not applied.
 inline constexpr const char* kRequest = "request";
 // A note typed by the operator: text; the entry's moment is when its typing began.
 inline constexpr const char* kNote = "note";
 }  // namespace JournalKind
 
 // Where a change came from, as the journal names it; a request over HTTP adds the peer's
-// address after a space ("http 192.0.2.7").
+// address after a space ("http 192.0.2.7"). A later start hands its options over the bus's
+// Apply, so what comes by Apply is the command line's.
 namespace JournalSource {
 inline constexpr const char* kLaunch = "launch";
 inline constexpr const char* kDialog = "dialog";

@@ -9,6 +9,7 @@
 #include "core/ExamOptions.h"
 #include "core/MessageOptions.h"
 #include "core/ProgrammeOptions.h"
+#include "core/RequestOrigin.h"
 #include "core/WebOptions.h"
 
 class TPeriodClock;
@@ -75,6 +76,10 @@ struct TLaunchOptions {
     TMessageOptions message;
     // The web server.
     TWebOptions web;
+    // A note for the journal, at most 500 characters.
+    std::optional<std::string> note;
+    // Where the request came from; no option of its own.
+    TRequestOrigin origin;
 
     // True when an option changes the period or how the clock shows it.
     bool ChangesClock() const;

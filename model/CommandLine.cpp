@@ -102,6 +102,9 @@ struct TProgramOptions {
                            QStringLiteral("ADDRESS:PORT")};
     QCommandLineOption noWeb{QStringLiteral("no-web"),
                              QStringLiteral("Turns the web server off, for this and later runs.")};
+    QCommandLineOption note{QStringLiteral("note"),
+                            QStringLiteral("Adds a note to the journal, up to 500 characters."),
+                            QStringLiteral("TEXT")};
     QCommandLineOption renewWebTokens{
         QStringLiteral("renew-web-tokens"),
         QStringLiteral("Makes new tokens for the web page and the HTTP API; the old addresses "
@@ -123,7 +126,7 @@ struct TProgramOptions {
              status,    programme,  next,           previous, item,     allowances,    stop,
              resume,    subject,    paper,          centre,   message,  flash,         clearMessage,
              web,       noWeb,      renewWebTokens});
-        parser.addOptions({report, date});
+        parser.addOptions({report, date, note});
     }
 };
 
@@ -202,7 +205,7 @@ QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
     }
     const QString repeated = RepeatedOption(
         parser, {o.limit, o.warn, o.start, o.addMinutes, o.programme, o.item, o.allowances,
-                 o.subject, o.paper, o.centre, o.message, o.web, o.report, o.date});
+                 o.subject, o.paper, o.centre, o.message, o.web, o.report, o.date, o.note});
     if (!repeated.isEmpty()) {
         return QStringLiteral("--%1 is given more than once").arg(repeated);
     }
@@ -351,6 +354,7 @@ QString ReadOptions(const QCommandLineParser& parser, const TProgramOptions& o,
         return error;
     }
     ReadMessage(parser, o, options.message);
+    options.note = TextOption(parser, o.note);
     if (!ReadWeb(parser, o, options.web, error)) {
         return error;
     }

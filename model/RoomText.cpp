@@ -23,3 +23,10 @@ TApplyResult CheckRoomText(const char* option, const QString& text, int maxLengt
     }
     return {};
 }
+
+TApplyResult CheckNote(const QString& text) {
+    if (text.trimmed().isEmpty()) {
+        return {false, "--note wants a text"};
+    }
+    return CheckRoomText("--note", text, kMaxNoteLength);
+}

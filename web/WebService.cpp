@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <cstring>
 
+#include "core/JournalEntry.h"
 #include "core/PrivateFiles.h"
 #include "core/SettingsFile.h"
 #include "core/TimeSource.h"
@@ -222,7 +223,7 @@ qint64 TWebService::ClockMs() const {
     return UnixMilliseconds(time_.LocalNow());
 }
 
-QString TWebService::ApplyArguments(const QStringList& arguments) {
+QString TWebService::ApplyArguments(const QStringList& arguments, const QString& peer) {
     const TRemoteArguments read = ReadRemoteArguments(arguments);
     if (read.Refused()) {
         return read.refusal;
@@ -230,6 +231,11 @@ QString TWebService::ApplyArguments(const QStringList& arguments) {
     if (QString refused = RefusedOverTheWeb(read.options); !refused.isEmpty()) {
         return refused;
     }
-    const TApplyResult applied = requests_.Request(read.options);
+    TLaunchOptions options = read.options;
+    options.origin.source = std::string(JournalSource::kHttp) + ' ' + peer.toStdString();
+    for (const QString& argument : arguments) {
+        options.origin.arguments.push_back(argument.toStdString());
+    }
+    const TApplyResult applied = requests_.Request(options);
     return applied.ok ? QString() : QString::fromStdString(applied.error);
 }

@@ -41,7 +41,7 @@ public:
     QImage QrCode(const QString& text) override;
 
     qint64 ClockMs() const override;
-    QString ApplyArguments(const QStringList& arguments) override;
+    QString ApplyArguments(const QStringList& arguments, const QString& peer) override;
 
 private:
     QString TakeOptions(const TWebOptions& options);

@@ -14,6 +14,7 @@ public:
     // from the server's thread, so it must be safe to call from any thread.
     virtual qint64 ClockMs() const = 0;
     // Applies the options of a command line (without the program's name) as a later start's
-    // would be: the empty text when applied, else the refusal. Called on the host's thread.
-    virtual QString ApplyArguments(const QStringList& arguments) = 0;
+    // would be: the empty text when applied, else the refusal. The peer is the client's address,
+    // for the journal. Called on the host's thread.
+    virtual QString ApplyArguments(const QStringList& arguments, const QString& peer) = 0;
 };

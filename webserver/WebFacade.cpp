@@ -110,8 +110,8 @@ int TWebFacade::OpenConnections() const {
     return worker_->OpenConnections();
 }
 
-void TWebFacade::Apply(quint64 request, const QStringList& arguments) {
-    const QString refusal = host_->ApplyArguments(arguments);
+void TWebFacade::Apply(quint64 request, const QStringList& arguments, const QString& peer) {
+    const QString refusal = host_->ApplyArguments(arguments, peer);
     QMetaObject::invokeMethod(
         worker_, [worker = worker_, request, refusal] { worker->FinishApply(request, refusal); },
         Qt::QueuedConnection);

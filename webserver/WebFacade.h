@@ -35,7 +35,7 @@ public:
     int OpenConnections() const;
 
 private:
-    void Apply(quint64 request, const QStringList& arguments);
+    void Apply(quint64 request, const QStringList& arguments, const QString& peer);
     template <typename TWork>
     void RunOnServerThread(TWork&& work);
 

@@ -17,6 +17,14 @@
 
 namespace {
 
+// The client's address as the journal names it: an IPv4 peer without its IPv6 mapping.
+QString PeerText(const QTcpSocket& socket) {
+    const QHostAddress peer = socket.peerAddress();
+    bool mapped = false;
+    const quint32 ipv4 = peer.toIPv4Address(&mapped);
+    return mapped ? QHostAddress(ipv4).toString() : peer.toString();
+}
+
 // Beyond the connections, the files the clock itself holds open.
 constexpr long kFilesBesideConnections = 1024;
 constexpr long kLeastFileLimit = 4096;
@@ -153,7 +161,7 @@ void TWebWorker::HandApplyOver(const QStringList& arguments, QTcpSocket* socket)
     applying_.emplace(request, TAnswerLine(socket));
     // The socket's own deadline does not end the copy: the line goes as late, answered or not.
     QTimer::singleShot(limits_.requestTimeout, this, [this, request] { applying_.erase(request); });
-    emit applyRequested(request, arguments);
+    emit applyRequested(request, arguments, PeerText(*socket));
 }
 
 void TWebWorker::FinishApply(quint64 request, const QString& refusal) {

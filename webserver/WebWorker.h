@@ -52,7 +52,7 @@ public:
     int OpenConnections() const;
 
 signals:
-    void applyRequested(quint64 request, const QStringList& arguments);
+    void applyRequested(quint64 request, const QStringList& arguments, const QString& peer);
 
 private:
     QString Bind(const QHostAddress& address, quint16 port);

@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QMainWindow>
 
+#include "core/JournalEntry.h"
 #include "desktop/FramePlacement.h"
 #include "dialogs/SettingDlg.h"
 #include "dialogs/TimeAlterDlg.h"
@@ -67,7 +68,9 @@ void TDialogLauncher::OpenStartTime() {
 
 // The dialog checked its values by the same rules, so a refusal here is a fault of the program.
 void TDialogLauncher::Request(const TLaunchOptions& options) {
-    const TApplyResult applied = requests_.Request(options);
+    TLaunchOptions request = options;
+    request.origin.source = JournalSource::kDialog;
+    const TApplyResult applied = requests_.Request(request);
     if (!applied.ok) {
         qCWarning(lcDialogs) << "the dialog's change was refused:" << applied.error.c_str();
     }

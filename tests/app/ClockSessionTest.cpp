@@ -19,6 +19,7 @@
 #include "tests/support/ClockBusClient.h"
 #include "tests/support/ClockFixture.h"
 #include "tests/support/ModalDismisser.h"
+#include "tests/support/SessionFixture.h"
 
 Q_DECLARE_METATYPE(TLaunchOptions)
 Q_DECLARE_METATYPE(TRoomState)
@@ -28,37 +29,10 @@ namespace {
 const TDateTime kTen = At(2013, 3, 1, 10, 0, 0);
 const QByteArray kWarned = "[Option]\nlimith=1\nlimitm=0\nwarning=1\nwarnyllw=10\nwarnred=5\n";
 
-// A running clock's parts on a fake wall clock, ticked by hand, flashing 5 ms a step, and
-// exported on the test's session bus.
-struct Session {
+struct Session : SessionFixture {
     explicit Session(const QByteArray& settings = kWarned)
-        : time(kTen),
-          instance(QStringLiteral("clock-session-test")),
-          session(std::make_unique<TClockSession>(
-              time, WithSettings(dir, settings), [] { return true; }, kQuarterTickIntervalMs, 5)),
-          ticks(time, session->Model()) {
-        ticks.Timer()->stop();
-        [&] { QVERIFY(instance.TryLock()); }();
-        instance.Listen(session->StartService());
-    }
-    ~Session() { QDBusConnection::sessionBus().unregisterService(kClockService); }
-
-    QTemporaryDir dir;
-    FakeTimeSource time;
-    TSingleInstance instance;
-    std::unique_ptr<TClockSession> session;
-    HandTicks ticks;
+        : SessionFixture(QStringLiteral("clock-session-test"), kTen, settings) {}
 };
-
-// A programme of two items, written into dir.
-QString WrittenProgramme(const QTemporaryDir& dir) {
-    QString path = dir.filePath(QStringLiteral("day.csv"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write("title,duration\n基調講演,0:20\n質疑応答,0:10\n");
-    }
-    return path;
-}
 
 // Several things asked at once, as a later start, the bus or the web page asks them.
 TLaunchOptions ExamDetails() {

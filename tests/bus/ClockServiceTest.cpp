@@ -9,6 +9,7 @@
 #include "model/ExamBoard.h"
 #include "model/PresenterMessage.h"
 #include "model/ProgrammeRunner.h"
+#include "model/RoomText.h"
 #include "tests/support/ClockBusClient.h"
 #include "tests/support/ClockFixture.h"
 #include "tests/support/JournalEntries.h"
@@ -28,8 +29,14 @@ public:
         : model_(model), programme_(programme), exam_(exam), message_(message) {}
 
     TApplyResult Request(const TLaunchOptions& options) override {
+        asked.append(options);
         if (refusing) {
             return {false, kRefusal};
+        }
+        if (options.note) {
+            if (TApplyResult note = CheckNote(QString::fromStdString(*options.note)); !note.ok) {
+                return note;
+            }
         }
         if (options.programme.Asked()) {
             TApplyResult moved = programme_.Request(options.programme);
@@ -72,6 +79,7 @@ public:
     bool folded = false;
     bool audienceOpen = false;
     bool consoleOpen = false;
+    QList<TLaunchOptions> asked;
 
 private:
     TClockModel& model_;
@@ -489,6 +497,15 @@ private slots:
             << "--paper takes at most 100 characters";
         QTest::newRow("a message with an escape") << "ShowMessage" << QVariantList{escape, false}
                                                   << "--message takes no control characters";
+        QTest::newRow("a note too long") << "AddNote" << QVariantList{QString(501, u'x')}
+                                         << "--note takes at most 500 characters";
+        QTest::newRow("a note with an escape")
+            << "AddNote" << QVariantList{escape} << "--note takes no control characters";
+        QTest::newRow("an empty note")
+            << "AddNote" << QVariantList{QStringLiteral("  ")} << "--note wants a text";
+        QTest::newRow("a note with a bell applied")
+            << "Apply" << QVariantList{QStringList{"--note", QStringLiteral("a\ab")}}
+            << "--note takes no control characters";
         QTest::newRow("a message with a bell applied")
             << "Apply" << QVariantList{QStringList{"--message", QStringLiteral("a\ab")}}
             << "--message takes no control characters";
@@ -530,6 +547,26 @@ private slots:
         QVERIFY(!clock.message.Shown());
         QTRY_COMPARE(recorder.changes.size(), 2);
         QCOMPARE(recorder.changes[1].value(QStringLiteral("Message")).toString(), QString());
+    }
+
+    // The journal is told where each request came from: the method that asked, and the options
+    // as given when they came as a later start's command line.
+    void requestsSayWhereTheyCameFrom() {
+        TRunningClock clock;
+        const QString note = QString(500, u'注');
+        QCOMPARE(client_.Call(QStringLiteral("AddNote"), {note}).type(),
+                 QDBusMessage::ReplyMessage);
+        client_.Call(QStringLiteral("SetLimit"), {0u, 45u});
+        client_.Call(QStringLiteral("Apply"),
+                     {QStringList{"--note", "受験者 入室", "--limit", "0:50"}});
+        QCOMPARE(clock.requests.asked.size(), 3);
+        QCOMPARE(clock.requests.asked[0].note, std::optional<std::string>(note.toStdString()));
+        QVERIFY(clock.requests.asked[0].origin == (TRequestOrigin{"bus", {}, "AddNote"}));
+        QVERIFY(clock.requests.asked[1].origin == (TRequestOrigin{"bus", {}, "SetLimit"}));
+        QCOMPARE(clock.requests.asked[2].note, std::optional<std::string>("受験者 入室"));
+        QVERIFY(clock.requests.asked[2].origin ==
+                (TRequestOrigin{
+                    "command-line", {"--note", "受験者 入室", "--limit", "0:50"}, "Apply"}));
     }
 
     void statusLineFollowsTheModel() {

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs the built program in a real X session with a session bus and runs a programme of periods
 # from the outside: loaded and moved on by later starts, read by --status and on the bus, F9
-# opening its window, and a clock killed in the middle coming back on the same item with the
-# same start and offsets; then the operator's console opened by F12, by a later start's --console
-# and by the desktop entry's action, its +1分 moving the end. Usage: programme_session.sh PROGRAM
-# DESKTOP_ENTRY
+# opening its window, a clock killed in the middle coming back on the same item with the same
+# start and offsets, and the journal those sources wrote, read after a kill; then the operator's
+# console opened by F12, by a later start's --console and by the desktop entry's action, its +1分
+# moving the end. Usage: programme_session.sh PROGRAM DESKTOP_ENTRY
 set -euo pipefail
 source "$(dirname "$0")/clock_session.sh"
 source "$(dirname "$0")/bus_session.sh"
@@ -84,6 +84,38 @@ stop_clock
 grep -q '^limitm=30$' "$work/app/Pavrelo.ini" || fail "the settings are not the item's"
 pass "killed and started again, the clock is on the same item, ending $end, offset $offset"
 
+# ---- the journal: each source's entries on the disk as they happen, a kill losing none
+journal="$work/app/journal/2026-12-15.log"
+start_clock - "2026-12-15 10:05:00"
+await_bus
+[[ $(forward --note "受験者が 10:05 に入室" --message まとめてください) == 255 ]] ||
+    fail "--note refused: $(cat "$work/refused.txt")"
+[[ $(forward --note $'a\e[2J') == 2 ]] || fail "a note with an escape taken"
+dbus-send --session --print-reply --dest=org.pavrelo.Pavrelo /org/pavrelo/Pavrelo \
+    org.pavrelo.Pavrelo.Clock.AddNote string:"避難 開始" >/dev/null || fail "AddNote refused"
+for _ in $(seq 50); do
+    grep -qF $'\trequest\tbus\targs=\tcall=AddNote' "$journal" 2>/dev/null && break
+    sleep 0.1
+done
+kill -KILL "$clock"
+wait "$clock" 2>/dev/null || true
+for line in $'\tperiod\tlaunch\t' \
+    $'\titem-start\tcommand-line\t' \
+    $'\trequest\tcommand-line\targs=--next' \
+    $'\tnote\tcommand-line\ttext=受験者が 10:05 に入室' \
+    $'\tmessage\tcommand-line\tflash=0\ttext=まとめてください' \
+    $'\trequest\tcommand-line\targs=--note "受験者が 10:05 に入室" --message まとめてください\tcall=Apply' \
+    $'\trefused=--note takes no control characters' \
+    $'\tnote\tbus\ttext=避難 開始' \
+    $'\trequest\tbus\targs=\tcall=AddNote'; do
+    grep -qF "$line" "$journal" || fail "no '${line//$'\t'/ }' in the journal: $(cat "$journal")"
+done
+[[ $(grep -c $'^2026-12-15T10:0[0-9]:[0-9][0-9]\t\(yes\|no\|unknown\)\t' "$journal") == \
+    $(wc -l <"$journal") ]] || fail "a line of the journal out of form: $(cat "$journal")"
+[[ $(stat -c %a "$work/app/journal") == 700 && $(stat -c %a "$journal") == 600 ]] ||
+    fail "the journal is readable by others"
+pass "the journal holds the launch, the later starts, the note and the bus's note after a kill"
+
 # ---- the operator's console: F12, a later start's --console and the desktop entry's action
 desktop_entry=$2
 console_window() { xdotool search --onlyvisible --name '^操作パネル$' 2>/dev/null | head -n1; }
@@ -135,4 +167,4 @@ moved=$(property EndTime)
 stop_clock
 grep -q '^limitm=1$' "$work/app/Pavrelo.ini" || fail "the limit saved is not 1:01"
 pass "+1分 in the console moves the end from $end to $moved, seen on the bus"
-echo "7 passed, 0 failed"
+echo "8 passed, 0 failed"

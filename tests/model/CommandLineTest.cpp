@@ -80,6 +80,9 @@ QString Describe(const TLaunchOptions& o) {
                      .arg(o.message.flash)
                      .arg(o.message.clear);
     }
+    if (o.note) {
+        parts << QStringLiteral("note '%1'").arg(QString::fromStdString(*o.note));
+    }
     return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
@@ -228,6 +231,14 @@ private slots:
                    o.message.text = "あと5分";
                    o.message.flash = true;
                });
+        QTest::newRow("a note") << Line({"--note", "受験者が 9:12 に入室"})
+                                << Options(
+                                       [](TLaunchOptions& o) { o.note = "受験者が 9:12 に入室"; });
+        QTest::newRow("a note beside a stop")
+            << Line({"--stop", "--note=避難"}) << Options([](TLaunchOptions& o) {
+                   o.exam.stop = true;
+                   o.note = "避難";
+               });
         QTest::newRow("clear the message")
             << Line({"--clear-message"})
             << Options([](TLaunchOptions& o) { o.message.clear = true; });
@@ -364,6 +375,8 @@ private slots:
         QTest::newRow("the audience display opened and closed")
             << Line({"--audience", "--close-audience"})
             << "--audience and --close-audience cannot be given together";
+        QTest::newRow("two notes")
+            << Line({"--note", "a", "--note", "b"}) << "--note is given more than once";
         QTest::newRow("a message and its clearing")
             << Line({"--message", "a", "--clear-message"})
             << "--message and --clear-message cannot be given together";
@@ -480,7 +493,8 @@ private slots:
                                    "--flash",
                                    "--clear-message",
                                    "--report <FILE>",
-                                   "--date <YYYY-MM-DD>"}) {
+                                   "--date <YYYY-MM-DD>",
+                                   "--note <TEXT>"}) {
             QVERIFY2(help.contains(QLatin1String(option)), option);
         }
         QVERIFY2(!help.contains(QStringLiteral("--help-all")), qPrintable(help));

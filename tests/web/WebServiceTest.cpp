@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include "app/ClockSession.h"
+#include "core/JournalFolder.h"
 #include "core/SettingsFile.h"
 #include "core/WebTokens.h"
 #include "model/ProgrammeRunner.h"
@@ -376,6 +377,12 @@ private slots:
         QTest::newRow("a subject with an escape")
             << QJsonArray{"--subject", QStringLiteral("A\x1b[31m")} << 422
             << QStringLiteral("--subject takes no control characters");
+        QTest::newRow("a note") << QJsonArray{"--note", "受験者 入室"} << 200 << QString();
+        QTest::newRow("a note too long") << QJsonArray{"--note", QString(501, u'n')} << 422
+                                         << QStringLiteral("--note takes at most 500 characters");
+        QTest::newRow("a note with an escape")
+            << QJsonArray{"--note", QStringLiteral("a\x1b[2Jb")} << 422
+            << QStringLiteral("--note takes no control characters");
         QTest::newRow("a message with a NUL")
             << QJsonArray{"--message", QStringLiteral("a") + QChar(u'\0')} << 422
             << QStringLiteral("--message takes no control characters");
@@ -441,6 +448,32 @@ private slots:
         QCOMPARE(clock.Apply({"--close-audience"}, control).status, 200);
         QTRY_COMPARE_WITH_TIMEOUT(audience(), QJsonValue(false), 10000);
         QVERIFY(!clock.session->Audience().IsOpen());
+    }
+
+    // A note over HTTP goes into the journal with the peer's address, and so does the request.
+    void applyNotesInTheJournalWithThePeer() {
+        Clock clock;
+        QCOMPARE(clock.Listen(), QString());
+        QCOMPARE(clock.Apply({"--note", "避難 開始"}, clock.ControlToken()).status, 200);
+        QCOMPARE(clock.Apply({"--note", QString(501, u'n')}, clock.ControlToken()).status, 422);
+        const std::string folder = clock.session->Journal().Folder();
+        const auto entries = [&] { return ReadJournalDay(folder, "2013-03-01"); };
+        const auto kindsFrom = [&](const std::string& source) {
+            QStringList kinds;
+            for (const TJournalEntry& entry : entries()) {
+                if (entry.source == source) {
+                    kinds.append(QString::fromStdString(entry.kind + ' ' + entry.Field("text") +
+                                                        entry.Field("args") +
+                                                        entry.Field("refused")));
+                }
+            }
+            return kinds;
+        };
+        QTRY_COMPARE(kindsFrom("http 127.0.0.1"),
+                     (QStringList{QStringLiteral("note 避難 開始"),
+                                  QStringLiteral("request --note \"避難 開始\""),
+                                  QStringLiteral("request --note ") + QString(501, u'n') +
+                                      QStringLiteral("--note takes at most 500 characters")}));
     }
 
     // Viewers are told of changes, not of the seconds running on, which they draw themselves; a

@@ -14,8 +14,9 @@ class TFakeWebHost : public TWebHost {
 public:
     qint64 ClockMs() const override { return clockMs.load(); }
 
-    QString ApplyArguments(const QStringList& arguments) override {
+    QString ApplyArguments(const QStringList& arguments, const QString& peer) override {
         applied.append(arguments);
+        peers.append(peer);
         applyThreads.append(QThread::currentThread());
         return refusal;
     }
@@ -23,5 +24,6 @@ public:
     std::atomic<qint64> clockMs{1'797'328'800'000};
     QString refusal;
     QList<QStringList> applied;
+    QStringList peers;
     QList<QThread*> applyThreads;
 };

@@ -182,6 +182,7 @@ private slots:
         }
         QVERIFY(!noted.first().dialogOpen);
         TLaunchOptions expected;
+        expected.origin.source = "dialog";
         if (item == "MISsetting") {
             QVERIFY(noted.first().options.settingsEdit);
             QCOMPARE(noted.first().options.settingsEdit->limith, 2);
