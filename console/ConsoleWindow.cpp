@@ -1,5 +1,7 @@
 #include "console/ConsoleWindow.h"
 
+#include "core/JournalEntry.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +20,7 @@
 
 #include "console/ConsoleDesk.h"
 #include "console/ConsoleGlance.h"
+#include "core/JournalEntry.h"
 #include "core/WebAddress.h"
 #include "model/ClockRequests.h"
 #include "model/PresenterMessage.h"
@@ -254,8 +257,11 @@ void TConsoleWindow::ListScreens() {
 
 // ---- requests
 
+// What the console asks is the console's doing, as the journal tells it.
 void TConsoleWindow::Ask(const TLaunchOptions& options) {
-    Tell(desk_.Requests().Request(options));
+    TLaunchOptions asked = options;
+    asked.origin.source = JournalSource::kConsole;
+    Tell(desk_.Requests().Request(asked));
 }
 
 void TConsoleWindow::Tell(const TApplyResult& result) {

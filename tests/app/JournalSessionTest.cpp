@@ -1,3 +1,4 @@
+#include <QPushButton>
 #include <QtTest>
 
 #include "core/JournalFolder.h"
@@ -103,6 +104,22 @@ private slots:
         QTRY_COMPARE(Shown(s.Entries(), keys), expected);
         QCOMPARE(s.Entries().back().trust, std::string("no"));
         QCOMPARE(s.Entries().front().trust, std::string("unknown"));
+    }
+
+    // What the console's buttons change is its doing, with no request of its own recorded.
+    void theConsolesStartIsItsOwn() {
+        Session s;
+        s.session->Window().show();
+        s.session->Console().Open();
+        s.TickAt(At(2013, 3, 1, 10, 4, 27));
+        QWidget* console = s.session->Console().Window();
+        QTest::mouseClick(console->findChild<QPushButton*>(QStringLiteral("startNow")),
+                          Qt::LeftButton);
+        const QStringList expected{
+            "10:00:00 period launch start=2013-03-01T10:00:00 end=2013-03-01T11:00:00 limit=1:00",
+            "10:04:27 period console start=2013-03-01T10:04:27 end=2013-03-01T11:04:27 limit=1:00",
+        };
+        QTRY_COMPARE(Shown(s.Entries(), {"start", "end", "limit", "args"}), expected);
     }
 
     void theProgrammeTheExamTheWebAndItsPeer() {
