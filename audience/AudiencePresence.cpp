@@ -133,10 +133,11 @@ void TAudiencePresence::Follow(const TRoomState& state) {
     if (span.span != spanBefore.span) {
         display_->ShowSpan(span.span);
     }
-    if (state.end != before.end || state.endPanel != before.endPanel) {
+    if (state.end != before.end || state.endToTheSecond != before.endToTheSecond ||
+        state.endPanel != before.endPanel) {
         ShowEnd();
     }
-    if (state.start != before.start) {
+    if (state.start != before.start || state.startToTheSecond != before.startToTheSecond) {
         ShowStart();
     }
     if (state.current != before.current) {
@@ -181,11 +182,11 @@ void TAudiencePresence::ShowAll() {
 }
 
 void TAudiencePresence::ShowEnd() {
-    display_->ShowEnd(shown_.end.halfDay, shown_.end.clock, shown_.endPanel);
+    display_->ShowEnd(shown_.end.halfDay, shown_.endToTheSecond, shown_.endPanel);
 }
 
 void TAudiencePresence::ShowStart() {
-    display_->ShowStart(shown_.start.halfDay, shown_.start.clock);
+    display_->ShowStart(shown_.start.halfDay, shown_.startToTheSecond);
 }
 
 void TAudiencePresence::ShowCurrent() {

@@ -265,6 +265,12 @@ private slots:
         f.clock.model->Apply(ShowElapsed(false));
         QCOMPARE(TextOf(display, "caption"), QStringLiteral("残り時間"));
         QCOMPARE(TextOf(display, "span"), QStringLiteral("9:55"));
+        // Started on a command at any second, the room sees the end's seconds too.
+        TLaunchOptions now;
+        now.start = TLaunchOptions::TStart{.now = true};
+        QVERIFY(f.clock.model->Apply(now).ok);
+        QCOMPARE(TextOf(display, "endClock"), QStringLiteral("11:50:05"));
+        QCOMPARE(f.clock.model->EndClock().clock, QStringLiteral("11:50"));
     }
 
     // While a programme runs the room sees the item and the one after it, how late the item
