@@ -6,18 +6,14 @@
 #include <vector>
 
 #include "core/CsvGrammar.h"
+#include "core/CsvRefusal.h"
 #include "core/ProgrammeColumns.h"
 #include "core/ProgrammeFields.h"
 #include "core/TextFormats.h"
 
 namespace {
 
-// Why a file is refused: where, and what the value must be.
-struct TRefusal {
-    int line = 0;
-    std::string column;
-    std::string reason;
-};
+using TRefusal = TCsvRefusal;
 
 // The columns a header names, one per field; an unnamed field is a column ignored.
 struct THeader {
@@ -99,14 +95,7 @@ std::optional<TRefusal> ReadItem(const TCsvRecord& record, const THeader& header
 
 TProgrammeReadResult Refused(TRefusal refusal) {
     TProgrammeReadResult result;
-    if (refusal.line == 0) {
-        result.error = refusal.reason;
-    } else if (refusal.column.empty()) {
-        result.error = Format("%d 行目: %s", refusal.line, refusal.reason.c_str());
-    } else {
-        result.error = Format("%d 行目の「%s」: %s", refusal.line, refusal.column.c_str(),
-                              refusal.reason.c_str());
-    }
+    result.error = CsvRefusalText(refusal);
     result.line = refusal.line;
     result.column = std::move(refusal.column);
     return result;
