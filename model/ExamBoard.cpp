@@ -158,7 +158,7 @@ TExamBoard::TPaperRow TExamBoard::ClockPaper() const {
     row.start = ClockText(clock.StartTime());
     row.startIso = Text(IsoText(clock.StartTime()));
     if (!clock.NoLimit()) {
-        const TDateTime limit = clock.EndTime() - clock.StartTime() - clock.StoppedTotal();
+        const TDateTime limit = clock.EndTime() - clock.StartTime() - clock.StoppedBefore();
         row.finish = ClockText(clock.EndTime());
         row.finishIso = Text(IsoText(clock.EndTime()));
         row.duration = Text(FormatDuration(static_cast<int>(WholeSeconds(limit))));
