@@ -61,14 +61,17 @@ std::string PaperLine(const TPaper& paper) {
     return line;
 }
 
+// Read under a header of the columns, as the first line decides the separator: a field holding a
+// semicolon is written plain beside commas.
 std::optional<TPaper> ParsePaperLine(std::string_view text) {
-    const TCsvRecords records = ReadCsvRecords(text);
-    if (records.fault || records.records.size() != 1 ||
-        records.records.front().fields.size() != std::size(kPaperColumns)) {
+    const std::vector<std::string> header(std::size(kPaperColumns), "-");
+    const TCsvRecords records = ReadCsvRecords(CsvLine(header) + std::string(text));
+    if (records.fault || records.records.size() != 2 ||
+        records.records.back().fields.size() != std::size(kPaperColumns)) {
         return std::nullopt;
     }
     TPaper paper;
-    const std::vector<std::string>& fields = records.records.front().fields;
+    const std::vector<std::string>& fields = records.records.back().fields;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (!ApplyPaperField(kPaperColumns[i], fields[i], paper).empty()) {
             return std::nullopt;

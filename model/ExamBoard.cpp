@@ -253,16 +253,19 @@ TApplyResult TExamBoard::LoadPapers(const std::string& path) {
     if (!read.ok) {
         return {false, "--papers: " + read.error};
     }
-    for (std::size_t i = 0; i < read.papers.size(); ++i) {
-        const TPaper& paper = read.papers[i];
+    TSitting sitting;
+    sitting.papers = read.papers;
+    for (std::size_t i = 0; i < sitting.papers.size(); ++i) {
+        TPaper& paper = sitting.papers[i];
         if (TApplyResult fits = CheckDetails({}, Text(paper.subject), Text(paper.paper));
             !fits.ok) {
             return {false, Format("--papers: paper %zu: ", i + 1) + fits.error};
         }
+        // One line each, as the other details are kept.
+        paper.subject = Detail(Text(paper.subject));
+        paper.paper = Detail(Text(paper.paper));
     }
     const TPeriodClock& clock = model_.Clock();
-    TSitting sitting;
-    sitting.papers = read.papers;
     sitting.start = clock.StartTime();
     if (clock.Stopped()) {
         sitting.StopRoom(clock.StoppedSince());

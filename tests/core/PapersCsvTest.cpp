@@ -153,6 +153,10 @@ TEST(PapersCsv, APaperLineReadsBackAsItsPaper) {
         "10:15,25% +15\n");
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(ParsePaperLine(PaperLine(read.papers[0])), read.papers[0]);
+    const TPapersReadResult semicolon =
+        ParsePapersCsv("subject;paper;duration\n\"数学; 応用\";第1部;1:00\n");
+    ASSERT_TRUE(semicolon.ok) << semicolon.error;
+    EXPECT_EQ(ParsePaperLine(PaperLine(semicolon.papers[0])), semicolon.papers[0]);
     EXPECT_FALSE(ParsePaperLine("数学,第1部,1:00"));
     EXPECT_FALSE(ParsePaperLine("数学,第1部,1:00,,,extra"));
 }

@@ -91,7 +91,15 @@ private slots:
                  refused.error.c_str());
         QCOMPARE(FinishesOf(*f.board), before);
         QCOMPARE(f.clock.SettingsText(), settings);
+        // Texts the room is shown keep their own rules: no control characters, one line.
+        const TApplyResult broken = f.Load("科目,試験,時間\n数学,\"第1部\x1b[2J\",1:00\n");
+        QVERIFY(!broken.ok);
+        QVERIFY2(broken.error.find("paper 1") != std::string::npos, broken.error.c_str());
+        QCOMPARE(f.clock.SettingsText(), settings);
         QCOMPARE(f.clock.model->EndClock().clock, QStringLiteral("11:30"));
+        QVERIFY(f.Load("科目,試験,時間\n\"数\n学\",第1部,1:00\n").ok);
+        QCOMPARE(f.board->Papers().constFirst().subject, QStringLiteral("数 学"));
+        QVERIFY(f.clock.SettingsText().contains(QStringLiteral("Paper1=数 学,第1部,1:00,,")));
     }
 
     // The room's stop moves every started paper; a paper's own stop moves it alone; a paper
