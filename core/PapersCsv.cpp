@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/CsvGrammar.h"
+#include "core/CsvHeader.h"
 #include "core/PaperColumns.h"
 #include "core/ProgrammeFile.h"
 #include "core/TextFormats.h"
@@ -14,29 +15,12 @@ namespace {
 constexpr TPaperColumn kRequired[] = {TPaperColumn::Subject, TPaperColumn::Paper,
                                       TPaperColumn::Duration};
 
-// Each field's column, as the header names it; a field without a name is ignored.
-struct TPaperHeader {
-    std::vector<std::string> names;
-    std::vector<std::optional<TPaperColumn>> columns;
-
-    bool Has(TPaperColumn column) const {
-        return std::find(columns.begin(), columns.end(), column) != columns.end();
-    }
-};
+using TPaperHeader = TCsvHeader<TPaperColumn>;
 
 std::optional<TCsvRefusal> ReadPaperHeader(const TCsvRecord& record, TPaperHeader& header) {
-    for (const std::string& field : record.fields) {
-        const std::string name(CsvTrimmed(field));
-        const std::optional<TPaperColumn> column =
-            name.empty() ? std::nullopt : PaperColumnNamed(name);
-        if (!name.empty() && !column) {
-            return TCsvRefusal{record.line, name, UnknownPaperColumnReason()};
-        }
-        if (column && header.Has(*column)) {
-            return TCsvRefusal{record.line, name, "同じ列が二つあります"};
-        }
-        header.names.push_back(name);
-        header.columns.push_back(column);
+    if (std::optional<TCsvRefusal> refusal =
+            ReadCsvHeader(record, PaperColumnNamed, UnknownPaperColumnReason(), header)) {
+        return refusal;
     }
     for (const TPaperColumn required : kRequired) {
         if (!header.Has(required)) {
@@ -58,12 +42,13 @@ std::optional<TCsvRefusal> ReadPaper(const TCsvRecord& record, const TPaperHeade
         const std::string_view text =
             i < record.fields.size() ? std::string_view(record.fields[i]) : std::string_view();
         std::string reason;
-        if (header.columns[i]) {
-            reason = ApplyPaperField(*header.columns[i], text, paper);
+        if (header.fieldColumns[i]) {
+            reason = ApplyPaperField(*header.fieldColumns[i], text, paper);
         } else if (!CsvTrimmed(text).empty()) {
             reason = "見出しのない列は空のままに";
         }
-        if (reason.empty() && header.columns[i] == TPaperColumn::Subject && paper.subject.empty()) {
+        if (reason.empty() && header.fieldColumns[i] == TPaperColumn::Subject &&
+            paper.subject.empty()) {
             reason = "科目は空にできません";
         }
         if (!reason.empty()) {

@@ -287,15 +287,25 @@ std::optional<int> ItemNumber(const QString& text) {
     return number;
 }
 
+// A file taken from where the command was given.
+bool ReadFile(const QCommandLineParser& parser, const QCommandLineOption& option,
+              std::optional<std::string>& file, QString& error) {
+    if (!parser.isSet(option)) {
+        return true;
+    }
+    const QString given = parser.value(option);
+    if (given.isEmpty()) {
+        error = QStringLiteral("--%1 wants a file").arg(option.names().constFirst());
+        return false;
+    }
+    file = QFileInfo(given).absoluteFilePath().toStdString();
+    return true;
+}
+
 bool ReadProgramme(const QCommandLineParser& parser, const TProgramOptions& o,
                    TProgrammeOptions& programme, QString& error) {
-    if (parser.isSet(o.programme)) {
-        const QString file = parser.value(o.programme);
-        if (file.isEmpty()) {
-            error = QStringLiteral("--programme wants a file");
-            return false;
-        }
-        programme.file = QFileInfo(file).absoluteFilePath().toStdString();
+    if (!ReadFile(parser, o.programme, programme.file, error)) {
+        return false;
     }
     if (parser.isSet(o.next)) {
         programme.step = TProgrammeOptions::TStep::Next;
@@ -340,15 +350,8 @@ bool ReadPaperNumber(const QCommandLineParser& parser, const QCommandLineOption&
 
 bool ReadPapers(const QCommandLineParser& parser, const TProgramOptions& o, TExamOptions& exam,
                 QString& error) {
-    if (parser.isSet(o.papers)) {
-        const QString file = parser.value(o.papers);
-        if (file.isEmpty()) {
-            error = QStringLiteral("--papers wants a file");
-            return false;
-        }
-        exam.papersFile = QFileInfo(file).absoluteFilePath().toStdString();
-    }
-    return ReadPaperNumber(parser, o.stopPaper, exam.stopPaper, error) &&
+    return ReadFile(parser, o.papers, exam.papersFile, error) &&
+           ReadPaperNumber(parser, o.stopPaper, exam.stopPaper, error) &&
            ReadPaperNumber(parser, o.resumePaper, exam.resumePaper, error);
 }
 
