@@ -517,7 +517,10 @@ void TExamBoard::NoteStops() {
     changed.stoppedSeconds = static_cast<int>(WholeSeconds(clock.StoppedBefore()));
     const bool stops = changed.stopBegan || changed.stoppedSeconds > 0;
     changed.periodStart = stops ? std::optional(clock.StartTime()) : std::nullopt;
-    if (clock.Stopped()) {
+    // The room's stops are kept apart only for papers that start at other times.
+    if (changed.sitting.Empty()) {
+        changed.sitting.roomStops.clear();
+    } else if (clock.Stopped()) {
         changed.sitting.StopRoom(clock.StoppedSince());
     } else {
         changed.sitting.ResumeRoom(clock.NowTime());

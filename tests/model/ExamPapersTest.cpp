@@ -162,6 +162,9 @@ private slots:
         QVERIFY(f.board->Request(PaperRequest(0, std::nullopt)).ok);
         QVERIFY(f.board->Stopped());
         QVERIFY(f.board->Papers().constFirst().stopped);
+        // The section stays as the program wrote it before there were papers.
+        QVERIFY(!f.clock.SettingsText().contains(QStringLiteral("RoomStops")));
+        QVERIFY(!f.clock.SettingsText().contains(QStringLiteral("Papers")));
         QVERIFY(!f.board->Check(PaperRequest(std::nullopt, 1)).ok);
         QVERIFY(f.board->Request(PaperRequest(std::nullopt, 0)).ok);
         QVERIFY(!f.board->Stopped());
