@@ -13,8 +13,9 @@
 class TClockModel;
 class TSettingsStore;
 
-// The examination board: the paper's details, the candidates' extra-time finishes, stopping and
-// resuming the clock, and whether the computer's clock can be trusted. Kept in the settings
+// The examination board: the paper's details, or a sitting of several papers each with its own
+// start and stops, the candidates' extra-time finishes, stopping and resuming the clock, and
+// whether the computer's clock can be trusted. Kept in the settings
 // file's own section whenever it changes; without details, allowances or a stop it changes
 // nothing. The details and allowances belong to their sitting's day: a period that starts on a
 // later day is a plain one, and the last sitting's details stay to be taken up again.
@@ -125,7 +126,8 @@ private:
     TPaperRow SittingPaper(std::size_t index) const;
     // The period's start and limit become the chosen paper's, through the command line's path.
     void FollowChosenPaper();
-    // A paper that starts with the sitting starts as the period does.
+    // The sitting starts as the period does while the main clock follows a paper that starts
+    // with it.
     void FollowSittingStart();
     void ChangeSitting(const TSitting& sitting);
     void SaveRecord();

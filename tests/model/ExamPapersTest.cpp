@@ -29,7 +29,7 @@ QStringList FinishesOf(const TExamBoard& board) {
 }
 
 struct PapersFixture {
-    PapersFixture() : clock(kTen, kHour) {
+    explicit PapersFixture(const QByteArray& settings = kHour) : clock(kTen, settings) {
         board = std::make_unique<TExamBoard>(*clock.model, *clock.store);
         clock.Tick();
     }
@@ -148,6 +148,17 @@ private slots:
         QCOMPARE(again.Centre(), QStringLiteral("12345"));
         QCOMPARE(model.EndClock().clock, QStringLiteral("11:34"));
         model.Stop();
+    }
+
+    // A section written before there were papers is a sitting of its one paper.
+    void anOldSectionIsASittingOfOnePaper() {
+        PapersFixture f(kHour +
+                        "[Exam]\nDate=2013-03-01\nCentre=12345\nSubject=数学\n"
+                        "Paper=第1部\nAllowances=25%\nStopped=0\n");
+        f.board->Restore();
+        QCOMPARE(FinishesOf(*f.board), (QStringList{"数学 11:00:00 25%=11:15:00"}));
+        QCOMPARE(f.board->Papers().constFirst().paper, QStringLiteral("第1部"));
+        QCOMPARE(f.board->Centre(), QStringLiteral("12345"));
     }
 
     // Without a papers file the details' paper is the sitting's one, on the main clock.
