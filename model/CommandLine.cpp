@@ -259,7 +259,7 @@ QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
     if (parser.isSet(o.stop) && parser.isSet(o.start)) {
         return QStringLiteral("--stop and --start cannot be given together");
     }
-    if (const QString papers = PapersMisuse(parser, o); !papers.isEmpty()) {
+    if (QString papers = PapersMisuse(parser, o); !papers.isEmpty()) {
         return papers;
     }
     return ProgrammeMisuse(parser, o);

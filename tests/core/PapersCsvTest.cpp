@@ -13,6 +13,7 @@ namespace {
 // Each paper as one line of its fields, as the settings file keeps it.
 std::vector<std::string> Lines(const std::vector<TPaper>& papers) {
     std::vector<std::string> lines;
+    lines.reserve(papers.size());
     for (const TPaper& paper : papers) {
         lines.push_back(PaperLine(paper));
     }
