@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include <unistd.h>
+
+#include "core/PapersCsv.h"
 #include "core/PeriodClock.h"
 #include "core/ProgrammeCsv.h"
 #include "core/ProgrammeRun.h"
+#include "core/Sitting.h"
 #include "core/TextFormats.h"
 
 namespace {
@@ -93,6 +97,42 @@ void BM_ReadProgramme1000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadProgramme1000)->Unit(benchmark::kMillisecond);
+
+// A hall's twelve papers as a spreadsheet saves them, with staggered starts and allowances.
+std::string TwelvePapers() {
+    std::string csv = "科目,試験,時間,開始,延長\n";
+    for (int i = 0; i < 12; ++i) {
+        const std::string start = i % 3 == 0 ? "" : "9:" + std::to_string(10 + i * 3);
+        csv += "\"科目, " + std::to_string(i) + "\",第" + std::to_string(i + 1) +
+               "部,1:" + std::to_string(10 + i * 4) + "," + start + "," +
+               (i % 2 == 0 ? "25% +15" : "") + "\n";
+    }
+    return csv;
+}
+
+// Loading a 12-paper file as the board does: read from the disk, parsed, and every paper's
+// finishes worked out; the target is well under 10 ms.
+void BM_LoadTwelvePapers(benchmark::State& state) {
+    char path[] = "/tmp/pavrelo-papers-XXXXXX";
+    const int fd = mkstemp(path);
+    const std::string csv = TwelvePapers();
+    if (fd < 0 || write(fd, csv.data(), csv.size()) != static_cast<ssize_t>(csv.size())) {
+        state.SkipWithError("cannot write the papers file");
+        return;
+    }
+    close(fd);
+    TSitting sitting;
+    sitting.start = 46000.375;
+    for (auto _ : state) {
+        TPapersReadResult read = ReadPapersFile(path);
+        sitting.papers = std::move(read.papers);
+        for (std::size_t i = 0; i < sitting.papers.size(); ++i) {
+            benchmark::DoNotOptimize(sitting.Times(i, {}, 46000.4));
+        }
+    }
+    unlink(path);
+}
+BENCHMARK(BM_LoadTwelvePapers)->Unit(benchmark::kMicrosecond);
 
 // What the clock asks of a running programme every second: whether an item is due, and the
 // offset.

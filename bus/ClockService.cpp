@@ -25,6 +25,31 @@ bool SameMinute(const QVariant& announced, int offset) {
     return announced.toInt() / 60 == offset / 60;
 }
 
+// Beyond any count, so that the refusal names the range rather than a wrapped number.
+int IndexOf(uint index) {
+    return index > static_cast<uint>(INT_MAX) ? INT_MAX : static_cast<int>(index);
+}
+
+TNamedMoments MomentsOf(const QList<TExamBoard::TFinish>& finishes) {
+    TNamedMoments moments;
+    for (const TExamBoard::TFinish& finish : finishes) {
+        moments.append({finish.allowance, finish.iso});
+    }
+    return moments;
+}
+
+// The papers as compared for an announcement: a standing paper's finishes move on by
+// themselves, and are told with its stop and its resume.
+TPaperMaps Settled(TPaperMaps papers) {
+    for (QVariantMap& paper : papers) {
+        if (paper.value(QStringLiteral("stopped")).toBool()) {
+            paper.remove(QStringLiteral("finish"));
+            paper.remove(QStringLiteral("finishes"));
+        }
+    }
+    return papers;
+}
+
 TProgrammeOptions Move(TProgrammeOptions::TStep step, int item = 0) {
     TProgrammeOptions options;
     options.step = step;
@@ -39,9 +64,11 @@ TClockService::TClockService(const TRoomStateBuilder& room, TClockRequests& requ
     : QObject(parent), room_(room), requests_(requests), state_(room.State()) {
     qDBusRegisterMetaType<TNamedMoment>();
     qDBusRegisterMetaType<TNamedMoments>();
+    qDBusRegisterMetaType<TPaperMaps>();
     new TClockAdaptor(this);
     announced_ = Announced();
     announcedFinishes_ = Finishes();
+    announcedPapers_ = Papers();
     connect(&room_, &TRoomStateBuilder::changed, this, &TClockService::Follow);
 }
 
@@ -102,11 +129,21 @@ uint TClockService::StoppedSeconds() const {
 }
 
 TNamedMoments TClockService::Finishes() const {
-    TNamedMoments finishes;
-    for (const TExamBoard::TFinish& finish : state_.finishes) {
-        finishes.append({finish.allowance, finish.iso});
+    return MomentsOf(state_.finishes);
+}
+
+TPaperMaps TClockService::Papers() const {
+    TPaperMaps papers;
+    for (const TExamBoard::TPaperRow& paper : state_.papers) {
+        papers.append({{QStringLiteral("subject"), paper.subject},
+                       {QStringLiteral("paper"), paper.paper},
+                       {QStringLiteral("start"), paper.startIso},
+                       {QStringLiteral("finish"), paper.finishIso},
+                       {QStringLiteral("duration"), paper.duration},
+                       {QStringLiteral("finishes"), QVariant::fromValue(MomentsOf(paper.finishes))},
+                       {QStringLiteral("stopped"), paper.stopped}});
     }
-    return finishes;
+    return papers;
 }
 
 QString TClockService::ClockSynchronized() const {
@@ -125,10 +162,12 @@ void TClockService::Apply(const QStringList& arguments) {
     const TRemoteArguments read = ReadRemoteArguments(arguments);
     if (read.Refused()) {
         Refuse(read.refusal);
-    } else if (WithAbsoluteProgramme(arguments) != arguments) {
+    } else if (WithAbsoluteFile(arguments, QStringLiteral("--programme")) != arguments) {
         // The clock's own directory means nothing to the caller; a later start sends the path
         // made absolute where it was given.
         Refuse(QStringLiteral("the programme file wants an absolute path"));
+    } else if (WithAbsoluteFile(arguments, QStringLiteral("--papers")) != arguments) {
+        Refuse(QStringLiteral("the papers file wants an absolute path"));
     } else {
         // What a later start hands over: the command line's options as given.
         TLaunchOptions options = read.options;
@@ -270,9 +309,7 @@ void TClockService::Previous() {
 }
 
 void TClockService::GoToItem(uint index) {
-    // Beyond any count, so that the refusal names the range rather than a wrapped number.
-    const int item = index > static_cast<uint>(INT_MAX) ? INT_MAX : static_cast<int>(index);
-    RequestProgramme(Move(TProgrammeOptions::TStep::Item, item));
+    RequestProgramme(Move(TProgrammeOptions::TStep::Item, IndexOf(index)));
 }
 
 // Named in the journal after the method that asked, and as from the bus unless the options
@@ -318,6 +355,28 @@ void TClockService::SetExamDetails(const QString& centre, const QString& subject
     options.centre = centre.toStdString();
     options.subject = subject.toStdString();
     options.paper = paper.toStdString();
+    RequestExam(options);
+}
+
+void TClockService::LoadPapers(const QString& file) {
+    if (!QDir::isAbsolutePath(file)) {
+        Refuse(QStringLiteral("the papers file wants an absolute path"));
+        return;
+    }
+    TExamOptions options;
+    options.papersFile = QDir::cleanPath(file).toStdString();
+    RequestExam(options);
+}
+
+void TClockService::StopPaper(uint index) {
+    TExamOptions options;
+    options.stopPaper = IndexOf(index);
+    RequestExam(options);
+}
+
+void TClockService::ResumePaper(uint index) {
+    TExamOptions options;
+    options.resumePaper = IndexOf(index);
     RequestExam(options);
 }
 
@@ -409,6 +468,11 @@ void TClockService::AnnounceChanges(bool offsetByMinute) {
     if (finishes != announcedFinishes_) {
         announcedFinishes_ = finishes;
         changed.insert(QStringLiteral("Finishes"), QVariant::fromValue(finishes));
+    }
+    const TPaperMaps papers = Papers();
+    if (Settled(papers) != Settled(announcedPapers_)) {
+        announcedPapers_ = papers;
+        changed.insert(QStringLiteral("Papers"), QVariant::fromValue(papers));
     }
     if (changed.isEmpty()) {
         return;

@@ -13,6 +13,9 @@
 
 #include "model/RoomState.h"
 
+// Each paper of the sitting as a dictionary, a{sv} on the bus.
+using TPaperMaps = QList<QVariantMap>;
+
 class TClockRequests;
 class TJournalDays;
 class TRoomStateBuilder;
@@ -36,6 +39,7 @@ class TClockService : public QObject, protected QDBusContext {
     Q_PROPERTY(bool Stopped READ Stopped)
     Q_PROPERTY(uint StoppedSeconds READ StoppedSeconds)
     Q_PROPERTY(TNamedMoments Finishes READ Finishes)
+    Q_PROPERTY(TPaperMaps Papers READ Papers)
     Q_PROPERTY(QString ClockSynchronized READ ClockSynchronized)
     Q_PROPERTY(QString Message READ Message)
 
@@ -66,6 +70,7 @@ public:
     bool Stopped() const;
     uint StoppedSeconds() const;
     TNamedMoments Finishes() const;
+    TPaperMaps Papers() const;
     QString ClockSynchronized() const;
     QString Message() const;
 
@@ -92,6 +97,9 @@ public slots:
     void Resume();
     void SetAllowances(const QStringList& allowances);
     void SetExamDetails(const QString& centre, const QString& subject, const QString& paper);
+    void LoadPapers(const QString& file);
+    void StopPaper(uint index);
+    void ResumePaper(uint index);
     void ShowMessage(const QString& text, bool flash);
     void ClearMessage();
     void RenewWebTokens();
@@ -118,6 +126,7 @@ private:
     TRoomState state_;
     QVariantMap announced_;
     TNamedMoments announcedFinishes_;
+    TPaperMaps announcedPapers_;
     const TJournalDays* journal_ = nullptr;
     const TTimeSource* time_ = nullptr;
 };

@@ -102,14 +102,17 @@ std::string AllowanceLabel(const TAllowance& allowance) {
                                                         : Format("%d分延長", allowance.value);
 }
 
+std::int64_t AllowanceExtraMilliseconds(const TAllowance& allowance, std::int64_t limitMs) {
+    return allowance.kind == TAllowance::TKind::Percent ? limitMs * allowance.value / 100
+                                                        : allowance.value * std::int64_t{60'000};
+}
+
 // Counted in whole milliseconds, so that a share of the limit adds up exactly before the
 // finish is cut to the second.
 TDateTime AllowanceFinish(const TAllowance& allowance, TDateTime start, TDateTime limit,
                           TDateTime stopped) {
     const std::int64_t limitMs = RoundToMilliseconds(limit);
-    const std::int64_t extraMs = allowance.kind == TAllowance::TKind::Percent
-                                     ? limitMs * allowance.value / 100
-                                     : allowance.value * std::int64_t{60'000};
+    const std::int64_t extraMs = AllowanceExtraMilliseconds(allowance, limitMs);
     const std::int64_t afterStartMs = limitMs + extraMs + RoundToMilliseconds(stopped);
     return TruncateTime(start + static_cast<double>(afterStartMs) / kMillisecondsPerDay, false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ constexpr int kMaxAllowances = 8;
 
 // How the room's display names it: "25%延長", "15分延長".
 std::string AllowanceLabel(const TAllowance& allowance);
+
+// The time the allowance adds to a limit, both in milliseconds.
+std::int64_t AllowanceExtraMilliseconds(const TAllowance& allowance, std::int64_t limitMs);
 
 // The finish of a candidate with the allowance: the start, the limit made longer by it, and the
 // time the clock was stopped.

@@ -16,9 +16,14 @@ struct TExamOptions {
     bool resume = false;
     // The last sitting's details and allowances become the period's own, from a day before.
     bool takeUpLast = false;
+    // A papers file to sit, by its absolute path; a paper to stop or resume on its own, from 0.
+    std::optional<std::string> papersFile;
+    std::optional<int> stopPaper;
+    std::optional<int> resumePaper;
 
     bool Asked() const {
-        return allowances || centre || subject || paper || stop || resume || takeUpLast;
+        return allowances || centre || subject || paper || stop || resume || takeUpLast ||
+               papersFile || stopPaper || resumePaper;
     }
 
     bool operator==(const TExamOptions&) const = default;

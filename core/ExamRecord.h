@@ -6,6 +6,7 @@
 
 #include "core/Allowance.h"
 #include "core/DateTime.h"
+#include "core/Sitting.h"
 
 // The examination's details and the clock's stops, as the settings file's own section keeps
 // them.
@@ -24,10 +25,14 @@ struct TExamRecord {
     // The day of the sitting the details and allowances belong to, at its midnight: the day the
     // period started on when they were set. The next day's period is not shown them.
     std::optional<TDateTime> date;
+    // The papers sat at once, their starts and stops; none for a sitting of the one paper the
+    // details above name.
+    TSitting sitting;
 
     // Whether a detail or an allowance is set, whatever its day.
     bool HasDetails() const {
-        return !centre.empty() || !subject.empty() || !paper.empty() || !allowances.empty();
+        return !centre.empty() || !subject.empty() || !paper.empty() || !allowances.empty() ||
+               !sitting.Empty();
     }
     // Whether the details belong to a period that starts then: one on the sitting's day or an
     // earlier one, never a later day's. Undated details belong to no period.

@@ -6,50 +6,25 @@
 #include <vector>
 
 #include "core/CsvGrammar.h"
+#include "core/CsvHeader.h"
+#include "core/CsvRefusal.h"
 #include "core/ProgrammeColumns.h"
 #include "core/ProgrammeFields.h"
 #include "core/TextFormats.h"
 
 namespace {
 
-// Why a file is refused: where, and what the value must be.
-struct TRefusal {
-    int line = 0;
-    std::string column;
-    std::string reason;
-};
+using TRefusal = TCsvRefusal;
 
-// The columns a header names, one per field; an unnamed field is a column ignored.
-struct THeader {
-    std::vector<std::string> names;
-    std::vector<std::optional<TProgrammeColumn>> fieldColumns;
-    std::vector<TProgrammeColumn> columns;
-};
-
-template <typename T>
-bool Contains(const std::vector<T>& values, const T& value) {
-    return std::find(values.begin(), values.end(), value) != values.end();
-}
+using THeader = TCsvHeader<TProgrammeColumn>;
 
 std::optional<TRefusal> ReadHeader(const TCsvRecord& record, THeader& header) {
-    for (const std::string& field : record.fields) {
-        const std::string name(CsvTrimmed(field));
-        const std::optional<TProgrammeColumn> column =
-            name.empty() ? std::nullopt : ColumnNamed(name);
-        if (!name.empty() && !column) {
-            return TRefusal{record.line, name, UnknownColumnReason()};
-        }
-        if (column && Contains(header.columns, *column)) {
-            return TRefusal{record.line, name, "同じ列が二つあります"};
-        }
-        header.names.push_back(name);
-        header.fieldColumns.push_back(column);
-        if (column) {
-            header.columns.push_back(*column);
-        }
+    if (std::optional<TRefusal> refusal =
+            ReadCsvHeader(record, ColumnNamed, UnknownColumnReason(), header)) {
+        return refusal;
     }
     for (const TProgrammeColumn required : kRequiredColumns) {
-        if (!Contains(header.columns, required)) {
+        if (!header.Has(required)) {
             const TColumnName& name = NameOf(required);
             return TRefusal{
                 record.line, {}, Format("「%s」(%s) の列が要ります", name.english, name.japanese)};
@@ -99,14 +74,7 @@ std::optional<TRefusal> ReadItem(const TCsvRecord& record, const THeader& header
 
 TProgrammeReadResult Refused(TRefusal refusal) {
     TProgrammeReadResult result;
-    if (refusal.line == 0) {
-        result.error = refusal.reason;
-    } else if (refusal.column.empty()) {
-        result.error = Format("%d 行目: %s", refusal.line, refusal.reason.c_str());
-    } else {
-        result.error = Format("%d 行目の「%s」: %s", refusal.line, refusal.column.c_str(),
-                              refusal.reason.c_str());
-    }
+    result.error = CsvRefusalText(refusal);
     result.line = refusal.line;
     result.column = std::move(refusal.column);
     return result;

@@ -7,9 +7,7 @@
 #include "core/FileErrors.h"
 #include "core/TextFormats.h"
 
-namespace {
-
-std::optional<std::string> ReadFileBytes(const std::string& path, std::string& error) {
+std::optional<std::string> ReadCsvFileBytes(const std::string& path, std::string& error) {
     TBoundedRead read = ReadBoundedFile(path, kMaxProgrammeFileBytes);
     switch (read.failure) {
         case TBoundedRead::TFailure::None:
@@ -30,11 +28,9 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string& e
     return std::nullopt;
 }
 
-}  // namespace
-
 TProgrammeReadResult ReadProgrammeFile(const std::string& path) {
     std::string error;
-    const std::optional<std::string> bytes = ReadFileBytes(path, error);
+    const std::optional<std::string> bytes = ReadCsvFileBytes(path, error);
     if (!bytes) {
         TProgrammeReadResult refused;
         refused.error = error + ": " + path;

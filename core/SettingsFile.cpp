@@ -3,7 +3,9 @@
 #include "core/BoundedFile.h"
 #include "core/ClockRules.h"
 #include "core/FileErrors.h"
+#include "core/IsoMoment.h"
 #include "core/LaunchOptions.h"
+#include "core/SittingText.h"
 #include "core/StatusText.h"
 #include "core/TextScan.h"
 #include "core/WebAddress.h"
@@ -245,7 +247,77 @@ const char* UnkeepableDetail(const TExamRecord& record) {
             return name;
         }
     }
+    for (const TPaper& paper : record.sitting.papers) {
+        if (!ReadsBackAsWritten(PaperLine(paper))) {
+            return "papers";
+        }
+    }
     return nullptr;
+}
+
+std::string PaperKey(std::size_t index, const char* what) {
+    return "Paper" + std::to_string(index + 1) + what;
+}
+
+void SetOrDelete(CSimpleIniA& ini, const std::string& key, const std::string& value) {
+    if (value.empty()) {
+        ini.Delete(kExamSection, key.c_str());
+    } else {
+        ini.SetValue(kExamSection, key.c_str(), value.c_str());
+    }
+}
+
+// Every paper's keys, those of papers no longer sat removed.
+void WriteSitting(CSimpleIniA& ini, const TSitting& sitting) {
+    const std::size_t count = sitting.papers.size();
+    SetOrDelete(ini, "Papers", count == 0 ? std::string() : std::to_string(count));
+    SetOrDelete(ini, "Chosen", count == 0 ? std::string() : std::to_string(sitting.chosen + 1));
+    SetOrDelete(ini, "SittingStart", sitting.start ? IsoText(*sitting.start) : std::string());
+    SetOrDelete(ini, "RoomStops", StopSpansText(sitting.roomStops));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kMaxPapers); ++i) {
+        const TPaper* paper = i < count ? &sitting.papers[i] : nullptr;
+        SetOrDelete(ini, PaperKey(i, ""), paper ? PaperLine(*paper) : std::string());
+        SetOrDelete(ini, PaperKey(i, "Began"),
+                    paper && paper->began ? IsoText(*paper->began) : std::string());
+        SetOrDelete(ini, PaperKey(i, "Stops"), paper ? StopSpansText(paper->stops) : std::string());
+    }
+}
+
+std::optional<TPaper> ReadPaper(const CSimpleIniA& ini, std::size_t index) {
+    std::optional<TPaper> paper =
+        ParsePaperLine(ini.GetValue(kExamSection, PaperKey(index, "").c_str(), ""));
+    const std::optional<std::vector<TStopSpan>> stops =
+        ParseStopSpans(ini.GetValue(kExamSection, PaperKey(index, "Stops").c_str(), ""));
+    if (!paper || !stops) {
+        return std::nullopt;
+    }
+    paper->stops = *stops;
+    paper->began = ParseIsoMoment(ini.GetValue(kExamSection, PaperKey(index, "Began").c_str(), ""));
+    return paper;
+}
+
+// A sitting any of whose values does not read is none: a part of one would show the room
+// finishes that are not the sitting's.
+TSitting ReadSitting(const CSimpleIniA& ini) {
+    const int count = ParseInteger(ini.GetValue(kExamSection, "Papers", nullptr), 0);
+    const int chosen = ParseInteger(ini.GetValue(kExamSection, "Chosen", nullptr), 1) - 1;
+    const std::optional<std::vector<TStopSpan>> roomStops =
+        ParseStopSpans(ini.GetValue(kExamSection, "RoomStops", ""));
+    if (count < 1 || count > kMaxPapers || chosen < 0 || chosen >= count || !roomStops) {
+        return {};
+    }
+    TSitting sitting;
+    for (int i = 0; i < count; ++i) {
+        std::optional<TPaper> paper = ReadPaper(ini, static_cast<std::size_t>(i));
+        if (!paper) {
+            return {};
+        }
+        sitting.papers.push_back(std::move(*paper));
+    }
+    sitting.chosen = chosen;
+    sitting.roomStops = *roomStops;
+    sitting.start = ParseIso(ini.GetValue(kExamSection, "SittingStart", nullptr));
+    return sitting;
 }
 
 void SetExamValue(CSimpleIniA& ini, const char* key, const std::string& value) {
@@ -271,6 +343,7 @@ void WriteExamSection(CSimpleIniA& ini, const TExamRecord& record) {
     } else {
         ini.Delete(kExamSection, "Start");
     }
+    WriteSitting(ini, record.sitting);
 }
 
 }  // namespace
@@ -441,6 +514,7 @@ TExamRecord LoadExamRecord(const std::string& path) {
         std::max(0, ParseInteger(ini.GetValue(kExamSection, "Stopped", nullptr), 0));
     record.periodStart = ParseIso(ini.GetValue(kExamSection, "Start", nullptr));
     record.date = ExamDate(ini, record.periodStart);
+    record.sitting = ReadSitting(ini);
     return record;
 }
 

@@ -77,6 +77,19 @@ struct TProgramOptions {
                                            "every finish move on by the time stopped.")};
     QCommandLineOption resume{QStringLiteral("resume"),
                               QStringLiteral("Lets a stopped clock run on.")};
+    QCommandLineOption papers{
+        QStringLiteral("papers"),
+        QStringLiteral("Sits the papers of a CSV file (subject, paper, duration, start, "
+                       "allowances); the main clock follows the one that finishes last."),
+        QStringLiteral("FILE")};
+    QCommandLineOption stopPaper{QStringLiteral("stop-paper"),
+                                 QStringLiteral("Stops paper N (from 1) on its own: its finishes "
+                                                "move on by the time stopped."),
+                                 QStringLiteral("N")};
+    QCommandLineOption resumePaper{QStringLiteral("resume-paper"),
+                                   QStringLiteral("Lets paper N (from 1) run on, or starts it "
+                                                  "when it starts later."),
+                                   QStringLiteral("N")};
     QCommandLineOption subject{QStringLiteral("subject"),
                                QStringLiteral("The examination's subject, shown to the room."),
                                QStringLiteral("TEXT")};
@@ -127,6 +140,7 @@ struct TProgramOptions {
              resume,    subject,    paper,          centre,   message,  flash,         clearMessage,
              web,       noWeb,      renewWebTokens});
         parser.addOptions({report, date, note});
+        parser.addOptions({papers, stopPaper, resumePaper});
     }
 };
 
@@ -197,6 +211,17 @@ QString ProgrammeMisuse(const QCommandLineParser& parser, const TProgramOptions&
     return {};
 }
 
+QString PapersMisuse(const QCommandLineParser& parser, const TProgramOptions& o) {
+    const QString repeated = RepeatedOption(parser, {o.papers, o.stopPaper, o.resumePaper});
+    if (!repeated.isEmpty()) {
+        return QStringLiteral("--%1 is given more than once").arg(repeated);
+    }
+    if (parser.isSet(o.stopPaper) && parser.isSet(o.resumePaper)) {
+        return QStringLiteral("--stop-paper and --resume-paper cannot be given together");
+    }
+    return {};
+}
+
 // Arguments the program does not take, a value given twice, options that exclude each other.
 QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
     if (!parser.positionalArguments().isEmpty()) {
@@ -237,6 +262,9 @@ QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
     if (parser.isSet(o.stop) && parser.isSet(o.start)) {
         return QStringLiteral("--stop and --start cannot be given together");
     }
+    if (QString papers = PapersMisuse(parser, o); !papers.isEmpty()) {
+        return papers;
+    }
     return ProgrammeMisuse(parser, o);
 }
 
@@ -262,15 +290,25 @@ std::optional<int> ItemNumber(const QString& text) {
     return number;
 }
 
+// A file taken from where the command was given.
+bool ReadFile(const QCommandLineParser& parser, const QCommandLineOption& option,
+              std::optional<std::string>& file, QString& error) {
+    if (!parser.isSet(option)) {
+        return true;
+    }
+    const QString given = parser.value(option);
+    if (given.isEmpty()) {
+        error = QStringLiteral("--%1 wants a file").arg(option.names().constFirst());
+        return false;
+    }
+    file = QFileInfo(given).absoluteFilePath().toStdString();
+    return true;
+}
+
 bool ReadProgramme(const QCommandLineParser& parser, const TProgramOptions& o,
                    TProgrammeOptions& programme, QString& error) {
-    if (parser.isSet(o.programme)) {
-        const QString file = parser.value(o.programme);
-        if (file.isEmpty()) {
-            error = QStringLiteral("--programme wants a file");
-            return false;
-        }
-        programme.file = QFileInfo(file).absoluteFilePath().toStdString();
+    if (!ReadFile(parser, o.programme, programme.file, error)) {
+        return false;
     }
     if (parser.isSet(o.next)) {
         programme.step = TProgrammeOptions::TStep::Next;
@@ -297,6 +335,29 @@ std::optional<std::string> TextOption(const QCommandLineParser& parser,
     return parser.value(option).toStdString();
 }
 
+// A paper number from 1 into its index.
+bool ReadPaperNumber(const QCommandLineParser& parser, const QCommandLineOption& option,
+                     std::optional<int>& index, QString& error) {
+    if (!parser.isSet(option)) {
+        return true;
+    }
+    const std::optional<int> number = ItemNumber(parser.value(option));
+    if (!number) {
+        error = QStringLiteral("--%1 wants a paper number from 1, not '%2'")
+                    .arg(option.names().constFirst(), parser.value(option));
+        return false;
+    }
+    index = *number - 1;
+    return true;
+}
+
+bool ReadPapers(const QCommandLineParser& parser, const TProgramOptions& o, TExamOptions& exam,
+                QString& error) {
+    return ReadFile(parser, o.papers, exam.papersFile, error) &&
+           ReadPaperNumber(parser, o.stopPaper, exam.stopPaper, error) &&
+           ReadPaperNumber(parser, o.resumePaper, exam.resumePaper, error);
+}
+
 bool ReadExam(const QCommandLineParser& parser, const TProgramOptions& o, TExamOptions& exam,
               QString& error) {
     if (!ReadValue(parser, o.allowances, ParseAllowances, exam.allowances, error)) {
@@ -307,7 +368,7 @@ bool ReadExam(const QCommandLineParser& parser, const TProgramOptions& o, TExamO
     exam.paper = TextOption(parser, o.paper);
     exam.stop = parser.isSet(o.stop);
     exam.resume = parser.isSet(o.resume);
-    return true;
+    return ReadPapers(parser, o, exam, error);
 }
 
 void ReadMessage(const QCommandLineParser& parser, const TProgramOptions& o,
@@ -439,7 +500,11 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
 }
 
 QStringList WithAbsoluteProgramme(const QStringList& arguments) {
-    const QString option = QStringLiteral("--programme");
+    return WithAbsoluteFile(WithAbsoluteFile(arguments, QStringLiteral("--programme")),
+                            QStringLiteral("--papers"));
+}
+
+QStringList WithAbsoluteFile(const QStringList& arguments, const QString& option) {
     const QString joined = option + QLatin1Char('=');
     QStringList resolved = arguments;
     for (qsizetype i = 0; i < resolved.size(); ++i) {

@@ -35,9 +35,11 @@ struct TCommandLine {
 // printed is the application's (QCoreApplication::applicationVersion()).
 TCommandLine ParseCommandLine(const QStringList& arguments);
 
-// The arguments with a programme file's path made absolute from the current directory, for a
-// running clock whose own directory may be another.
+// The arguments with a programme's and a papers file's path made absolute from the current
+// directory, for a running clock whose own directory may be another.
 QStringList WithAbsoluteProgramme(const QStringList& arguments);
+// The same for the file of one option, "--papers".
+QStringList WithAbsoluteFile(const QStringList& arguments, const QString& option);
 
 // The failure for a reason the core gave, such as an option the clock refused on applying it.
 TCommandLine CommandLineFailure(const std::string& reason);

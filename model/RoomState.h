@@ -78,6 +78,8 @@ struct TRoomState {
     QString subject;
     QString paper;
     QList<TExamBoard::TFinish> finishes;
+    // Every paper of the sitting, the details' one paper without a papers file.
+    QList<TExamBoard::TPaperRow> papers;
     bool stopped = false;
     // Stopped in this period: before the running stop, and with it.
     qint64 stoppedBeforeSeconds = 0;

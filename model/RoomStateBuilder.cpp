@@ -180,6 +180,7 @@ void TRoomStateBuilder::TakeExam(TRoomState& state) const {
     state.subject = exam_.Subject();
     state.paper = exam_.Paper();
     state.finishes = exam_.Finishes();
+    state.papers = exam_.Papers();
     state.stoppedSeconds = exam_.StoppedSeconds();
     state.sync = exam_.Sync();
     state.syncName = exam_.SyncName();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the settings file reader, the programme file reader, the journal's reader and the web
-# server's readers of requests and WebSocket frames, each for a bounded time.
+# Fuzzes the settings file reader, the programme and papers file readers, the journal's reader
+# and the web server's readers of requests and WebSocket frames, each for a bounded time.
 # Usage: scripts/fuzz.sh [seconds each]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +21,7 @@ fuzz() {
 fuzz tests/core/fuzz/settings_file_fuzz tests/core/fuzz/corpus
 fuzz tests/core/fuzz/programme_csv_fuzz tests/core/fuzz/programme-corpus
 fuzz tests/core/fuzz/journal_reader_fuzz tests/core/fuzz/journal-corpus
+fuzz tests/core/fuzz/papers_csv_fuzz tests/core/fuzz/papers-corpus
 fuzz tests/httpwire/fuzz/request_reader_fuzz tests/httpwire/fuzz/request-corpus
 fuzz tests/httpwire/fuzz/websocket_frame_fuzz tests/httpwire/fuzz/frame-corpus
 echo "fuzzing: 5 passed, 0 failed"

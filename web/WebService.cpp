@@ -28,6 +28,9 @@ QString RefusedOverTheWeb(const TLaunchOptions& options) {
     if (options.programme.file) {
         return QStringLiteral("a programme file is not loaded over the web");
     }
+    if (options.exam.papersFile) {
+        return QStringLiteral("a papers file is not loaded over the web");
+    }
     return {};
 }
 

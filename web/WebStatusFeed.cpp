@@ -52,14 +52,35 @@ QJsonObject ProgrammeFields(const TRoomState& state) {
             {QStringLiteral("itemOffsetSeconds"), state.itemOffsetSeconds}};
 }
 
-QJsonObject ExamFields(const TRoomState& state) {
-    QJsonArray finishes;
-    for (const TExamBoard::TFinish& finish : state.finishes) {
-        finishes.append(QJsonObject{{QStringLiteral("allowance"), finish.allowance},
-                                    {QStringLiteral("label"), finish.label},
-                                    {QStringLiteral("finish"), finish.clock},
-                                    {QStringLiteral("iso"), finish.iso}});
+QJsonArray FinishesArray(const QList<TExamBoard::TFinish>& finishes) {
+    QJsonArray array;
+    for (const TExamBoard::TFinish& finish : finishes) {
+        array.append(QJsonObject{{QStringLiteral("allowance"), finish.allowance},
+                                 {QStringLiteral("label"), finish.label},
+                                 {QStringLiteral("finish"), finish.clock},
+                                 {QStringLiteral("iso"), finish.iso}});
     }
+    return array;
+}
+
+QJsonArray PapersArray(const TRoomState& state) {
+    QJsonArray papers;
+    for (const TExamBoard::TPaperRow& paper : state.papers) {
+        papers.append(QJsonObject{{QStringLiteral("subject"), paper.subject},
+                                  {QStringLiteral("paper"), paper.paper},
+                                  {QStringLiteral("start"), paper.start},
+                                  {QStringLiteral("startIso"), paper.startIso},
+                                  {QStringLiteral("finish"), paper.finish},
+                                  {QStringLiteral("finishIso"), paper.finishIso},
+                                  {QStringLiteral("duration"), paper.duration},
+                                  {QStringLiteral("finishes"), FinishesArray(paper.finishes)},
+                                  {QStringLiteral("stopped"), paper.stopped}});
+    }
+    return papers;
+}
+
+QJsonObject ExamFields(const TRoomState& state) {
+    const QJsonArray finishes = FinishesArray(state.finishes);
     return {{QStringLiteral("centre"), state.centre},
             {QStringLiteral("subject"), state.subject},
             {QStringLiteral("paper"), state.paper},
@@ -194,6 +215,7 @@ QJsonObject TWebStatusFeed::Status() const {
                   state.itemIndex < 0 ? QJsonValue() : QJsonValue(ProgrammeFields(state)));
     status.insert(QStringLiteral("exam"),
                   state.examShown ? QJsonValue(ExamFields(state)) : QJsonValue());
+    status.insert(QStringLiteral("papers"), PapersArray(state));
     const QJsonObject message{{QStringLiteral("text"), state.message},
                               {QStringLiteral("flash"), state.messageFlashing}};
     status.insert(QStringLiteral("message"),

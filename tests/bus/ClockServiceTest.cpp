@@ -98,6 +98,23 @@ QVariantMap Merged(const QList<QVariantMap>& changes) {
 }
 
 const QByteArray kThreeTalks = "title,duration\nA,0:20\nB,0:20\nC,0:20\n";
+const QByteArray kTwoPapers =
+    "subject,paper,duration,start,allowances\n"
+    "数学,第1部,1:00,,25%\n英語,第2部,1:30,10:30,\n";
+
+// Each paper's subject, start, finish and whether it stands, as the bus tells them.
+QStringList PapersOf(const QVariant& property) {
+    QList<QVariantMap> papers;
+    property.value<QDBusArgument>() >> papers;
+    QStringList told;
+    for (const QVariantMap& paper : papers) {
+        told << QStringList{paper.value("subject").toString(), paper.value("start").toString(),
+                            paper.value("finish").toString(), paper.value("duration").toString(),
+                            paper.value("stopped").toBool() ? "stopped" : "running"}
+                    .join(' ');
+    }
+    return told;
+}
 
 }  // namespace
 
@@ -440,6 +457,70 @@ private slots:
         QTRY_COMPARE(recorder.changes.size(), 1);
         QCOMPARE(recorder.changes[0],
                  (QVariantMap{{QStringLiteral("ClockSynchronized"), QStringLiteral("no")}}));
+    }
+
+    void papersAreRunFromOutside() {
+        TRunningClock clock;
+        clock.clock.Tick();
+        ChangeRecorder recorder(client_);
+        QVERIFY(recorder.listening);
+        QVERIFY(PapersOf(client_.Property(QStringLiteral("Papers"))).isEmpty());
+        QCOMPARE(client_.Call(QStringLiteral("LoadPapers"), {clock.Write(kTwoPapers)}).type(),
+                 QDBusMessage::ReplyMessage);
+        const QStringList loaded{"数学 2013-03-01T10:00:00 2013-03-01T11:00:00 1:00 running",
+                                 "英語 2013-03-01T10:30:00 2013-03-01T12:00:00 1:30 running"};
+        QCOMPARE(PapersOf(client_.Property(QStringLiteral("Papers"))), loaded);
+        QTRY_VERIFY(Merged(recorder.changes).contains(QStringLiteral("Papers")));
+        QCOMPARE(client_.Property(QStringLiteral("EndTime")).toString(),
+                 QStringLiteral("2013-03-01T12:00:00"));
+
+        clock.clock.TickUntil(At(2013, 3, 1, 10, 10, 0, 100));
+        recorder.changes.clear();
+        QCOMPARE(client_.Call(QStringLiteral("StopPaper"), {0u}).type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_VERIFY(Merged(recorder.changes).contains(QStringLiteral("Papers")));
+        QCOMPARE(PapersOf(client_.Property(QStringLiteral("Papers"))).constFirst(),
+                 QStringLiteral("数学 2013-03-01T10:00:00 2013-03-01T11:00:00 1:00 stopped"));
+        // A standing paper's finish moves on by itself, and is told with the resume.
+        const int told = static_cast<int>(recorder.changes.size());
+        clock.clock.TickUntil(At(2013, 3, 1, 10, 12, 0, 100));
+        client_.Call(QStringLiteral("Status"));
+        QCOMPARE(recorder.changes.size(), told);
+        client_.Call(QStringLiteral("ResumePaper"), {0u});
+        QTRY_COMPARE(recorder.changes.size(), told + 1);
+        QCOMPARE(PapersOf(recorder.changes.constLast().value(QStringLiteral("Papers"))).value(0),
+                 QStringLiteral("数学 2013-03-01T10:00:00 2013-03-01T11:02:00 1:00 running"));
+    }
+
+    void paperRefusals_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("relative file") << "LoadPapers" << QVariantList{"hall.csv"} << "absolute";
+        QTest::newRow("relative file in a command line")
+            << "Apply" << QVariantList{QStringList{"--papers=hall.csv"}}
+            << "the papers file wants an absolute path";
+        QTest::newRow("no such paper") << "StopPaper" << QVariantList{2u} << "has 2 papers, not 3";
+        QTest::newRow("no such paper to resume")
+            << "ResumePaper" << QVariantList{7u} << "has 2 papers, not 8";
+        QTest::newRow("a paper not started") << "StopPaper" << QVariantList{1u} << "not started";
+        QTest::newRow("a bad file")
+            << "Apply" << QVariantList{QStringList{"--papers=/no/such/hall.csv"}} << "/no/such";
+    }
+
+    // Refused with the reason; the sitting stays as it was.
+    void paperRefusals() {
+        QFETCH(QString, method);
+        QFETCH(QVariantList, arguments);
+        QFETCH(QString, reason);
+        TRunningClock clock;
+        clock.clock.Tick();
+        QVERIFY(clock.exam.LoadPapers(clock.Write(kTwoPapers).toStdString()).ok);
+        const QList<TExamBoard::TPaperRow> before = clock.exam.Papers();
+        const QDBusMessage reply = client_.Call(method, arguments);
+        QCOMPARE(reply.errorName(), QString::fromLatin1(TClockService::kRefused));
+        QVERIFY2(reply.errorMessage().contains(reason), qPrintable(reply.errorMessage()));
+        QCOMPARE(clock.exam.Papers(), before);
     }
 
     void examRefusals_data() {

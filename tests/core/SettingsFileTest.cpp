@@ -623,7 +623,8 @@ const TExamRecord kStoppedExam{"東京第一会場",
                                At(2024, 5, 10, 9, 40, 5),
                                125,
                                At(2024, 5, 10, 9, 0),
-                               At(2024, 5, 10)};
+                               At(2024, 5, 10),
+                               {}};
 
 const char* const kStoppedExamSection =
     "[Exam]\n"
@@ -665,8 +666,8 @@ TEST(ExamSection, WrittenAndReadBack) {
     EXPECT_NE(text.find("Stopped=3600\n"), std::string::npos) << text;
     EXPECT_EQ(LoadExamRecord(path), running);
 
-    const TExamRecord onlyStops{{}, {},           {},          {}, At(2024, 5, 10, 23, 59, 59),
-                                0,  std::nullopt, std::nullopt};
+    const TExamRecord onlyStops{{}, {},           {},           {}, At(2024, 5, 10, 23, 59, 59),
+                                0,  std::nullopt, std::nullopt, {}};
     ASSERT_TRUE(SaveExamRecord(onlyStops, path).ok);
     EXPECT_EQ(LoadExamRecord(path), onlyStops);
 }
@@ -791,7 +792,7 @@ TEST_P(ExamSectionValueTest, ReadsAsRecorded) {
 }
 
 TExamRecord Stops(std::optional<TDateTime> stopBegan, int stoppedSeconds) {
-    return {"A", {}, {}, {}, stopBegan, stoppedSeconds, std::nullopt, std::nullopt};
+    return {"A", {}, {}, {}, stopBegan, stoppedSeconds, std::nullopt, std::nullopt, {}};
 }
 
 TExamRecord Dated(std::optional<TDateTime> date, std::optional<TDateTime> periodStart = {}) {
@@ -819,7 +820,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {},
                         0,
                         std::nullopt,
-                        std::nullopt}},
+                        std::nullopt,
+                        {}}},
         ExamTextCase{"UnreadableStopBeganIsNotStopped",
                      "[Exam]\nCentre=A\nStopBegan=2024-05-10 09:40:05\nStopped=60\n",
                      Stops(std::nullopt, 60)},

@@ -2,7 +2,8 @@
 # Runs the built program in a real X session with a session bus and sets up an examination from
 # the outside: details and allowances by later starts, the finishes on the bus, F8 opening the
 # exam window, a stop that survives the clock being killed, resumed afterwards with the end moved
-# on, and the next day's start a plain period with the details kept for a sitting to take up.
+# on, the next day's start a plain period with the details kept for a sitting to take up, and
+# several papers from a file, one stopped on its own, kept through a kill.
 # Usage: exam_session.sh PROGRAM
 set -euo pipefail
 source "$(dirname "$0")/clock_session.sh"
@@ -69,4 +70,31 @@ finishes=$(property Finishes)
 grep -q '^Date=2026-12-16$' "$work/app/Pavrelo.ini" || fail "the new sitting is not dated"
 stop_clock
 pass "the next day's period is plain; an allowance set then makes its own sitting: $finishes"
-echo "4 passed, 0 failed"
+
+# ---- several papers from a file named relative to a later start; one stops; a kill keeps them
+start_clock - "2026-12-17 09:00:00"
+await_bus
+mkdir -p "$work/hall"
+printf '科目,試験,時間,開始,延長\n数学,第1部,1:00,,25%%\n英語,第2部,1:30,09:30,\n' \
+    >"$work/hall/papers.csv"
+[[ $(forward --papers hall/papers.csv) == 255 ]] ||
+    fail "papers refused: $(cat "$work/refused.txt")"
+[[ $(forward --stop-paper 1) == 255 ]] || fail "--stop-paper refused: $(cat "$work/refused.txt")"
+papers=$(property Papers)
+[[ "$papers" == *"'stopped': <true>, 'subject': <'数学'>"*"'stopped': <false>, 'subject': <'英語'>"* ]] ||
+    fail "papers $papers"
+[[ "$papers" == *"'finish': <'2026-12-17T11:00:00'>"* ]] || fail "英語's finish in $papers"
+[[ $(property EndTime) == *"2026-12-17T11:00:00"* ]] || fail "the main clock $(property EndTime)"
+kill -KILL "$clock"
+wait "$clock" 2>/dev/null || true
+start_clock - "2026-12-17 09:10:00"
+await_bus
+again=$(property Papers)
+[[ "$again" == *"'stopped': <true>, 'subject': <'数学'>"*"'stopped': <false>, 'subject': <'英語'>"* ]] ||
+    fail "papers after the kill $again"
+[[ "$again" == *"'finish': <'2026-12-17T11:00:00'>"*"'start': <'2026-12-17T09:30:00'>"* ]] ||
+    fail "英語 after the kill $again"
+[[ $(property EndTime) == *"2026-12-17T11:00:00"* ]] || fail "the main clock $(property EndTime)"
+stop_clock
+pass "two papers sat from a file, one stopped, every finish kept through a kill"
+echo "5 passed, 0 failed"

@@ -254,6 +254,21 @@ private slots:
                });
         QTest::newRow("no web") << Line({"--no-web"})
                                 << Options([](TLaunchOptions& o) { o.web.off = true; });
+        QTest::newRow("papers, relative")
+            << Line({"--papers", "hall.csv"}) << Options([](TLaunchOptions& o) {
+                   o.exam.papersFile = QDir::currentPath().toStdString() + "/hall.csv";
+               });
+        QTest::newRow("papers, absolute, with =")
+            << Line({"--papers=/srv/exam/hall.csv"})
+            << Options([](TLaunchOptions& o) { o.exam.papersFile = "/srv/exam/hall.csv"; });
+        QTest::newRow("a paper stopped, counted from one")
+            << Line({"--stop-paper", "3"})
+            << Options([](TLaunchOptions& o) { o.exam.stopPaper = 2; });
+        QTest::newRow("a paper resumed, beside the room's stop")
+            << Line({"--resume-paper=1", "--stop"}) << Options([](TLaunchOptions& o) {
+                   o.exam.resumePaper = 0;
+                   o.exam.stop = true;
+               });
     }
 
     void runsExam() {
@@ -399,6 +414,21 @@ private slots:
                                         << "--web and --no-web cannot be given together";
         QTest::newRow("web twice") << Line({"--web", "127.0.0.1:1", "--web", "127.0.0.1:2"})
                                    << "--web is given more than once";
+        QTest::newRow("papers without a file") << Line({"--papers="}) << "--papers wants a file";
+        QTest::newRow("papers twice") << Line({"--papers", "/a.csv", "--papers", "/b.csv"})
+                                      << "--papers is given more than once";
+        QTest::newRow("paper zero")
+            << Line({"--stop-paper", "0"}) << "--stop-paper wants a paper number from 1, not '0'";
+        QTest::newRow("paper not a number")
+            << Line({"--resume-paper", "two"})
+            << "--resume-paper wants a paper number from 1, not 'two'";
+        QTest::newRow("a paper stopped and resumed")
+            << Line({"--stop-paper", "1", "--resume-paper", "2"})
+            << "--stop-paper and --resume-paper cannot be given together";
+        QTest::newRow("a paper stopped twice") << Line({"--stop-paper", "1", "--stop-paper", "2"})
+                                               << "--stop-paper is given more than once";
+        QTest::newRow("papers and the status")
+            << Line({"--papers", "/a.csv", "--status"}) << "--status takes no other options";
     }
 
     // A later start hands the running clock its programme's path as it meant it, whatever the
@@ -414,6 +444,11 @@ private slots:
                                                QDir::cleanPath(here + "/../day.csv")};
         QTest::newRow("already absolute")
             << QStringList{"--programme", "/p.csv"} << QStringList{"--programme", "/p.csv"};
+        QTest::newRow("papers, separate")
+            << QStringList{"--papers", "hall.csv", "--programme=day.csv"}
+            << QStringList{"--papers", here + "/hall.csv", "--programme=" + here + "/day.csv"};
+        QTest::newRow("papers, joined")
+            << QStringList{"--papers=hall.csv"} << QStringList{"--papers=" + here + "/hall.csv"};
         QTest::newRow("other options untouched")
             << QStringList{"--limit", "day.csv", "--item", "2"}
             << QStringList{"--limit", "day.csv", "--item", "2"};

@@ -19,6 +19,7 @@
 #include "core/JournalFolder.h"
 #include "core/SettingsFile.h"
 #include "core/WebTokens.h"
+#include "model/ExamBoard.h"
 #include "model/ProgrammeRunner.h"
 #include "model/SettingsLocation.h"
 #include "tests/core/FakeTimeSource.h"
@@ -369,6 +370,9 @@ private slots:
             << QJsonArray{"--no-web"} << 422 << QStringLiteral("not taken over the web");
         QTest::newRow("a file") << QJsonArray{"--programme", "/etc/passwd"} << 422
                                 << QStringLiteral("not loaded over the web");
+        QTest::newRow("a papers file")
+            << QJsonArray{"--papers", "/etc/passwd"} << 422
+            << QStringLiteral("a papers file is not loaded over the web");
         QTest::newRow("a subject at the most")
             << QJsonArray{"--subject", QString(100, u's')} << 200 << QString();
         QTest::newRow("a subject too long")
@@ -544,6 +548,51 @@ private slots:
         QCOMPARE(told.value(QStringLiteral("programmeEnd")).toString(),
                  QStringLiteral("終了見込み 定刻"));
         QCOMPARE(told.value(QStringLiteral("offset")).toString(), QString());
+    }
+
+    // Each paper of the sitting with its start, finish, duration, extra-time finishes and
+    // whether it stands; none without an exam.
+    void statusCarriesThePapers() {
+        Clock clock;
+        QFile hall(clock.dir.filePath(QStringLiteral("hall.csv")));
+        QVERIFY(hall.open(QIODevice::WriteOnly));
+        hall.write(
+            "subject,paper,duration,start,allowances\n数学,第1部,1:00,,25%\n"
+            "英語,第2部,0:30,10:30,\n");
+        hall.close();
+        clock.ticks.Tick();
+        QCOMPARE(clock.Listen(), QString());
+        const QString status = QStringLiteral("/api/status?t=") + clock.ViewToken();
+        const auto papers = [&] {
+            return QJsonDocument::fromJson(clock.Get(status).body)
+                .object()
+                .value(QStringLiteral("papers"))
+                .toArray();
+        };
+        QCOMPARE(papers(), QJsonArray());
+        TExamBoard& exam = clock.session->Exam();
+        QVERIFY(exam.LoadPapers(QFile::encodeName(hall.fileName()).toStdString()).ok);
+        clock.ticks.TickUntil(At(2013, 3, 1, 10, 40, 0));
+        QVERIFY(exam.StopPaper(1).ok);
+        QTRY_COMPARE(papers().size(), 2);
+        QTRY_VERIFY(papers().at(1).toObject().value(QStringLiteral("stopped")).toBool());
+        const QJsonObject first = papers().at(0).toObject();
+        QCOMPARE(first.value(QStringLiteral("subject")).toString(), QStringLiteral("数学"));
+        QCOMPARE(first.value(QStringLiteral("paper")).toString(), QStringLiteral("第1部"));
+        QCOMPARE(first.value(QStringLiteral("startIso")).toString(),
+                 QStringLiteral("2013-03-01T10:00:00"));
+        QCOMPARE(first.value(QStringLiteral("finish")).toString(), QStringLiteral("11:00"));
+        QCOMPARE(first.value(QStringLiteral("finishIso")).toString(),
+                 QStringLiteral("2013-03-01T11:00:00"));
+        QCOMPARE(first.value(QStringLiteral("duration")).toString(), QStringLiteral("1:00"));
+        QCOMPARE(first.value(QStringLiteral("stopped")).toBool(), false);
+        const QJsonObject extra =
+            first.value(QStringLiteral("finishes")).toArray().at(0).toObject();
+        QCOMPARE(extra.value(QStringLiteral("allowance")).toString(), QStringLiteral("25%"));
+        QCOMPARE(extra.value(QStringLiteral("iso")).toString(),
+                 QStringLiteral("2013-03-01T11:15:00"));
+        QCOMPARE(papers().at(1).toObject().value(QStringLiteral("start")).toString(),
+                 QStringLiteral("10:30"));
     }
 
     void controlAddressesHoldTheTokenInTheFragment_data() {
