@@ -9,6 +9,7 @@
 #include "model/PresenterMessage.h"
 #include "model/ProgrammeRunner.h"
 #include "model/RoomStateBuilder.h"
+#include "mqtt/MqttService.h"
 #include "web/WebService.h"
 #include "window/DialogLauncher.h"
 #include "window/MainUnit.h"
@@ -26,7 +27,7 @@ TClockRequestHandler::TClockRequestHandler(TClockModel& model, TProgrammeRunner&
                                            TMainForm& window, TAudiencePresence& audience,
                                            TAudienceSettings& audienceSettings,
                                            TConsolePresence& console, TWebService& web,
-                                           TRoomStateBuilder& room)
+                                           TMqttService& mqtt, TRoomStateBuilder& room)
     : model_(model),
       programme_(programme),
       exam_(exam),
@@ -36,6 +37,7 @@ TClockRequestHandler::TClockRequestHandler(TClockModel& model, TProgrammeRunner&
       audienceSettings_(audienceSettings),
       console_(console),
       web_(web),
+      mqtt_(mqtt),
       room_(room) {}
 
 TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
@@ -64,9 +66,11 @@ TApplyResult TClockRequestHandler::Request(const TLaunchOptions& options) {
     if (options.closeAudience) {
         CloseAudience();
     }
-    // Last: a server that cannot listen leaves the clock as the rest of the options made it,
-    // and the caller is told why.
-    return web_.Request(options.web);
+    // Last: a server that cannot listen or a broker that cannot be used leaves the clock as the
+    // rest of the options made it, and the caller is told why.
+    const TApplyResult web = web_.Request(options.web);
+    const TApplyResult mqtt = mqtt_.Request(options.mqtt);
+    return web.ok ? mqtt : web;
 }
 
 // What can be told before anything changes: a stop that would be refused (the command line never

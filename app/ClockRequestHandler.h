@@ -12,6 +12,7 @@ class TMainForm;
 class TProgrammeRunner;
 class TRoomStateBuilder;
 class TWebService;
+class TMqttService;
 
 // Carries out what other programs ask of the running clock: the clock's changes through the
 // model, the programme's through its runner, the examination's through its board, the message to
@@ -24,7 +25,7 @@ public:
     TClockRequestHandler(TClockModel& model, TProgrammeRunner& programme, TExamBoard& exam,
                          TPresenterMessage& message, TMainForm& window, TAudiencePresence& audience,
                          TAudienceSettings& audienceSettings, TConsolePresence& console,
-                         TWebService& web, TRoomStateBuilder& room);
+                         TWebService& web, TMqttService& mqtt, TRoomStateBuilder& room);
 
     TApplyResult Request(const TLaunchOptions& options) override;
     TApplyResult Unfold() override;
@@ -45,5 +46,6 @@ private:
     TAudienceSettings& audienceSettings_;
     TConsolePresence& console_;
     TWebService& web_;
+    TMqttService& mqtt_;
     TRoomStateBuilder& room_;
 };

@@ -23,10 +23,12 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
       webLink_{web_, requests_},
       webLinkWindow_(webLink_, &window_),
       controlLink_(web_),
+      mqttFeed_(room_, store_.Audience().EndFlash),
+      mqtt_(store_.Path(), mqttFeed_, web_, requests_),
       consoleDesk_(room_, requests_),
       consoleWindow_(consoleDesk_, &window_),
       requests_(model_, programme_, exam_, message_, window_, audience_, store_.Audience(),
-                consoleWindow_, web_, room_) {
+                consoleWindow_, web_, mqtt_, room_) {
     QObject::connect(&window_, &TMainForm::audienceToggled, &audience_, &TAudiencePresence::Toggle);
     // Closing the window closes the display first, so that its screen is saved with the rest.
     QObject::connect(&window_, &TMainForm::closing, &audience_, &TAudiencePresence::Close);
@@ -37,6 +39,7 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
     exam_.Restore();
     WatchTimeSync();
     WatchWebServer();
+    WatchMqtt();
     WatchAudience();
     ShareToolKeys();
     ConnectConsole();
@@ -121,6 +124,12 @@ void TClockSession::WatchWebServer() {
                 break;
         }
     });
+}
+
+// The room carries the broker's connection, for the console to show.
+void TClockSession::WatchMqtt() {
+    QObject::connect(&mqtt_, &TMqttService::changed, &room_,
+                     [this] { room_.SetMqtt(mqtt_.StateName()); });
 }
 
 // The room is told the display is up once it is shown, and shut as its window closes, before

@@ -21,6 +21,7 @@
 #include "model/ProgrammeRunner.h"
 #include "model/RoomStateBuilder.h"
 #include "model/SettingsStore.h"
+#include "mqtt/MqttService.h"
 #include "programme/ProgrammePresence.h"
 #include "web/WebService.h"
 #include "web/WebStatusFeed.h"
@@ -49,6 +50,7 @@ public:
     TConsoleDesk& ConsoleDesk() { return consoleDesk_; }
     TClockRequests& Requests() { return requests_; }
     TWebService& Web() { return web_; }
+    TMqttService& Mqtt() { return mqtt_; }
     TJournalDays& Journal() { return journal_; }
     TJournalPresence& JournalWindow() { return journalWindow_; }
     const TWebStatusFeed& WebFeed() const { return webFeed_; }
@@ -63,6 +65,7 @@ public:
 private:
     void WatchTimeSync();
     void WatchWebServer();
+    void WatchMqtt();
     void WatchAudience();
     void ShareToolKeys();
     void ConnectConsole();
@@ -93,6 +96,9 @@ private:
     TWebLinkSubject webLink_;
     TWebLinkPresence webLinkWindow_;
     TControlLinkPresence controlLink_;
+    // A feed of its own: the broker is told the state whether or not the web server listens.
+    TWebStatusFeed mqttFeed_;
+    TMqttService mqtt_;
     // Given the handler before it is built: the console asks nothing of it until it is opened.
     TConsoleDesk consoleDesk_;
     TConsolePresence consoleWindow_;

@@ -8,6 +8,7 @@
 #include "core/DateTime.h"
 #include "core/ExamOptions.h"
 #include "core/MessageOptions.h"
+#include "core/MqttOptions.h"
 #include "core/ProgrammeOptions.h"
 #include "core/WebOptions.h"
 
@@ -75,6 +76,8 @@ struct TLaunchOptions {
     TMessageOptions message;
     // The web server.
     TWebOptions web;
+    // The broker's connection.
+    TMqttOptions mqtt;
 
     // True when an option changes the period or how the clock shows it.
     bool ChangesClock() const;
