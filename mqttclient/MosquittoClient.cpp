@@ -6,6 +6,7 @@
 #include <QFile>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "mqttapi/MqttHost.h"
 #include "mqttapi/MqttMessage.h"
@@ -16,6 +17,9 @@ constexpr int kFirstRetrySeconds = 1;
 constexpr int kLastRetrySeconds = 30;
 // The loop wakes for its keepalive within this, and at once for anything to send.
 constexpr int kLoopTimeoutMs = 5000;
+// Messages handed on and not yet taken by the host's thread: a broker flooding the clock costs
+// it the messages past these, never its memory.
+constexpr int kQueuedMessageLimit = 1000;
 
 // The library's global state is made once for the run and never torn down: other clients may
 // share it.
@@ -155,6 +159,9 @@ void TMosquittoClient::OnMessage(mosquitto* /*client*/, void* self,
                                  const mosquitto_message* message,
                                  const mqtt5__property* properties) {
     auto* client = static_cast<TMosquittoClient*>(self);
+    if (client->queued_ >= kQueuedMessageLimit) {
+        return;
+    }
     TMqttMessage received;
     received.topic = QString::fromUtf8(message->topic);
     received.tooLarge = message->payloadlen > kMqttPayloadLimit;
@@ -166,16 +173,20 @@ void TMosquittoClient::OnMessage(mosquitto* /*client*/, void* self,
     if (mosquitto_property_read_string(properties, MQTT_PROP_RESPONSE_TOPIC, &responseTopic,
                                        false) != nullptr) {
         received.responseTopic = QString::fromUtf8(responseTopic);
-        free(responseTopic);
+        std::free(responseTopic);
     }
     void* correlation = nullptr;
     uint16_t correlationLength = 0;
     if (mosquitto_property_read_binary(properties, MQTT_PROP_CORRELATION_DATA, &correlation,
                                        &correlationLength, false) != nullptr) {
         received.correlation = QByteArray(static_cast<const char*>(correlation), correlationLength);
-        free(correlation);
+        std::free(correlation);
     }
-    client->ToHost([client, received] { client->host_->MqttReceived(received); });
+    ++client->queued_;
+    client->ToHost([client, received] {
+        --client->queued_;
+        client->host_->MqttReceived(received);
+    });
 }
 
 // Sent when connected; what is published meanwhile is the host's to publish again on connection.

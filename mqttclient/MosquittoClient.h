@@ -47,6 +47,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::atomic<bool> stopping_ = false;
+    std::atomic<int> queued_ = 0;
     // Set on the loop's thread: a refused login is told once, not again as a loss.
     bool refused_ = false;
     bool connected_ = false;
