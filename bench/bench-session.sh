@@ -8,7 +8,11 @@ cmake --build --preset bench --target pavrelo pavrelo_webserver pavrelo_mqttclie
 
 work=$(mktemp -d)
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null; rm -rf "$work"' EXIT
+# The programs started through process substitution are no children of this shell: their ends
+# are awaited by pid, so that none still writes into the folder as it is removed.
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+      for p in "${pids[@]}"; do tail --pid="$p" -f /dev/null 2>/dev/null || true; done
+      wait 2>/dev/null; rm -rf "$work"' EXIT
 start_xvfb "$work"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

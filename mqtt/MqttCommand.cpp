@@ -33,7 +33,8 @@ TMqttCommand TMqttCommand::Read(const TMqttMessage& message) {
         return Refused(QStringLiteral("the command's args are not a list"));
     }
     TMqttCommand read{token.toString(), {}, {}};
-    for (const QJsonValue& argument : args.toArray()) {
+    const QJsonArray list = args.toArray();
+    for (const auto& argument : list) {
         if (!argument.isString()) {
             return Refused(QStringLiteral("the command's args are not all texts"));
         }

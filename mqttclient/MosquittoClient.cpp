@@ -15,8 +15,9 @@ namespace {
 
 constexpr int kFirstRetrySeconds = 1;
 constexpr int kLastRetrySeconds = 30;
-// The loop wakes for its keepalive within this, and at once for anything to send.
-constexpr int kLoopTimeoutMs = 5000;
+// The library shortens the loop's wait to the keepalive's next ping itself, and wakes it at once
+// for anything to send: the loop need not wake on its own.
+constexpr int kLoopTimeoutMs = 60000;
 // Messages handed on and not yet taken by the host's thread: a broker flooding the clock costs
 // it the messages past these, never its memory.
 constexpr int kQueuedMessageLimit = 1000;
@@ -140,7 +141,7 @@ void TMosquittoClient::ToHost(TCall call) {
 }
 
 void TMosquittoClient::OnConnect(mosquitto* /*client*/, void* self, int reason, int /*flags*/,
-                                 const mqtt5__property* /*properties*/) {
+                                 const mosquitto_property* /*properties*/) {
     auto* client = static_cast<TMosquittoClient*>(self);
     if (reason == MQTT_RC_SUCCESS) {
         client->connected_ = true;
@@ -157,7 +158,7 @@ void TMosquittoClient::OnConnect(mosquitto* /*client*/, void* self, int reason, 
 
 void TMosquittoClient::OnMessage(mosquitto* /*client*/, void* self,
                                  const mosquitto_message* message,
-                                 const mqtt5__property* properties) {
+                                 const mosquitto_property* properties) {
     auto* client = static_cast<TMosquittoClient*>(self);
     if (client->queued_ >= kQueuedMessageLimit) {
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mosquitto.h>
+
 #include <QObject>
 #include <atomic>
 #include <condition_variable>
@@ -8,10 +10,6 @@
 
 #include "mqttapi/MqttClient.h"
 #include "mqttapi/MqttConnection.h"
-
-struct mosquitto;
-struct mqtt5__property;
-struct mosquitto_message;
 
 // The client over libmosquitto. Its network loop, connecting included (a name lookup may take
 // long), runs on a thread of its own; what the broker says is handed to the host's thread queued
@@ -30,9 +28,9 @@ public:
 
 private:
     static void OnConnect(mosquitto* client, void* self, int reason, int flags,
-                          const mqtt5__property* properties);
+                          const mosquitto_property* properties);
     static void OnMessage(mosquitto* client, void* self, const mosquitto_message* message,
-                          const mqtt5__property* properties);
+                          const mosquitto_property* properties);
 
     void Run();
     bool WaitBeforeRetry(int seconds);

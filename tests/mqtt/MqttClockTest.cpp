@@ -359,8 +359,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(online("venue-2"), QVariant(false), 20000);
 
         QVERIFY(plain_.Publish(QStringLiteral("pavrelo/not.a.room/state"), "{}"));
-        QVERIFY(
-            plain_.Publish(QStringLiteral("pavrelo/venue-big/state"), QByteArray(17 * 1024, 'x')));
+        QVERIFY(plain_.Publish(QStringLiteral("pavrelo/venue-big/state"),
+                               QByteArray(qsizetype{17} * 1024, 'x')));
         QVERIFY(
             plain_.Publish(QStringLiteral("pavrelo/venue-last/state"), R"({"room":"venue-last"})"));
         QTRY_VERIFY_WITH_TIMEOUT(!heard("venue-last").isEmpty(), kHangMs);
