@@ -243,6 +243,17 @@ private slots:
                });
         QTest::newRow("no web") << Line({"--no-web"})
                                 << Options([](TLaunchOptions& o) { o.web.off = true; });
+        QTest::newRow("a broker and a room")
+            << Line({"--mqtt", "broker.local:1883", "--room=hall-2"})
+            << Options([](TLaunchOptions& o) {
+                   o.mqtt.broker = "broker.local:1883";
+                   o.mqtt.room = "hall-2";
+               });
+        QTest::newRow("a broker on IPv6")
+            << Line({"--mqtt", "[::1]:8883"})
+            << Options([](TLaunchOptions& o) { o.mqtt.broker = "[::1]:8883"; });
+        QTest::newRow("no broker")
+            << Line({"--no-mqtt"}) << Options([](TLaunchOptions& o) { o.mqtt.off = true; });
     }
 
     void runsExam() {
@@ -386,6 +397,16 @@ private slots:
                                         << "--web and --no-web cannot be given together";
         QTest::newRow("web twice") << Line({"--web", "127.0.0.1:1", "--web", "127.0.0.1:2"})
                                    << "--web is given more than once";
+        QTest::newRow("broker without a port")
+            << Line({"--mqtt", "broker.local"})
+            << "the broker 'broker.local' is not HOST:PORT with a port from 1 to 65535";
+        QTest::newRow("a room with a slash")
+            << Line({"--room", "hall/2"})
+            << "the room 'hall/2' is not 1 to 32 letters, digits, '-' or '_'";
+        QTest::newRow("broker on and off") << Line({"--mqtt", "broker.local:1883", "--no-mqtt"})
+                                           << "--mqtt and --no-mqtt cannot be given together";
+        QTest::newRow("room twice")
+            << Line({"--room", "a", "--room", "b"}) << "--room is given more than once";
     }
 
     // A later start hands the running clock its programme's path as it meant it, whatever the
