@@ -3,11 +3,12 @@
 # Mosquitto on loopback with no overview, each beside the minimal Qt clock in the same run, and
 # counts the state messages the broker carried during the second: each must differ from the one
 # before (the clock's time apart), so that there is exactly one per change and none for a second
-# merely passing. The period starts with a one-minute limit, so that it changes during the run.
+# merely passing. The period starts with a one-minute limit, so that a run of more than 60 s sees
+# it reach its end and run over.
 # Usage: bench/mqtt_cost.sh [seconds]   (run by hand; needs the bench preset built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
+seconds=${1:-90}
 port=18839
 broker_dir=$(mktemp -d)
 printf 'listener %s 127.0.0.1\nallow_anonymous true\npersistence false\nuser %s\n' \
