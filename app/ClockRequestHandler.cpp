@@ -12,6 +12,7 @@
 #include "model/ProgrammeRunner.h"
 #include "model/RoomStateBuilder.h"
 #include "model/RoomText.h"
+#include "mqtt/MqttService.h"
 #include "web/WebService.h"
 #include "window/DialogLauncher.h"
 #include "window/MainUnit.h"
@@ -29,7 +30,8 @@ TClockRequestHandler::TClockRequestHandler(TClockModel& model, TProgrammeRunner&
                                            TMainForm& window, TAudiencePresence& audience,
                                            TAudienceSettings& audienceSettings,
                                            TConsolePresence& console, TWebService& web,
-                                           TRoomStateBuilder& room, TJournal& journal)
+                                           TMqttService& mqtt, TRoomStateBuilder& room,
+                                           TJournal& journal)
     : model_(model),
       programme_(programme),
       exam_(exam),
@@ -39,6 +41,7 @@ TClockRequestHandler::TClockRequestHandler(TClockModel& model, TProgrammeRunner&
       audienceSettings_(audienceSettings),
       console_(console),
       web_(web),
+      mqtt_(mqtt),
       room_(room),
       journal_(journal) {}
 
@@ -83,9 +86,11 @@ TApplyResult TClockRequestHandler::Apply(const TLaunchOptions& options) {
     if (options.closeAudience) {
         CloseAudience();
     }
-    // Last: a server that cannot listen leaves the clock as the rest of the options made it,
-    // and the caller is told why.
-    return web_.Request(options.web);
+    // Last: a server that cannot listen or a broker that cannot be used leaves the clock as the
+    // rest of the options made it, and the caller is told why.
+    const TApplyResult web = web_.Request(options.web);
+    const TApplyResult mqtt = mqtt_.Request(options.mqtt);
+    return web.ok ? mqtt : web;
 }
 
 // What can be told before anything changes: a stop that would be refused (the command line never

@@ -13,6 +13,7 @@ class TMainForm;
 class TProgrammeRunner;
 class TRoomStateBuilder;
 class TWebService;
+class TMqttService;
 
 // Carries out what other programs ask of the running clock: the clock's changes through the
 // model, the programme's through its runner, the examination's through its board, the message to
@@ -25,7 +26,8 @@ public:
     TClockRequestHandler(TClockModel& model, TProgrammeRunner& programme, TExamBoard& exam,
                          TPresenterMessage& message, TMainForm& window, TAudiencePresence& audience,
                          TAudienceSettings& audienceSettings, TConsolePresence& console,
-                         TWebService& web, TRoomStateBuilder& room, TJournal& journal);
+                         TWebService& web, TMqttService& mqtt, TRoomStateBuilder& room,
+                         TJournal& journal);
 
     TApplyResult Request(const TLaunchOptions& options) override;
     TApplyResult Unfold() override;
@@ -47,6 +49,7 @@ private:
     TAudienceSettings& audienceSettings_;
     TConsolePresence& console_;
     TWebService& web_;
+    TMqttService& mqtt_;
     TRoomStateBuilder& room_;
     TJournal& journal_;
 };

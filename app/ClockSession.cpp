@@ -31,10 +31,12 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
       webLink_{web_, requests_},
       webLinkWindow_(webLink_, &window_),
       controlLink_(web_),
+      mqttFeed_(room_, store_.Audience().EndFlash),
+      mqtt_(store_.Path(), mqttFeed_, web_, requests_),
       consoleDesk_(room_, requests_),
       consoleWindow_(consoleDesk_, &window_),
       requests_(model_, programme_, exam_, message_, window_, audience_, store_.Audience(),
-                consoleWindow_, web_, room_, journal_) {
+                consoleWindow_, web_, mqtt_, room_, journal_) {
     QObject::connect(&window_, &TMainForm::audienceToggled, &audience_, &TAudiencePresence::Toggle);
     // Closing the window closes the display first, so that its screen is saved with the rest.
     QObject::connect(&window_, &TMainForm::closing, &audience_, &TAudiencePresence::Close);
@@ -46,6 +48,7 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
     WatchJournal();
     WatchTimeSync();
     WatchWebServer();
+    WatchMqtt();
     WatchAudience();
     ShareToolKeys();
     ConnectConsole();
@@ -150,6 +153,12 @@ void TClockSession::WatchJournal() {
         journalNotice_.Show(QStringLiteral("記録を書き込めません"), text);
     });
     journalWatch_.Begin();
+}
+
+// The room carries the broker's connection, for the console to show.
+void TClockSession::WatchMqtt() {
+    QObject::connect(&mqtt_, &TMqttService::changed, &room_,
+                     [this] { room_.SetMqtt(mqtt_.StateName()); });
 }
 
 // The system is asked at start and told of changes; its service does not announce this one, so

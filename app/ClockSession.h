@@ -24,6 +24,7 @@
 #include "model/ProgrammeRunner.h"
 #include "model/RoomStateBuilder.h"
 #include "model/SettingsStore.h"
+#include "mqtt/MqttService.h"
 #include "programme/ProgrammePresence.h"
 #include "web/WebService.h"
 #include "web/WebStatusFeed.h"
@@ -53,6 +54,7 @@ public:
     TClockRequests& Requests() { return requests_; }
     TWebService& Web() { return web_; }
     TJournalDays& JournalDays() { return journalDays_; }
+    TMqttService& Mqtt() { return mqtt_; }
     TJournalPresence& JournalWindow() { return journalWindow_; }
     const TWebStatusFeed& WebFeed() const { return webFeed_; }
     // The control page's address window, for the operator's own window to open.
@@ -67,6 +69,7 @@ public:
 private:
     void WatchTimeSync();
     void WatchWebServer();
+    void WatchMqtt();
     void WatchAudience();
     void ShareToolKeys();
     void WatchJournal();
@@ -103,6 +106,9 @@ private:
     TWebLinkSubject webLink_;
     TWebLinkPresence webLinkWindow_;
     TControlLinkPresence controlLink_;
+    // A feed of its own: the broker is told the state whether or not the web server listens.
+    TWebStatusFeed mqttFeed_;
+    TMqttService mqtt_;
     // Given the handler before it is built: the console asks nothing of it until it is opened.
     TConsoleDesk consoleDesk_;
     TConsolePresence consoleWindow_;

@@ -138,12 +138,16 @@ int RunClock(QApplication& app, TSingleInstance& instance, const TLaunchOptions&
     beforeShowing.audience = false;
     beforeShowing.console = false;
     beforeShowing.web = {};
+    beforeShowing.mqtt = {};
     const TApplyResult applied = session.Requests().Request(beforeShowing);
     if (!applied.ok) {
         return Fail(QString::fromStdString(applied.error));
     }
     // A server that cannot serve is told of, and the clock runs on without it.
     if (const QString refused = session.Web().Start(options.web); !refused.isEmpty()) {
+        Print(stderr, QStringLiteral("pavrelo: ") + refused + QLatin1Char('\n'));
+    }
+    if (const QString refused = session.Mqtt().Start(options.mqtt); !refused.isEmpty()) {
         Print(stderr, QStringLiteral("pavrelo: ") + refused + QLatin1Char('\n'));
     }
     QObject::connect(&instance, &TSingleInstance::activationRequested, &form,

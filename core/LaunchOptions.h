@@ -8,6 +8,7 @@
 #include "core/DateTime.h"
 #include "core/ExamOptions.h"
 #include "core/MessageOptions.h"
+#include "core/MqttOptions.h"
 #include "core/ProgrammeOptions.h"
 #include "core/RequestOrigin.h"
 #include "core/WebOptions.h"
@@ -76,6 +77,8 @@ struct TLaunchOptions {
     TMessageOptions message;
     // The web server.
     TWebOptions web;
+    // The broker's connection.
+    TMqttOptions mqtt;
     // A note for the journal, at most 500 characters.
     std::optional<std::string> note;
     // Where the request came from; no option of its own.

@@ -5,6 +5,7 @@
 #include "core/FileErrors.h"
 #include "core/IsoMoment.h"
 #include "core/LaunchOptions.h"
+#include "core/MqttAddress.h"
 #include "core/SittingText.h"
 #include "core/StatusText.h"
 #include "core/TextScan.h"
@@ -104,12 +105,13 @@ constexpr const char* kUnreadable =
     "the settings file cannot be read, and its other entries "
     "would be lost";
 
-// A file that holds a web token is its owner's alone: with the control token, anyone who read it
-// could drive the clock.
+// A file that holds a web token or the broker's password is its owner's alone: with the control
+// token, anyone who read it could drive the clock, and with the password speak for it.
 TFileAccess AccessFor(const CSimpleIniA& ini) {
     const bool holdsToken = IsWebToken(ini.GetValue("Web", "ViewToken", "")) ||
                             IsWebToken(ini.GetValue("Web", "ControlToken", ""));
-    return holdsToken ? TFileAccess::OwnerOnly : TFileAccess::AsBefore;
+    const bool holdsPassword = std::strlen(ini.GetValue("Mqtt", "Password", "")) > 0;
+    return holdsToken || holdsPassword ? TFileAccess::OwnerOnly : TFileAccess::AsBefore;
 }
 
 // Writes the settings back in place of the file.
@@ -497,6 +499,68 @@ TSaveResult SaveWebRecord(const TWebRecord& record, const std::string& path) {
         if (record.perAddress != kWebPerAddressDefault) {
             ini.SetValue(kWebSection, "PerAddress", std::to_string(record.perAddress).c_str());
         }
+    });
+}
+
+namespace {
+
+constexpr const char* kMqttSection = "Mqtt";
+
+std::string MqttBroker(const char* text) {
+    const TOptionValue<TMqttAddress> address = ParseMqttAddress(text == nullptr ? "" : text);
+    return address.value ? address.value->Text() : std::string();
+}
+
+std::string MqttRoom(const char* text) {
+    return text != nullptr && IsMqttRoom(text) ? std::string(text) : std::string();
+}
+
+bool MqttSwitch(const char* text) {
+    return ParseInteger(text, 0) == 1;
+}
+
+// Written only when set, so that the section says no more than was asked of it.
+void SetIfGiven(CSimpleIniA& ini, const char* key, const std::string& value) {
+    if (!value.empty()) {
+        ini.SetValue(kMqttSection, key, value.c_str());
+    }
+}
+
+}  // namespace
+
+TMqttSettings LoadMqttSettings(const std::string& path) {
+    CSimpleIniA ini;
+    ReadInto(ini, path);
+    TMqttSettings settings;
+    settings.broker = MqttBroker(ini.GetValue(kMqttSection, "Broker", nullptr));
+    settings.room = MqttRoom(ini.GetValue(kMqttSection, "Room", nullptr));
+    settings.roomName = ini.GetValue(kMqttSection, "RoomName", "");
+    settings.username = ini.GetValue(kMqttSection, "Username", "");
+    settings.password = ini.GetValue(kMqttSection, "Password", "");
+    settings.caFile = ini.GetValue(kMqttSection, "CaFile", "");
+    settings.overview = MqttSwitch(ini.GetValue(kMqttSection, "Overview", nullptr));
+    settings.homeAssistant = MqttSwitch(ini.GetValue(kMqttSection, "HomeAssistant", nullptr));
+    return settings;
+}
+
+TSaveResult SaveMqttSettings(const TMqttSettings& settings, const std::string& path) {
+    for (const std::string* value :
+         {&settings.roomName, &settings.username, &settings.password, &settings.caFile}) {
+        if (!ReadsBackAsWritten(*value)) {
+            return {false, "a value of the broker's settings cannot be kept in the settings file"};
+        }
+    }
+    return SaveSection(path, kMqttSection, settings.Empty(), [&settings](CSimpleIniA& ini) {
+        // A key cleared is taken out, not left as it was.
+        ini.Delete(kMqttSection, nullptr);
+        ini.SetValue(kMqttSection, "Broker", settings.broker.c_str());
+        SetIfGiven(ini, "Room", settings.room);
+        SetIfGiven(ini, "RoomName", settings.roomName);
+        SetIfGiven(ini, "Username", settings.username);
+        SetIfGiven(ini, "Password", settings.password);
+        SetIfGiven(ini, "CaFile", settings.caFile);
+        ini.SetValue(kMqttSection, "Overview", settings.overview ? "1" : "0");
+        ini.SetValue(kMqttSection, "HomeAssistant", settings.homeAssistant ? "1" : "0");
     });
 }
 

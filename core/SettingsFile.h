@@ -5,6 +5,7 @@
 #include "core/AudienceSettings.h"
 #include "core/ClockSettings.h"
 #include "core/ExamRecord.h"
+#include "core/MqttSettings.h"
 #include "core/ProgrammeRecord.h"
 #include "core/SoundSettings.h"
 #include "core/WebRecord.h"
@@ -59,3 +60,11 @@ TSaveResult SaveExamRecord(const TExamRecord& record, const std::string& path);
 TWebRecord LoadWebRecord(const std::string& path);
 // Writes the section, keeping every other line of the file, or removes it for an empty record.
 TSaveResult SaveWebRecord(const TWebRecord& record, const std::string& path);
+
+// The broker's section. A broker that does not read as HOST:PORT reads as off, a room that is
+// not a room id as none, and Overview and HomeAssistant as on only when 1.
+TMqttSettings LoadMqttSettings(const std::string& path);
+// Writes the section, keeping every other line of the file, or removes it for empty settings.
+// The file is its owner's alone while it holds a password. A value that would not read back as
+// it is (a line break, or a space at either end) is refused.
+TSaveResult SaveMqttSettings(const TMqttSettings& settings, const std::string& path);

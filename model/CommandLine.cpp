@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "core/IsoMoment.h"
+#include "core/MqttAddress.h"
 #include "core/ReportTables.h"
 #include "core/WebAddress.h"
 
@@ -123,6 +124,19 @@ struct TProgramOptions {
         QStringLiteral("Makes new tokens for the web page and the HTTP API; the old addresses "
                        "stop working.")};
 
+    QCommandLineOption mqtt{QStringLiteral("mqtt"),
+                            QStringLiteral("Publishes the room's state to the MQTT broker at "
+                                           "the host and port and takes commands through it; "
+                                           "kept for later runs. The login is read from the "
+                                           "settings file only."),
+                            QStringLiteral("HOST:PORT")};
+    QCommandLineOption room{QStringLiteral("room"),
+                            QStringLiteral("The room's id in the broker's topics: letters, digits, "
+                                           "- and _, at most 32; kept for later runs."),
+                            QStringLiteral("ID")};
+    QCommandLineOption noMqtt{QStringLiteral("no-mqtt"),
+                              QStringLiteral("Leaves the MQTT broker, for this and later runs.")};
+
     QCommandLineOption report{
         QStringLiteral("report"),
         QStringLiteral("Writes the day's reports from its journal to a .pdf or .csv file and "
@@ -141,6 +155,7 @@ struct TProgramOptions {
              web,       noWeb,      renewWebTokens});
         parser.addOptions({report, date, note});
         parser.addOptions({papers, stopPaper, resumePaper});
+        parser.addOptions({mqtt, room, noMqtt});
     }
 };
 
@@ -228,9 +243,10 @@ QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
         return QStringLiteral("unexpected argument '%1'")
             .arg(parser.positionalArguments().constFirst());
     }
-    const QString repeated = RepeatedOption(
-        parser, {o.limit, o.warn, o.start, o.addMinutes, o.programme, o.item, o.allowances,
-                 o.subject, o.paper, o.centre, o.message, o.web, o.report, o.date, o.note});
+    const QString repeated =
+        RepeatedOption(parser, {o.limit, o.warn, o.start, o.addMinutes, o.programme, o.item,
+                                o.allowances, o.subject, o.paper, o.centre, o.message, o.web,
+                                o.mqtt, o.room, o.report, o.date, o.note});
     if (!repeated.isEmpty()) {
         return QStringLiteral("--%1 is given more than once").arg(repeated);
     }
@@ -257,6 +273,9 @@ QString MisuseOf(const QCommandLineParser& parser, const TProgramOptions& o) {
     }
     if (parser.isSet(o.web) && parser.isSet(o.noWeb)) {
         return QStringLiteral("--web and --no-web cannot be given together");
+    }
+    if (parser.isSet(o.mqtt) && parser.isSet(o.noMqtt)) {
+        return QStringLiteral("--mqtt and --no-mqtt cannot be given together");
     }
     // Whether a stop may be taken depends on the start: a new one is given on its own.
     if (parser.isSet(o.stop) && parser.isSet(o.start)) {
@@ -394,6 +413,29 @@ bool ReadWeb(const QCommandLineParser& parser, const TProgramOptions& o, TWebOpt
     return true;
 }
 
+bool ReadMqtt(const QCommandLineParser& parser, const TProgramOptions& o, TMqttOptions& mqtt,
+              QString& error) {
+    if (parser.isSet(o.mqtt)) {
+        const TOptionValue<TMqttAddress> address =
+            ParseMqttAddress(parser.value(o.mqtt).toStdString());
+        if (!address.value) {
+            error = QString::fromStdString(address.error);
+            return false;
+        }
+        mqtt.broker = address.value->Text();
+    }
+    if (parser.isSet(o.room)) {
+        const TOptionValue<std::string> room = ParseMqttRoom(parser.value(o.room).toStdString());
+        if (!room.value) {
+            error = QString::fromStdString(room.error);
+            return false;
+        }
+        mqtt.room = room.value;
+    }
+    mqtt.off = parser.isSet(o.noMqtt);
+    return true;
+}
+
 // The options that reach the clock and the window; the reason when a value is refused.
 QString ReadOptions(const QCommandLineParser& parser, const TProgramOptions& o,
                     TLaunchOptions& options) {
@@ -416,7 +458,7 @@ QString ReadOptions(const QCommandLineParser& parser, const TProgramOptions& o,
     }
     ReadMessage(parser, o, options.message);
     options.note = TextOption(parser, o.note);
-    if (!ReadWeb(parser, o, options.web, error)) {
+    if (!ReadWeb(parser, o, options.web, error) || !ReadMqtt(parser, o, options.mqtt, error)) {
         return error;
     }
     options.folded = parser.isSet(o.folded);

@@ -19,3 +19,8 @@ struct TRemoteArguments {
 // cannot read is refused with the reader's line, and what only a new start does (help, version,
 // status) is refused as no change to the running clock.
 TRemoteArguments ReadRemoteArguments(const QStringList& arguments);
+
+// What a client over the network (the web server, the broker) may not ask: to move or reopen the
+// connections it speaks through, or to make the clock read a file of this computer. The empty
+// text when none of that is asked.
+QString RefusedOverTheNetwork(const TLaunchOptions& options);

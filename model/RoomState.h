@@ -94,6 +94,8 @@ struct TRoomState {
     // ("127.0.0.1:8730"; empty: off).
     QString webServer = QStringLiteral("off");
     QString webListen;
+    // The broker's connection: "off", "connecting", "connected" or "refused".
+    QString mqtt = QStringLiteral("off");
     // Whether the audience display is up.
     bool audienceOpen = false;
     // How many times the period has reached its end: each one is a moment the room is told of.

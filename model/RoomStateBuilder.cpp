@@ -45,6 +45,11 @@ void TRoomStateBuilder::SetWebServer(const QString& state) {
     Rebuild();
 }
 
+void TRoomStateBuilder::SetMqtt(const QString& state) {
+    mqtt_ = state;
+    Rebuild();
+}
+
 void TRoomStateBuilder::SetWebListen(const QString& listen) {
     webListen_ = listen;
     Rebuild();
@@ -121,6 +126,7 @@ TRoomState TRoomStateBuilder::Built() const {
     state.message = message_.Text();
     state.messageFlashing = message_.Flashing();
     state.webServer = webServer_;
+    state.mqtt = mqtt_;
     state.webListen = webListen_;
     state.audienceOpen = audienceOpen_;
     state.ends = ends_;

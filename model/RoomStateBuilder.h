@@ -43,6 +43,8 @@ public:
     void SetWebServer(const QString& state);
     // Where the web server is asked to listen; empty: off.
     void SetWebListen(const QString& listen);
+    // "off", "connecting", "connected" or "refused": the broker's connection, kept above too.
+    void SetMqtt(const QString& state);
     // Whether the audience display is up, kept above this layer too.
     void SetAudienceOpen(bool open);
     // Between the two, no change is told; the last release tells whatever the room now sees
@@ -68,6 +70,7 @@ private:
     const TExamBoard& exam_;
     const TPresenterMessage& message_;
     QString webServer_ = QStringLiteral("off");
+    QString mqtt_ = QStringLiteral("off");
     QString webListen_;
     bool audienceOpen_ = false;
     int ends_ = 0;

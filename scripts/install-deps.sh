@@ -14,6 +14,7 @@ packages=(
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     dpkg-dev fakeroot file lintian help2man man-db
     qt6-websockets-dev libqrencode-dev chromium chromium-driver python3-selenium
+    libmosquitto-dev mosquitto mosquitto-clients openssl
 )
 
 missing=()

@@ -17,25 +17,6 @@
 #include "web/WebStatusFeed.h"
 #include "webapi/WebServer.h"
 
-namespace {
-
-// What a client of the web server may not ask: to move or reopen the server it speaks through,
-// or to make the clock read a file of this computer.
-QString RefusedOverTheWeb(const TLaunchOptions& options) {
-    if (options.web.Asked()) {
-        return QStringLiteral("the web server's own options are not taken over the web");
-    }
-    if (options.programme.file) {
-        return QStringLiteral("a programme file is not loaded over the web");
-    }
-    if (options.exam.papersFile) {
-        return QStringLiteral("a papers file is not loaded over the web");
-    }
-    return {};
-}
-
-}  // namespace
-
 TWebService::TWebService(const TTimeSource& time, const QString& settingsPath, TWebStatusFeed& feed,
                          TClockRequests& requests)
     : time_(time),
@@ -140,6 +121,19 @@ QString TWebService::ListenAsRecorded() {
     return {};
 }
 
+QString TWebService::ControlToken(QString& refusal) {
+    if (record_.controlToken.empty()) {
+        refusal = MakeTokens();
+        if (refusal.isEmpty()) {
+            refusal = Save();
+        }
+    }
+    if (refusal.isEmpty()) {
+        refusal = KeepTokensPrivate();
+    }
+    return refusal.isEmpty() ? QString::fromStdString(record_.controlToken) : QString();
+}
+
 QString TWebService::MakeTokens() {
     const std::optional<std::string> view = NewWebToken();
     const std::optional<std::string> control = NewWebToken();
@@ -231,7 +225,7 @@ QString TWebService::ApplyArguments(const QStringList& arguments, const QString&
     if (read.Refused()) {
         return read.refusal;
     }
-    if (QString refused = RefusedOverTheWeb(read.options); !refused.isEmpty()) {
+    if (QString refused = RefusedOverTheNetwork(read.options); !refused.isEmpty()) {
         return refused;
     }
     TLaunchOptions options = read.options;

@@ -32,6 +32,9 @@ public:
     TApplyResult Request(const TWebOptions& options);
 
     const TWebRecord& Record() const { return record_; }
+    // The control token, made and kept the first time it is asked for, by this server or another
+    // way in to the clock; empty, with the reason, where it cannot be made or kept private.
+    QString ControlToken(QString& refusal);
 
     TState State() const override { return state_; }
     QString Listen() const override;

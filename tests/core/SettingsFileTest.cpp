@@ -940,3 +940,113 @@ TEST(WebSection, PerAddressWrittenOnlyWhenSet) {
     ASSERT_TRUE(SaveWebRecord(alone, path).ok);
     EXPECT_EQ(LoadWebRecord(path), alone);
 }
+
+namespace {
+
+TMqttSettings FullMqtt() {
+    TMqttSettings settings;
+    settings.broker = "broker.local:8883";
+    settings.room = "hall-2";
+    settings.roomName = "第二講堂";
+    settings.username = "hall2";
+    settings.password = "s3cret";
+    settings.caFile = "/etc/pavrelo/ca.pem";
+    settings.overview = true;
+    settings.homeAssistant = true;
+    return settings;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0);
+    return status.st_mode & 0777;
+}
+
+}  // namespace
+
+// The broker's section lives beside the others, each save keeping it; a password makes the file
+// its owner's alone, and a section without one leaves the file as readable as it was.
+TEST(MqttSection, WrittenReadBackKeptAndPrivateWithAPassword) {
+    TempDir dir;
+    const std::string path = dir.File("Pavrelo.ini");
+    WriteText(path, kFullFile);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    TMqttSettings open = FullMqtt();
+    open.password.clear();
+    ASSERT_TRUE(SaveMqttSettings(open, path).ok);
+    EXPECT_EQ(ModeOf(path), 0644u);
+    EXPECT_EQ(ReadText(path).find("Password"), std::string::npos) << ReadText(path);
+
+    ASSERT_TRUE(SaveMqttSettings(FullMqtt(), path).ok);
+    EXPECT_EQ(ModeOf(path), 0600u);
+    TClockSettings settings;
+    settings.limith = 2;
+    ASSERT_TRUE(SaveSettings(settings, path).ok);
+    EXPECT_EQ(ModeOf(path), 0600u);
+    EXPECT_EQ(LoadMqttSettings(path), FullMqtt());
+
+    ASSERT_TRUE(SaveMqttSettings(open, path).ok);
+    EXPECT_EQ(LoadMqttSettings(path), open);
+    ASSERT_TRUE(SaveMqttSettings({}, path).ok);
+    EXPECT_EQ(ReadText(path).find("[Mqtt]"), std::string::npos) << ReadText(path);
+    TClockSettings back;
+    LoadSettings(back, path);
+    EXPECT_EQ(back.limith, 2);
+}
+
+TEST(MqttSection, AValueThatWouldNotReadBackIsRefused) {
+    TempDir dir;
+    const std::string path = dir.File("Pavrelo.ini");
+    TMqttSettings settings = FullMqtt();
+    settings.password = "two\nlines";
+    EXPECT_FALSE(SaveMqttSettings(settings, path).ok);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+struct MqttValueCase {
+    const char* section;
+    TMqttSettings expected;
+};
+
+TMqttSettings MqttBroker(const char* broker) {
+    TMqttSettings settings;
+    settings.broker = broker;
+    return settings;
+}
+
+TMqttSettings MqttRoom(const char* room) {
+    TMqttSettings settings;
+    settings.room = room;
+    return settings;
+}
+
+TMqttSettings MqttOverviewOn() {
+    TMqttSettings settings;
+    settings.overview = true;
+    return settings;
+}
+
+class MqttValueTest : public ::testing::TestWithParam<MqttValueCase> {};
+
+// What does not read as a broker is off, what is not a room id none, and only 1 turns a switch
+// on.
+TEST_P(MqttValueTest, ReadsUsableValuesOnly) {
+    TempDir dir;
+    WriteText(dir.File("Pavrelo.ini"), GetParam().section);
+    EXPECT_EQ(LoadMqttSettings(dir.File("Pavrelo.ini")), GetParam().expected) << GetParam().section;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, MqttValueTest,
+    ::testing::Values(MqttValueCase{"", {}},
+                      MqttValueCase{"[Mqtt]\nBroker=localhost:1883\n",
+                                    MqttBroker("localhost:1883")},
+                      MqttValueCase{"[Mqtt]\nBroker=[::1]:1883\n", MqttBroker("[::1]:1883")},
+                      MqttValueCase{"[Mqtt]\nBroker=localhost\n", {}},
+                      MqttValueCase{"[Mqtt]\nBroker=a b:1883\n", {}},
+                      MqttValueCase{"[Mqtt]\nBroker=localhost:0\n", {}},
+                      MqttValueCase{"[Mqtt]\nRoom=hall/+\n", {}},
+                      MqttValueCase{"[Mqtt]\nRoom=abcdefghijklmnopqrstuvwxyz0123456\n", {}},
+                      MqttValueCase{"[Mqtt]\nRoom=Hall_2-b\n", MqttRoom("Hall_2-b")},
+                      MqttValueCase{"[Mqtt]\nOverview=yes\nHomeAssistant=2\n", {}},
+                      MqttValueCase{"[Mqtt]\nOverview=1\n", MqttOverviewOn()}));

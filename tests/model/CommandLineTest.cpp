@@ -269,6 +269,17 @@ private slots:
                    o.exam.resumePaper = 0;
                    o.exam.stop = true;
                });
+        QTest::newRow("a broker and a room")
+            << Line({"--mqtt", "broker.local:1883", "--room=hall-2"})
+            << Options([](TLaunchOptions& o) {
+                   o.mqtt.broker = "broker.local:1883";
+                   o.mqtt.room = "hall-2";
+               });
+        QTest::newRow("a broker on IPv6")
+            << Line({"--mqtt", "[::1]:8883"})
+            << Options([](TLaunchOptions& o) { o.mqtt.broker = "[::1]:8883"; });
+        QTest::newRow("no broker")
+            << Line({"--no-mqtt"}) << Options([](TLaunchOptions& o) { o.mqtt.off = true; });
     }
 
     void runsExam() {
@@ -429,6 +440,16 @@ private slots:
                                                << "--stop-paper is given more than once";
         QTest::newRow("papers and the status")
             << Line({"--papers", "/a.csv", "--status"}) << "--status takes no other options";
+        QTest::newRow("broker without a port")
+            << Line({"--mqtt", "broker.local"})
+            << "the broker 'broker.local' is not HOST:PORT with a port from 1 to 65535";
+        QTest::newRow("a room with a slash")
+            << Line({"--room", "hall/2"})
+            << "the room 'hall/2' is not 1 to 32 letters, digits, '-' or '_'";
+        QTest::newRow("broker on and off") << Line({"--mqtt", "broker.local:1883", "--no-mqtt"})
+                                           << "--mqtt and --no-mqtt cannot be given together";
+        QTest::newRow("room twice")
+            << Line({"--room", "a", "--room", "b"}) << "--room is given more than once";
     }
 
     // A later start hands the running clock its programme's path as it meant it, whatever the

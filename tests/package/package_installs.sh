@@ -29,6 +29,8 @@ apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y
 
 fields=$(dpkg-deb --field "$deb" Depends Recommends)
 grep -q '^Depends:.*libqt6widgets6' <<<"$fields" || fail "Depends lacks the Qt libraries: $fields"
+# The broker module's library, found in the module by the package's build.
+grep -q '^Depends:.*libmosquitto1' <<<"$fields" || fail "Depends lacks libmosquitto: $fields"
 grep -q '^Recommends: libcanberra0, sound-theme-freedesktop$' <<<"$fields" ||
     fail "Recommends: $fields"
 
