@@ -58,6 +58,7 @@ inline constexpr const char* kConsole = "console";
 inline constexpr const char* kCommandLine = "command-line";
 inline constexpr const char* kBus = "bus";
 inline constexpr const char* kHttp = "http";
+inline constexpr const char* kMqtt = "mqtt";
 inline constexpr const char* kProgramme = "programme";
 inline constexpr const char* kClock = "clock";
 }  // namespace JournalSource

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/JournalEntry.h"
 #include "core/MqttAddress.h"
 #include "core/PrivateFiles.h"
 #include "core/SettingsFile.h"
@@ -239,7 +240,13 @@ QString TMqttService::Refusal(const TMqttMessage& message) {
     if (QString network = RefusedOverTheNetwork(read.options); !network.isEmpty()) {
         return network;
     }
-    const TApplyResult applied = requests_.Request(read.options);
+    // The journal names the broker as where the command came from.
+    TLaunchOptions options = read.options;
+    options.origin.source = JournalSource::kMqtt;
+    for (const QString& argument : command.arguments) {
+        options.origin.arguments.push_back(argument.toStdString());
+    }
+    const TApplyResult applied = requests_.Request(options);
     return applied.ok ? QString() : QString::fromStdString(applied.error);
 }
 

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -214,6 +215,20 @@ private slots:
         if (applied) {
             QTRY_VERIFY_WITH_TIMEOUT(plain_.Retained(RoomTopic("hall-c", "state")) != before,
                                      kHangMs);
+            // The journal names the broker as where it came from.
+            QDir journal(QFileInfo(clock.SettingsPath()).absolutePath() +
+                         QStringLiteral("/journal"));
+            const auto requested = [&journal] {
+                for (const QString& day : journal.entryList({QStringLiteral("*.log")})) {
+                    QFile file(journal.filePath(day));
+                    if (file.open(QIODevice::ReadOnly) &&
+                        file.readAll().contains("\trequest\tmqtt\targs=--limit 0:45")) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(requested(), kHangMs);
         } else {
             QCOMPARE(plain_.Retained(RoomTopic("hall-c", "state")), before);
         }
