@@ -26,6 +26,20 @@ QString WebText(const TRoomState& state) {
     return QStringLiteral("Web オフ");
 }
 
+// Said only once a broker is set: most clocks have none.
+QString MqttText(const TRoomState& state) {
+    if (state.mqtt == QStringLiteral("connected")) {
+        return QStringLiteral("MQTT 接続中");
+    }
+    if (state.mqtt == QStringLiteral("connecting")) {
+        return QStringLiteral("MQTT 接続待ち");
+    }
+    if (state.mqtt == QStringLiteral("refused")) {
+        return QStringLiteral("MQTT ログインできません");
+    }
+    return {};
+}
+
 QString ItemText(const TRoomState& state) {
     if (state.itemCount == 0) {
         return QStringLiteral("進行表なし");
@@ -67,6 +81,7 @@ void TConsoleGlance::BuildLayout() {
     message_->setWordWrap(true);
     audience_ = AddLabel("audience");
     web_ = AddLabel("web");
+    mqtt_ = AddLabel("mqtt");
 
     auto* moments = new QVBoxLayout;
     moments->addWidget(caption_);
@@ -83,6 +98,7 @@ void TConsoleGlance::BuildLayout() {
     auto* outputs = new QHBoxLayout;
     outputs->addWidget(audience_, 1);
     outputs->addWidget(web_, 1);
+    outputs->addWidget(mqtt_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(clock);
@@ -138,4 +154,6 @@ void TConsoleGlance::ShowOutputs(const TRoomState& state) {
     audience_->setText(state.audienceOpen ? QStringLiteral("観客用表示 表示中")
                                           : QStringLiteral("観客用表示 閉じています"));
     web_->setText(WebText(state));
+    mqtt_->setText(MqttText(state));
+    mqtt_->setVisible(!mqtt_->text().isEmpty());
 }

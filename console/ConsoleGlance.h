@@ -40,4 +40,5 @@ private:
     QLabel* message_ = nullptr;
     QLabel* audience_ = nullptr;
     QLabel* web_ = nullptr;
+    QLabel* mqtt_ = nullptr;
 };
