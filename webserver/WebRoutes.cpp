@@ -13,6 +13,7 @@
 #include "webapi/WebHost.h"
 #include "webserver/LiveStatus.h"
 #include "webserver/PageAssets.h"
+#include "webserver/VenueStatus.h"
 #include "webserver/WebTokens.h"
 
 namespace {
@@ -84,6 +85,10 @@ void TWebRoutes::Answer(const TRequestHead& head, const QByteArray& body,
         answer = context_.reply.Make(200, kJavaScript, context_.assets.Module(path));
     } else if (get && path == u"/api/status") {
         answer = AnswerStatus(head);
+    } else if (get && path == u"/venue") {
+        answer = AnswerVenuePage(url);
+    } else if (get && path == u"/api/venue") {
+        answer = AnswerVenue(head);
     } else if (head.Method() == "POST" && path == u"/api/apply") {
         answer = AnswerApply(head, body, socket);
     } else if (get && path == QLatin1String(kViewerPath)) {
@@ -177,6 +182,22 @@ QByteArray TWebRoutes::AnswerStatus(const TRequestHead& head) const {
         return context_.reply.Refusal(503, QStringLiteral("the clock has not told its state yet"));
     }
     return context_.reply.Make(200, kJson, context_.status.At(context_.host.ClockMs()));
+}
+
+// The overview holds the view token in its address, as the page does, and asks for the rooms
+// with it.
+QByteArray TWebRoutes::AnswerVenuePage(const QUrl& url) const {
+    if (!HoldsViewToken(url)) {
+        return Unauthorized(kViewTokenRefused);
+    }
+    return context_.reply.Make(200, "text/html; charset=utf-8", context_.assets.VenueHtml());
+}
+
+QByteArray TWebRoutes::AnswerVenue(const TRequestHead& head) const {
+    if (!MayView(head)) {
+        return Unauthorized(kViewTokenRefused);
+    }
+    return context_.reply.Make(200, kJson, context_.venue.At(context_.host.ClockMs()));
 }
 
 QByteArray TWebRoutes::AnswerApply(const TRequestHead& head, const QByteArray& body,
