@@ -27,7 +27,7 @@ measure() {
     echo "overview fed $fed rooms:"
     watch_flip_lag "$((seconds - 2))"
     wait "$clock" || true
-    kill "${pids[-2]}" 2>/dev/null || true
+    kill "${pids[-1]}" 2>/dev/null || true
     echo "overview:  $(grep rooms "$work/venue.out")"
 }
 

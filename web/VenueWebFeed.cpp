@@ -22,8 +22,9 @@ QJsonObject RoomFields(const TVenueRoom& room) {
             {QStringLiteral("elapsedStep"), room.elapsedStep},
             {QStringLiteral("remainingSeconds"), room.remainingSeconds},
             {QStringLiteral("remainingStep"), room.remainingStep},
-            // In this clock's time, as the server's second is.
-            {QStringLiteral("anchorMs"), room.anchorMs - room.clockOffsetMs},
+            // The room's own clock time, and how far it is from this clock's.
+            {QStringLiteral("anchorMs"), room.anchorMs},
+            {QStringLiteral("clockOffsetMs"), room.clockOffsetMs},
             {QStringLiteral("end"), room.end},
             {QStringLiteral("item"), room.item},
             {QStringLiteral("offsets"), room.offsets},

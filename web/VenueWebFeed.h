@@ -10,8 +10,8 @@ class TVenueRooms;
 
 // The venue's rooms as the web page of the overview sees them, as one JSON object handed on
 // after the rooms change: a fifth of a second gathers the changes of many rooms into one. The
-// spans are given at their anchor, in this clock's time, for the server to run them on to the
-// second it answers at.
+// spans are given at their anchor in the room's own clock time, with how far that clock is from
+// this one, for the server to run them on to the room's second when it answers.
 class TVenueWebFeed : public QObject {
     Q_OBJECT
 

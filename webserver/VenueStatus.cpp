@@ -15,9 +15,10 @@ QJsonObject RoomAt(QJsonObject room, qint64 clockMs) {
         showsElapsed ? QStringLiteral("elapsedSeconds") : QStringLiteral("remainingSeconds");
     const QString step =
         showsElapsed ? QStringLiteral("elapsedStep") : QStringLiteral("remainingStep");
+    const qint64 roomClockMs = clockMs + room.value(QStringLiteral("clockOffsetMs")).toInteger();
     const qint64 span =
         SpanSecondsAtMs(room.value(seconds).toInteger(), room.value(step).toInt(),
-                        room.value(QStringLiteral("anchorMs")).toInteger(), clockMs);
+                        room.value(QStringLiteral("anchorMs")).toInteger(), roomClockMs);
     const bool hasState = room.value(QStringLiteral("hasState")).toBool();
     room.insert(QStringLiteral("span"),
                 hasState ? QString::fromStdString(SpanSecondsText(span)) : QString());

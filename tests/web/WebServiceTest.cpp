@@ -219,7 +219,14 @@ private slots:
         state.insert(QStringLiteral("roomName"), QStringLiteral("大ホール"));
         state.insert(QStringLiteral("clockMs"), qint64{UnixMilliseconds(clock.time.LocalNow())});
         const QByteArray payload = QJsonDocument(state).toJson(QJsonDocument::Compact);
-        clock.session->Venue().TakeState(QStringLiteral("hall-1"), payload);
+        // The first room's clock runs 90 s ahead of this one: its span runs on from its own.
+        constexpr qint64 kAheadMs = 90'000;
+        QJsonObject ahead = state;
+        for (const QString& key : {QStringLiteral("clockMs"), QStringLiteral("anchorMs")}) {
+            ahead.insert(key, ahead.value(key).toInteger() + kAheadMs);
+        }
+        clock.session->Venue().TakeState(QStringLiteral("hall-1"),
+                                         QJsonDocument(ahead).toJson(QJsonDocument::Compact));
         clock.session->Venue().TakeState(QStringLiteral("hall-2"), payload);
         clock.session->Venue().TakeOnline(QStringLiteral("hall-2"), false);
         const auto listed = [&] {
@@ -233,6 +240,7 @@ private slots:
         QCOMPARE(answer[0]["lookWord"].toString(), QStringLiteral("通常"));
         QCOMPARE(answer[0]["caption"].toString(), clock.session->Model().Caption());
         QCOMPARE(answer[0]["span"].toString(), QStringLiteral("00:23:01"));
+        QCOMPARE(answer[1]["span"].toString(), QStringLiteral("00:23:01"));
         QCOMPARE(answer[1]["look"].toString(), QStringLiteral("offline"));
         QCOMPARE(answer[1]["heardAgo"].toString(), QStringLiteral("3分前"));
     }
