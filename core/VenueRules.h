@@ -7,7 +7,7 @@
 // The bounds an overview of a venue's rooms keeps whatever its broker carries: a room's state
 // larger than this is skipped, and rooms past the last place are not taken, so that memory stays
 // bounded however many clocks publish.
-inline constexpr std::size_t kMaxRoomStateBytes = 16 * 1024;
+inline constexpr std::size_t kMaxRoomStateBytes = std::size_t{16} * 1024;
 inline constexpr std::size_t kMaxVenueRooms = 500;
 inline constexpr std::size_t kMaxRoomIdLength = 32;
 

@@ -183,8 +183,8 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("{\"caption\": ");
         QTest::newRow("an array") << QByteArray("[1,2,3]");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("over 16 KiB")
-            << WithField(state, QStringLiteral("pad"), QString(16 * 1024, QLatin1Char('x')));
+        QTest::newRow("over 16 KiB") << WithField(state, QStringLiteral("pad"),
+                                                  QString(qsizetype{16} * 1024, QLatin1Char('x')));
         QTest::newRow("caption a number") << WithField(state, QStringLiteral("caption"), 3);
         QTest::newRow("showsElapsed a text")
             << WithField(state, QStringLiteral("showsElapsed"), QStringLiteral("yes"));
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(venue.Cell(0, TVenueTableModel::kLook), QStringLiteral("オフライン 3分前"));
         QCOMPARE(venue.Background(0), QColor(224, 224, 224));
         QCOMPARE(venue.Foreground(0), QColor(128, 128, 128));
-        venue.here.AdvanceMs(2 * 60'000);
+        venue.here.AdvanceMs(2LL * 60'000);
         venue.table.RunOn();
         QCOMPARE(venue.Cell(0, TVenueTableModel::kLook), QStringLiteral("オフライン 5分前"));
         venue.rooms.TakeOnline(QStringLiteral("hall-1"), true);

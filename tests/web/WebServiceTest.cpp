@@ -233,7 +233,7 @@ private slots:
             return QJsonDocument::fromJson(clock.Get(rooms).body)["rooms"].toArray();
         };
         QTRY_COMPARE(listed().size(), 2);
-        clock.time.AdvanceMs(3 * 60'000);
+        clock.time.AdvanceMs(3LL * 60'000);
         const QJsonArray answer = listed();
         QCOMPARE(answer[0]["name"].toString(), QStringLiteral("大ホール"));
         QCOMPARE(answer[0]["look"].toString(), QStringLiteral("normal"));
