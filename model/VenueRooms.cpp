@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "core/DateTime.h"
@@ -17,6 +18,15 @@ namespace {
 bool HasTypes(const QJsonObject& object, const QStringList& keys, QJsonValue::Type type) {
     return std::all_of(keys.begin(), keys.end(), [&](const QString& key) {
         return !object.contains(key) || object.value(key).type() == type;
+    });
+}
+
+// Times and spans beyond a few thousand years are no clock's: kept out, nothing counted from
+// them can overflow.
+bool HasBoundedNumbers(const QJsonObject& object, const QStringList& keys) {
+    constexpr double kLargestMagnitude = 1e14;
+    return std::all_of(keys.begin(), keys.end(), [&](const QString& key) {
+        return std::abs(object.value(key).toDouble()) <= kLargestMagnitude;
     });
 }
 
@@ -71,7 +81,7 @@ bool HasStateTypes(const QJsonObject& state) {
     return HasAll(state, {QStringLiteral("style"), QStringLiteral("showsElapsed"),
                           QStringLiteral("anchorMs"), QStringLiteral("elapsedSeconds"),
                           QStringLiteral("remainingSeconds")}) &&
-           HasTypes(state, numbers, QJsonValue::Double) &&
+           HasTypes(state, numbers, QJsonValue::Double) && HasBoundedNumbers(state, numbers) &&
            HasTypes(state, texts, QJsonValue::String) && HasTypes(state, flags, QJsonValue::Bool) &&
            IsStep(state.value(QStringLiteral("elapsedStep"))) &&
            IsStep(state.value(QStringLiteral("remainingStep"))) &&

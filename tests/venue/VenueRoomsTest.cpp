@@ -190,6 +190,10 @@ private slots:
             << WithField(state, QStringLiteral("showsElapsed"), QStringLiteral("yes"));
         QTest::newRow("anchor a text")
             << WithField(state, QStringLiteral("anchorMs"), QStringLiteral("now"));
+        QTest::newRow("a span past any clock's")
+            << WithField(state, QStringLiteral("elapsedSeconds"), 9.2e18);
+        QTest::newRow("an anchor past any clock's")
+            << WithField(state, QStringLiteral("anchorMs"), -9.2e18);
         QTest::newRow("a step of two") << WithField(state, QStringLiteral("elapsedStep"), 2);
         QTest::newRow("item an array") << WithField(state, QStringLiteral("item"), QJsonArray{});
         QTest::newRow("finishes a text")
