@@ -125,25 +125,25 @@ QString ItemText(const QJsonObject& item) {
         .arg(item.value(QStringLiteral("title")).toString());
 }
 
-QString OffsetsText(const QJsonObject& item) {
-    QStringList offsets;
-    for (const QString& key : {QStringLiteral("itemOffset"), QStringLiteral("programmeEnd")}) {
-        const QString text = item.value(key).toString();
+// The texts of the keys that are not empty, in their order.
+QStringList TextsOf(const QJsonObject& object, const QStringList& keys) {
+    QStringList texts;
+    for (const QString& key : keys) {
+        const QString text = object.value(key).toString();
         if (!text.isEmpty()) {
-            offsets.append(text);
+            texts.append(text);
         }
     }
-    return offsets.join(QStringLiteral("  "));
+    return texts;
+}
+
+QString OffsetsText(const QJsonObject& item) {
+    return TextsOf(item, {QStringLiteral("itemOffset"), QStringLiteral("programmeEnd")})
+        .join(QStringLiteral("  "));
 }
 
 QString ExamText(const QJsonObject& exam) {
-    QStringList parts;
-    for (const QString& key : {QStringLiteral("subject"), QStringLiteral("paper")}) {
-        const QString text = exam.value(key).toString();
-        if (!text.isEmpty()) {
-            parts.append(text);
-        }
-    }
+    QStringList parts = TextsOf(exam, {QStringLiteral("subject"), QStringLiteral("paper")});
     for (const QJsonValue finish : exam.value(QStringLiteral("finishes")).toArray()) {
         parts.append(finish[QStringLiteral("label")].toString() + QLatin1Char(' ') +
                      finish[QStringLiteral("finish")].toString());

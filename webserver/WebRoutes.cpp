@@ -75,7 +75,7 @@ void TWebRoutes::Answer(const TRequestHead& head, const QByteArray& body,
     const bool get = head.Method() == "GET" || head.Method() == "HEAD";
     QByteArray answer;
     if (get && path == u"/") {
-        answer = AnswerPage(url);
+        answer = AnswerPage(url, context_.assets.Html());
     } else if (get && path == QLatin1String(kControlPath)) {
         // The operator's page holds no secret: it reads the token from its fragment.
         answer =
@@ -86,7 +86,8 @@ void TWebRoutes::Answer(const TRequestHead& head, const QByteArray& body,
     } else if (get && path == u"/api/status") {
         answer = AnswerStatus(head);
     } else if (get && path == u"/venue") {
-        answer = AnswerVenuePage(url);
+        // The venue's overview holds the view token in its address, as the page does.
+        answer = AnswerPage(url, context_.assets.VenueHtml());
     } else if (get && path == u"/api/venue") {
         answer = AnswerVenue(head);
     } else if (head.Method() == "POST" && path == u"/api/apply") {
@@ -167,11 +168,11 @@ bool TWebRoutes::CarriesControlToken(const TRequestHead& head) const {
     return context_.tokens.AllowsControl(BearerToken(head.Field("authorization")));
 }
 
-QByteArray TWebRoutes::AnswerPage(const QUrl& url) const {
+QByteArray TWebRoutes::AnswerPage(const QUrl& url, const QByteArray& html) const {
     if (!HoldsViewToken(url)) {
         return Unauthorized(kViewTokenRefused);
     }
-    return context_.reply.Make(200, "text/html; charset=utf-8", context_.assets.Html());
+    return context_.reply.Make(200, "text/html; charset=utf-8", html);
 }
 
 QByteArray TWebRoutes::AnswerStatus(const TRequestHead& head) const {
@@ -182,15 +183,6 @@ QByteArray TWebRoutes::AnswerStatus(const TRequestHead& head) const {
         return context_.reply.Refusal(503, QStringLiteral("the clock has not told its state yet"));
     }
     return context_.reply.Make(200, kJson, context_.status.At(context_.host.ClockMs()));
-}
-
-// The overview holds the view token in its address, as the page does, and asks for the rooms
-// with it.
-QByteArray TWebRoutes::AnswerVenuePage(const QUrl& url) const {
-    if (!HoldsViewToken(url)) {
-        return Unauthorized(kViewTokenRefused);
-    }
-    return context_.reply.Make(200, "text/html; charset=utf-8", context_.assets.VenueHtml());
 }
 
 QByteArray TWebRoutes::AnswerVenue(const TRequestHead& head) const {

@@ -62,9 +62,9 @@ private:
     bool OffersControlToken(const TRequestHead& head) const;
     // The view token in the address, or the control token as a bearer's.
     bool MayView(const TRequestHead& head) const;
-    QByteArray AnswerPage(const QUrl& url) const;
+    // A page that asks for the view token in its address.
+    QByteArray AnswerPage(const QUrl& url, const QByteArray& html) const;
     QByteArray AnswerStatus(const TRequestHead& head) const;
-    QByteArray AnswerVenuePage(const QUrl& url) const;
     QByteArray AnswerVenue(const TRequestHead& head) const;
     // Empty when the request has been handed on.
     QByteArray AnswerApply(const TRequestHead& head, const QByteArray& body,
