@@ -26,6 +26,9 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
       examWindow_(exam_, &window_),
       messageWindow_(message_, &window_),
       journalWindow_(journalDesk_, &window_),
+      venue_(time),
+      venueWindow_(venue_, &window_),
+      venueFeed_(venue_),
       webFeed_(room_, store_.Audience().EndFlash, store_.Audience().Theme),
       web_(time, store_.Path(), webFeed_, requests_),
       webLink_{web_, requests_},
@@ -40,6 +43,7 @@ TClockSession::TClockSession(const TTimeSource& time, const QString& appDir,
     QObject::connect(&window_, &TMainForm::audienceToggled, &audience_, &TAudiencePresence::Toggle);
     // Closing the window closes the display first, so that its screen is saved with the rest.
     QObject::connect(&window_, &TMainForm::closing, &audience_, &TAudiencePresence::Close);
+    web_.FeedVenue(venueFeed_);
     model_.Start();
     // The recorded item starts again only once the period has its own start to replace, and
     // the recorded stops belong to that item's period.
@@ -61,6 +65,7 @@ void TClockSession::ShareToolKeys() {
         webLinkWindow_.ListenOn(display);
         messageWindow_.ListenOn(display);
         journalWindow_.ListenOn(display);
+        venueWindow_.ListenOn(display);
         examWindow_.ListenOn(display);
         programmeWindow_.ListenOn(display);
         consoleWindow_.ListenOn(display);
@@ -80,6 +85,9 @@ void TClockSession::WatchAudience() {
 template <typename TAction>
 void TClockSession::OnToolWindow(Qt::Key key, TAction action) {
     switch (key) {
+        case Qt::Key_F3:
+            action(venueWindow_);
+            break;
         case Qt::Key_F4:
             action(journalWindow_);
             break;
@@ -159,6 +167,11 @@ void TClockSession::WatchJournal() {
 void TClockSession::WatchMqtt() {
     QObject::connect(&mqtt_, &TMqttService::changed, &room_,
                      [this] { room_.SetMqtt(mqtt_.StateName()); });
+    // With the overview on, every room the broker knows reaches the venue's rooms.
+    QObject::connect(&mqtt_.Overview(), &TMqttOverview::roomStateReceived, &venue_,
+                     &TVenueRooms::TakeState);
+    QObject::connect(&mqtt_.Overview(), &TMqttOverview::roomOnlineReceived, &venue_,
+                     &TVenueRooms::TakeOnline);
 }
 
 // The system is asked at start and told of changes; its service does not announce this one, so

@@ -24,8 +24,11 @@
 #include "model/ProgrammeRunner.h"
 #include "model/RoomStateBuilder.h"
 #include "model/SettingsStore.h"
+#include "model/VenueRooms.h"
 #include "mqtt/MqttService.h"
 #include "programme/ProgrammePresence.h"
+#include "venue/VenuePresence.h"
+#include "web/VenueWebFeed.h"
 #include "web/WebService.h"
 #include "web/WebStatusFeed.h"
 #include "weblink/ControlLinkPresence.h"
@@ -56,6 +59,9 @@ public:
     TJournalDays& JournalDays() { return journalDays_; }
     TMqttService& Mqtt() { return mqtt_; }
     TJournalPresence& JournalWindow() { return journalWindow_; }
+    // The venue's rooms, told each room's state and whether it is on line as they come.
+    TVenueRooms& Venue() { return venue_; }
+    TVenuePresence& VenueWindow() { return venueWindow_; }
     const TWebStatusFeed& WebFeed() const { return webFeed_; }
     // The control page's address window, for the operator's own window to open.
     TControlLinkPresence& ControlLink() { return controlLink_; }
@@ -98,6 +104,9 @@ private:
     TExamPresence examWindow_;
     TMessagePresence messageWindow_;
     TJournalPresence journalWindow_;
+    TVenueRooms venue_;
+    TVenuePresence venueWindow_;
+    TVenueWebFeed venueFeed_;
     TTimeSyncWatcher timeSync_;
     TWebStatusFeed webFeed_;
     // Given the handler before it is built, as the window is: neither the server nor the F6

@@ -23,10 +23,10 @@ public:
     void AskControlLink() { emit controlLinkAsked(); }
 
 signals:
-    // A button: the window of that key in the main window (F6 to F9) is to open.
+    // A button: the window of that key in the main window (F3, F4, F6 to F9) is to open.
     void windowAsked(Qt::Key key);
-    // A key pressed in the console: its window is to open or close as in the main window (F6 to
-    // F9, F11).
+    // A key pressed in the console: its window is to open or close as in the main window (F3,
+    // F4, F6 to F9, F11).
     void windowToggled(Qt::Key key);
     // The QR code a phone controls the clock through is asked for.
     void controlLinkAsked();

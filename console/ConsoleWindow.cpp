@@ -191,6 +191,7 @@ QHBoxLayout* TConsoleWindow::BuildWindowRow() {
         {"openMessage", QStringLiteral("メッセージ F7"), Qt::Key_F7},
         {"openWebLink", QStringLiteral("Webアドレス F6"), Qt::Key_F6},
         {"openJournal", QStringLiteral("日誌 F4"), Qt::Key_F4},
+        {"openVenue", QStringLiteral("会場一覧 F3"), Qt::Key_F3},
     };
     for (const auto& window : windows) {
         QPushButton* button = AddButton(window.name, window.text);
@@ -232,7 +233,7 @@ void TConsoleWindow::BuildLayout() {
 // The main window's keys act here as there; the console's own key and Escape close it.
 void TConsoleWindow::AddKeys() {
     for (const Qt::Key key :
-         {Qt::Key_F4, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F11}) {
+         {Qt::Key_F3, Qt::Key_F4, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_F11}) {
         connect(new QShortcut(key, this), &QShortcut::activated, this,
                 [this, key] { desk_.ToggleWindow(key); });
     }

@@ -13,6 +13,7 @@
 #include "core/WebTokens.h"
 #include "model/ClockRequests.h"
 #include "model/RemoteArguments.h"
+#include "web/VenueWebFeed.h"
 #include "web/WebModule.h"
 #include "web/WebStatusFeed.h"
 #include "webapi/WebServer.h"
@@ -28,7 +29,27 @@ TWebService::TWebService(const TTimeSource& time, const QString& settingsPath, T
 
 // The feed stops before the server goes, so that nothing is handed to a server being torn down.
 TWebService::~TWebService() {
+    StopFeeds();
+}
+
+void TWebService::FeedVenue(TVenueWebFeed& venue) {
+    venue_ = &venue;
+    if (state_ == TState::Listening) {
+        StartVenueFeed();
+    }
+}
+
+void TWebService::StartVenueFeed() {
+    if (venue_) {
+        venue_->Start([this](const QByteArray& venue) { server_->PublishVenue(venue); });
+    }
+}
+
+void TWebService::StopFeeds() {
     feed_.Stop();
+    if (venue_) {
+        venue_->Stop();
+    }
 }
 
 QString TWebService::Start(const TWebOptions& options) {
@@ -117,6 +138,7 @@ QString TWebService::ListenAsRecorded() {
         return refused;
     }
     feed_.Start([this](const QByteArray& status) { server_->Publish(status); });
+    StartVenueFeed();
     Become(TState::Listening);
     return {};
 }
@@ -178,7 +200,7 @@ bool TWebService::OpenModule(QString& error) {
 
 // The server object stays once made: the module it came from stays loaded anyway.
 void TWebService::Close() {
-    feed_.Stop();
+    StopFeeds();
     if (server_) {
         server_->Close();
     }

@@ -11,6 +11,7 @@ class TClockRequests;
 class TTimeSource;
 class TWebServer;
 class TWebStatusFeed;
+class TVenueWebFeed;
 
 // The web server as the settings file's section and the command line ask for it: the tokens made
 // and kept, the module opened only when the server is turned on or a QR code is asked for, the
@@ -35,6 +36,8 @@ public:
     // The control token, made and kept the first time it is asked for, by this server or another
     // way in to the clock; empty, with the reason, where it cannot be made or kept private.
     QString ControlToken(QString& refusal);
+    // The venue's rooms fed to the server too while it listens; the feed outlives the service.
+    void FeedVenue(TVenueWebFeed& venue);
 
     TState State() const override { return state_; }
     QString Listen() const override;
@@ -54,12 +57,15 @@ private:
     QString Save();
     bool OpenModule(QString& error);
     void Close();
+    void StartVenueFeed();
+    void StopFeeds();
     void Become(TState state, const QString& refusal = {});
 
     const TTimeSource& time_;
     const QString settingsFolder_;
     const std::string settingsPath_;
     TWebStatusFeed& feed_;
+    TVenueWebFeed* venue_ = nullptr;
     TClockRequests& requests_;
     TWebRecord record_;
     std::unique_ptr<TWebServer> server_;

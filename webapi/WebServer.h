@@ -29,6 +29,9 @@ public:
     // The clock's state as a JSON object (see the page's protocol): kept for /api/status and
     // sent to every viewer. The host calls it on every change other than the seconds running on.
     virtual void Publish(const QByteArray& statusJson) = 0;
+    // The venue's rooms as a JSON object ({"rooms":[...]}), kept for /api/venue. The host calls
+    // it after the rooms change.
+    virtual void PublishVenue(const QByteArray& venueJson) = 0;
     // The page's address, token included, for each address the server answers on: one for a
     // single address, one per network interface for 0.0.0.0. Empty while it does not listen.
     virtual QStringList PageAddresses() const = 0;

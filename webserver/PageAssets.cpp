@@ -11,7 +11,7 @@ const QList<QString> kModuleNames{
     QStringLiteral("connection.js"),    QStringLiteral("drawing.js"),
     QStringLiteral("fitting.js"),       QStringLiteral("view.js"),
     QStringLiteral("control.js"),       QStringLiteral("control-link.js"),
-    QStringLiteral("control-board.js"),
+    QStringLiteral("control-board.js"), QStringLiteral("venue.js"),
 };
 const QString kModuleFolder = QStringLiteral("/js/");
 constexpr QByteArrayView kCssMarker("/*PAGE_CSS*/");
@@ -36,21 +36,25 @@ QHash<QString, QByteArray> ResourceModules() {
 }  // namespace
 
 TPageAssets::TPageAssets()
-    : TPageAssets(ResourceText(QStringLiteral("index.html")),
-                  ResourceText(QStringLiteral("page.css")), ResourceModules(),
-                  ResourceText(QStringLiteral("control.html")),
-                  ResourceText(QStringLiteral("control.css"))) {}
+    : TPageAssets(
+          ResourceText(QStringLiteral("index.html")), ResourceText(QStringLiteral("page.css")),
+          ResourceModules(), ResourceText(QStringLiteral("control.html")),
+          ResourceText(QStringLiteral("control.css")), ResourceText(QStringLiteral("venue.html")),
+          ResourceText(QStringLiteral("venue.css"))) {}
 
 TPageAssets::TPageAssets(const QByteArray& html, const QByteArray& css,
                          const QHash<QString, QByteArray>& modules, const QByteArray& controlHtml,
-                         const QByteArray& controlCss)
+                         const QByteArray& controlCss, const QByteArray& venueHtml,
+                         const QByteArray& venueCss)
     : html_(Assemble(html, css)),
-      controlHtml_(controlHtml.isEmpty() ? QByteArray() : Assemble(controlHtml, controlCss)) {
+      controlHtml_(controlHtml.isEmpty() ? QByteArray() : Assemble(controlHtml, controlCss)),
+      venueHtml_(venueHtml.isEmpty() ? QByteArray() : Assemble(venueHtml, venueCss)) {
     for (auto module = modules.begin(); module != modules.end(); ++module) {
         modules_.insert(kModuleFolder + module.key(), module.value());
     }
     policy_ = "default-src 'none'; script-src 'self'; style-src " +
-              HashSources(InlineTexts(html_, "style") + InlineTexts(controlHtml_, "style")) +
+              HashSources(InlineTexts(html_, "style") + InlineTexts(controlHtml_, "style") +
+                          InlineTexts(venueHtml_, "style")) +
               "; connect-src 'self'; img-src 'self' data:; base-uri 'none'; "
               "frame-ancestors 'none'; form-action 'none'";
     securityHeaders_ = "Content-Security-Policy: " + policy_ +

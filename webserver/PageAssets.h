@@ -14,17 +14,20 @@
 // the whole text of page/page.css; it loads the script with <script type="module"
 // src="/js/main.js">, which imports the other modules by their relative addresses. The operator's
 // page, page/control.html, is made the same way from page/control.css and loads /js/control.js;
-// it holds no secret, and the one policy allows both pages' styles.
+// it holds no secret. The venue's overview, page/venue.html with page/venue.css, loads
+// /js/venue.js; the one policy allows the three pages' styles.
 class TPageAssets {
 public:
     TPageAssets();
     // The same from given texts, the modules by file name ("main.js"), and the policy for them.
     TPageAssets(const QByteArray& html, const QByteArray& css,
                 const QHash<QString, QByteArray>& modules, const QByteArray& controlHtml = {},
-                const QByteArray& controlCss = {});
+                const QByteArray& controlCss = {}, const QByteArray& venueHtml = {},
+                const QByteArray& venueCss = {});
 
     QByteArray Html() const { return html_; }
     QByteArray ControlHtml() const { return controlHtml_; }
+    QByteArray VenueHtml() const { return venueHtml_; }
     // Whether a module is served at the path ("/js/main.js"); only the compiled-in ones are.
     bool HasModule(const QString& path) const { return modules_.contains(path); }
     QByteArray Module(const QString& path) const { return modules_.value(path); }
@@ -41,6 +44,7 @@ private:
 
     QByteArray html_;
     QByteArray controlHtml_;
+    QByteArray venueHtml_;
     QHash<QString, QByteArray> modules_;
     QByteArray policy_;
     QByteArray securityHeaders_;

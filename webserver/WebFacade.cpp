@@ -91,6 +91,12 @@ void TWebFacade::Publish(const QByteArray& statusJson) {
         Qt::QueuedConnection);
 }
 
+void TWebFacade::PublishVenue(const QByteArray& venueJson) {
+    QMetaObject::invokeMethod(
+        worker_, [worker = worker_, venueJson] { worker->PublishVenue(venueJson); },
+        Qt::QueuedConnection);
+}
+
 QStringList TWebFacade::PageAddresses() const {
     if (!listening_) {
         return {};

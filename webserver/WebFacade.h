@@ -27,6 +27,7 @@ public:
     void Close() override;
     void SetTokens(const QString& viewToken, const QString& controlToken) override;
     void Publish(const QByteArray& statusJson) override;
+    void PublishVenue(const QByteArray& venueJson) override;
     QStringList PageAddresses() const override;
     QImage QrCode(const QString& text) const override;
 

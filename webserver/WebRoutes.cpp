@@ -13,6 +13,7 @@
 #include "webapi/WebHost.h"
 #include "webserver/LiveStatus.h"
 #include "webserver/PageAssets.h"
+#include "webserver/VenueStatus.h"
 #include "webserver/WebTokens.h"
 
 namespace {
@@ -74,7 +75,7 @@ void TWebRoutes::Answer(const TRequestHead& head, const QByteArray& body,
     const bool get = head.Method() == "GET" || head.Method() == "HEAD";
     QByteArray answer;
     if (get && path == u"/") {
-        answer = AnswerPage(url);
+        answer = AnswerPage(url, context_.assets.Html());
     } else if (get && path == QLatin1String(kControlPath)) {
         // The operator's page holds no secret: it reads the token from its fragment.
         answer =
@@ -84,6 +85,11 @@ void TWebRoutes::Answer(const TRequestHead& head, const QByteArray& body,
         answer = context_.reply.Make(200, kJavaScript, context_.assets.Module(path));
     } else if (get && path == u"/api/status") {
         answer = AnswerStatus(head);
+    } else if (get && path == u"/venue") {
+        // The venue's overview holds the view token in its address, as the page does.
+        answer = AnswerPage(url, context_.assets.VenueHtml());
+    } else if (get && path == u"/api/venue") {
+        answer = AnswerVenue(head);
     } else if (head.Method() == "POST" && path == u"/api/apply") {
         answer = AnswerApply(head, body, socket);
     } else if (get && path == QLatin1String(kViewerPath)) {
@@ -162,11 +168,11 @@ bool TWebRoutes::CarriesControlToken(const TRequestHead& head) const {
     return context_.tokens.AllowsControl(BearerToken(head.Field("authorization")));
 }
 
-QByteArray TWebRoutes::AnswerPage(const QUrl& url) const {
+QByteArray TWebRoutes::AnswerPage(const QUrl& url, const QByteArray& html) const {
     if (!HoldsViewToken(url)) {
         return Unauthorized(kViewTokenRefused);
     }
-    return context_.reply.Make(200, "text/html; charset=utf-8", context_.assets.Html());
+    return context_.reply.Make(200, "text/html; charset=utf-8", html);
 }
 
 QByteArray TWebRoutes::AnswerStatus(const TRequestHead& head) const {
@@ -177,6 +183,13 @@ QByteArray TWebRoutes::AnswerStatus(const TRequestHead& head) const {
         return context_.reply.Refusal(503, QStringLiteral("the clock has not told its state yet"));
     }
     return context_.reply.Make(200, kJson, context_.status.At(context_.host.ClockMs()));
+}
+
+QByteArray TWebRoutes::AnswerVenue(const TRequestHead& head) const {
+    if (!MayView(head)) {
+        return Unauthorized(kViewTokenRefused);
+    }
+    return context_.reply.Make(200, kJson, context_.venue.At(context_.host.ClockMs()));
 }
 
 QByteArray TWebRoutes::AnswerApply(const TRequestHead& head, const QByteArray& body,

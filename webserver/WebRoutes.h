@@ -10,13 +10,14 @@ class QTcpSocket;
 class THttpReply;
 class TLiveStatus;
 class TPageAssets;
+class TVenueStatus;
 class TRequestHead;
 class TWebHost;
 class TWebTokens;
 
 // The server's few addresses and nothing else: the page and its script's modules, the operator's
-// page, the status, the viewers' WebSocket and the request to change the clock. No file is ever
-// read for a request.
+// page, the status, the venue's overview and its rooms, the viewers' WebSocket and the request to
+// change the clock. No file is ever read for a request.
 //
 // The operator's page holds the control token only in its address's fragment, which no request
 // carries; it sends the token as a bearer's for the status and the changes, and as the second of
@@ -33,6 +34,7 @@ public:
         const THttpReply& reply;
         const TWebTokens& tokens;
         const TLiveStatus& status;
+        const TVenueStatus& venue;
         TWebHost& host;
     };
 
@@ -60,8 +62,10 @@ private:
     bool OffersControlToken(const TRequestHead& head) const;
     // The view token in the address, or the control token as a bearer's.
     bool MayView(const TRequestHead& head) const;
-    QByteArray AnswerPage(const QUrl& url) const;
+    // A page that asks for the view token in its address.
+    QByteArray AnswerPage(const QUrl& url, const QByteArray& html) const;
     QByteArray AnswerStatus(const TRequestHead& head) const;
+    QByteArray AnswerVenue(const TRequestHead& head) const;
     // Empty when the request has been handed on.
     QByteArray AnswerApply(const TRequestHead& head, const QByteArray& body,
                            QTcpSocket* socket) const;

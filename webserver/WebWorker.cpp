@@ -51,7 +51,7 @@ TWebWorker::TWebWorker(TWebHost& host, const TWebLimits& limits)
     : host_(host),
       limits_(limits),
       reply_(assets_.SecurityHeaders()),
-      routes_({assets_, reply_, tokens_, status_, host_},
+      routes_({assets_, reply_, tokens_, status_, venue_, host_},
               [this](const QStringList& arguments, QTcpSocket* socket) {
                   HandApplyOver(arguments, socket);
               }),
@@ -126,6 +126,12 @@ void TWebWorker::Publish(const QByteArray& statusJson) {
         return;
     }
     hub_->Broadcast(status_.ViewerMessage());
+}
+
+void TWebWorker::PublishVenue(const QByteArray& venueJson) {
+    if (!venue_.Take(venueJson)) {
+        qWarning("The venue's rooms for the web are not a JSON object of rooms; the last stay");
+    }
 }
 
 bool TWebWorker::OnRequest(const TRequestReader& request, QTcpSocket* socket) {

@@ -13,6 +13,7 @@
 #include "webserver/ConnectionPool.h"
 #include "webserver/LiveStatus.h"
 #include "webserver/PageAssets.h"
+#include "webserver/VenueStatus.h"
 #include "webserver/WebLimits.h"
 #include "webserver/WebRoutes.h"
 #include "webserver/WebTokens.h"
@@ -44,6 +45,7 @@ public:
     void SetConnectionsPerAddress(int connections);
     void SetTokens(const TWebTokens& tokens);
     void Publish(const QByteArray& statusJson);
+    void PublishVenue(const QByteArray& venueJson);
     // The clock's answer to the request handed over: empty when applied, else its refusal.
     void FinishApply(quint64 request, const QString& refusal);
 
@@ -67,6 +69,7 @@ private:
     const THttpReply reply_;
     TWebTokens tokens_;
     TLiveStatus status_;
+    TVenueStatus venue_;
     const TWebRoutes routes_;
     TViewerHub* hub_;
     TConnectionPool pool_;

@@ -475,6 +475,7 @@ private slots:
     void toolKeysActOnTheDisplay_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<QByteArray>("toolWindow");
+        QTest::newRow("F3, the venue") << int(Qt::Key_F3) << QByteArray("TVenueWindow");
         QTest::newRow("F4, the journal") << int(Qt::Key_F4) << QByteArray("TJournalWindow");
         QTest::newRow("F6, the address") << int(Qt::Key_F6) << QByteArray("TWebLinkWindow");
         QTest::newRow("F7, the message") << int(Qt::Key_F7) << QByteArray("TMessageWindow");

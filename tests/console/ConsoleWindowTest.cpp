@@ -346,6 +346,7 @@ private slots:
         QTest::newRow("Webアドレス F6")
             << QByteArray("openWebLink") << QByteArray("TWebLinkWindow");
         QTest::newRow("日誌 F4") << QByteArray("openJournal") << QByteArray("TJournalWindow");
+        QTest::newRow("会場一覧 F3") << QByteArray("openVenue") << QByteArray("TVenueWindow");
         QTest::newRow("観客用表示 F11")
             << QByteArray("openAudience") << QByteArray("TAudienceDisplay");
     }
@@ -406,6 +407,7 @@ private slots:
     void toolKeysActInTheConsole_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<QByteArray>("window");
+        QTest::newRow("F3") << int(Qt::Key_F3) << QByteArray("TVenueWindow");
         QTest::newRow("F4") << int(Qt::Key_F4) << QByteArray("TJournalWindow");
         QTest::newRow("F6") << int(Qt::Key_F6) << QByteArray("TWebLinkWindow");
         QTest::newRow("F7") << int(Qt::Key_F7) << QByteArray("TMessageWindow");

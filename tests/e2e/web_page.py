@@ -748,6 +748,19 @@ def check_control_token_stays_hidden(page, tokens):
     ok(f"the control token in none of {len(lines)} request lines, nor in a Referer")
 
 
+def check_venue(clock, page):
+    """The venue's overview without a broker: no room, said so, its script run under the policy."""
+    clock.start("2026-12-15 10:00:00", "[Option]\nlimith=0\nlimitm=45\n")
+    page.driver.get("about:blank")
+    page.driver.get(f"http://127.0.0.1:{clock.port}/venue?t={clock.view_token}")
+    page.wait(lambda: page.shown("empty") and page.text("empty") == "会場の時計はありません", 10,
+              "the venue's overview never said it has no room")
+    if page.shown("rooms"):
+        fail("the venue's overview shows a table without a room")
+    ok("the venue's overview without rooms: 会場の時計はありません")
+    clock.stop()
+
+
 def check_control(clock, page):
     # Begun before the clock starts, so that a start now moves the end whatever second it comes.
     clock.start("2026-12-15 11:00:00", "[Option]\nlimith=0\nlimitm=30\n", "--start", "10:50")
@@ -789,6 +802,7 @@ def main():
         check_exam(clock, page)
         check_contrast_everywhere(page)
         check_looks(clock, page)
+        check_venue(clock, page)
         check_control(clock, page)
         check_light_theme(clock, page)
     finally:

@@ -184,6 +184,69 @@ private slots:
         QCOMPARE(clock.Record(), before);
     }
 
+    // The venue's overview and its rooms ask for the view token, as the page does.
+    void theVenueAsksForTheViewToken_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("page") << QStringLiteral("/venue");
+        QTest::newRow("rooms") << QStringLiteral("/api/venue");
+    }
+
+    void theVenueAsksForTheViewToken() {
+        QFETCH(QString, path);
+        Clock clock;
+        QCOMPARE(clock.Listen(), QString());
+        QCOMPARE(clock.Get(path).status, 401);
+        QCOMPARE(clock.Get(path + QStringLiteral("?t=") + clock.ControlToken()).status, 401);
+        QCOMPARE(clock.Get(path + QStringLiteral("?t=0123456789abcdef0123456789abcdef")).status,
+                 401);
+        const TAnswer answer = clock.Get(path + QStringLiteral("?t=") + clock.ViewToken());
+        QCOMPARE(answer.status, 200);
+        QVERIFY(!answer.body.contains(clock.ViewToken().toLatin1()));
+        QVERIFY(!answer.body.contains(clock.ControlToken().toLatin1()));
+    }
+
+    // Without rooms the overview says so; the rooms told the clock are listed with their spans
+    // run on to the second asked at, and an off-line one with its silence.
+    void theVenueListsTheRoomsTold() {
+        Clock clock;
+        QCOMPARE(clock.Listen(), QString());
+        const QString rooms = QStringLiteral("/api/venue?t=") + clock.ViewToken();
+        const TAnswer page = clock.Get(QStringLiteral("/venue?t=") + clock.ViewToken());
+        QVERIFY(page.body.contains(QStringLiteral("会場の時計はありません").toUtf8()));
+        QVERIFY(page.body.contains("/js/venue.js"));
+        QCOMPARE(QJsonDocument::fromJson(clock.Get(rooms).body)["rooms"].toArray().size(), 0);
+
+        clock.ticks.TickUntil(At(2013, 3, 1, 10, 20, 1));
+        QJsonObject state = clock.session->WebFeed().Status();
+        state.insert(QStringLiteral("roomName"), QStringLiteral("大ホール"));
+        state.insert(QStringLiteral("clockMs"), qint64{UnixMilliseconds(clock.time.LocalNow())});
+        const QByteArray payload = QJsonDocument(state).toJson(QJsonDocument::Compact);
+        // The first room's clock runs 90 s ahead of this one: its span runs on from its own.
+        constexpr qint64 kAheadMs = 90'000;
+        QJsonObject ahead = state;
+        for (const QString& key : {QStringLiteral("clockMs"), QStringLiteral("anchorMs")}) {
+            ahead.insert(key, ahead.value(key).toInteger() + kAheadMs);
+        }
+        clock.session->Venue().TakeState(QStringLiteral("hall-1"),
+                                         QJsonDocument(ahead).toJson(QJsonDocument::Compact));
+        clock.session->Venue().TakeState(QStringLiteral("hall-2"), payload);
+        clock.session->Venue().TakeOnline(QStringLiteral("hall-2"), false);
+        const auto listed = [&] {
+            return QJsonDocument::fromJson(clock.Get(rooms).body)["rooms"].toArray();
+        };
+        QTRY_COMPARE(listed().size(), 2);
+        clock.time.AdvanceMs(3LL * 60'000);
+        const QJsonArray answer = listed();
+        QCOMPARE(answer[0]["name"].toString(), QStringLiteral("大ホール"));
+        QCOMPARE(answer[0]["look"].toString(), QStringLiteral("normal"));
+        QCOMPARE(answer[0]["lookWord"].toString(), QStringLiteral("通常"));
+        QCOMPARE(answer[0]["caption"].toString(), clock.session->Model().Caption());
+        QCOMPARE(answer[0]["span"].toString(), QStringLiteral("00:23:01"));
+        QCOMPARE(answer[1]["span"].toString(), QStringLiteral("00:23:01"));
+        QCOMPARE(answer[1]["look"].toString(), QStringLiteral("offline"));
+        QCOMPARE(answer[1]["heardAgo"].toString(), QStringLiteral("3分前"));
+    }
+
     // The page writes no word of its own: those beside the clock's texts come with the status,
     // the same as the audience display's.
     void statusCarriesTheDisplaysWords_data() {

@@ -59,6 +59,7 @@ private slots:
     void modulesAreTheGivenOnes_data();
     void modulesAreTheGivenOnes();
     void modulePageIsWhole();
+    void controlPageIsWhole_data();
     void controlPageIsWhole();
     void policyAllowsBothPagesStyles();
     void moduleImportsAreServed();
@@ -165,16 +166,26 @@ void PageAssetsTest::modulePageIsWhole() {
     }
 }
 
+void PageAssetsTest::controlPageIsWhole_data() {
+    QTest::addColumn<bool>("venue");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("operator's page") << false << QStringLiteral("/js/control.js");
+    QTest::newRow("venue's overview") << true << QStringLiteral("/js/venue.js");
+}
+
 void PageAssetsTest::controlPageIsWhole() {
-    // The operator's page is made as the view page is, its only script its own entry module.
+    // The operator's page and the venue's overview are made as the view page is, each one's
+    // only script its own entry module.
+    QFETCH(bool, venue);
+    QFETCH(QString, entry);
     const TPageAssets assets;
-    const QByteArray html = assets.ControlHtml();
+    const QByteArray html = venue ? assets.VenueHtml() : assets.ControlHtml();
     QVERIFY(html.startsWith("<!DOCTYPE html>"));
     QVERIFY(!html.contains("/*PAGE_CSS*/"));
     QCOMPARE(ElementTexts(html, QStringLiteral("script")), QList<QByteArray>{QByteArray()});
     QCOMPARE(Captures(html, QStringLiteral("<script type=\"module\" src=\"([^\"]*)\">")),
-             QStringList{QStringLiteral("/js/control.js")});
-    QVERIFY(assets.HasModule(QStringLiteral("/js/control.js")));
+             QStringList{entry});
+    QVERIFY(assets.HasModule(entry));
     const QList<QByteArray> styles = ElementTexts(html, QStringLiteral("style"));
     QCOMPARE(styles.size(), 1);
     QVERIFY(Directive(assets.ContentSecurityPolicy(), "style-src").contains(HashSource(styles[0])));
@@ -190,10 +201,11 @@ void PageAssetsTest::policyAllowsBothPagesStyles() {
 
 void PageAssetsTest::moduleImportsAreServed() {
     // Each module imports the others by their relative addresses, all of them served, and
-    // every served module has its text; the two pages' entry modules load them all.
+    // every served module has its text; the three pages' entry modules load them all.
     const TPageAssets assets;
     QVERIFY(assets.ModulePaths().size() > 1);
-    QStringList imported{QStringLiteral("/js/main.js"), QStringLiteral("/js/control.js")};
+    QStringList imported{QStringLiteral("/js/main.js"), QStringLiteral("/js/control.js"),
+                         QStringLiteral("/js/venue.js")};
     for (const QString& path : assets.ModulePaths()) {
         const QByteArray text = assets.Module(path);
         QVERIFY2(!text.isEmpty(), qPrintable(path));
