@@ -370,6 +370,17 @@ private slots:
             return last;
         };
         QTRY_COMPARE_WITH_TIMEOUT(online("venue-2"), QVariant(true), kHangMs);
+        // The venue's overview shows what the broker says of each room.
+        const auto shown = [&](const char* room) {
+            for (const TVenueRoom& venue : session.Venue().Rooms()) {
+                if (venue.id == QLatin1String(room)) {
+                    return venue.name;
+                }
+            }
+            return QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(shown("venue-1"), QStringLiteral("大ホール"), kHangMs);
+        QCOMPARE(shown("venue-2"), QStringLiteral("venue-2"));
         second.Process()->kill();
         QTRY_COMPARE_WITH_TIMEOUT(online("venue-2"), QVariant(false), 20000);
 
