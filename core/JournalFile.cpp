@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "core/IsoMoment.h"
 #include "core/JournalFolder.h"
 #include "core/JournalLine.h"
 #include "core/PrivateFiles.h"
@@ -78,7 +79,7 @@ int TJournalFile::OpenDay(const std::string& day) {
 }
 
 int TJournalFile::Append(const TJournalEntry& entry) {
-    const std::string day = JournalDayName(entry.at);
+    const std::string day = IsoDay(entry.at);
     if (fd_ < 0 || day != day_) {
         if (const int error = OpenDay(day); error != 0) {
             return error;

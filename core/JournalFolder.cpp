@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "core/JournalReader.h"
-#include "core/TextFormats.h"
 
 namespace {
 
@@ -43,11 +42,6 @@ std::string JournalFolder(const std::string& settingsFolder) {
         return settingsFolder + "journal";
     }
     return settingsFolder + "/journal";
-}
-
-std::string JournalDayName(TDateTime at) {
-    const TDateTimeParts p = DecodeDateTime(at);
-    return Format("%04d-%02d-%02d", p.year, p.month, p.day);
 }
 
 std::string JournalDayPath(const std::string& folder, const std::string& day) {

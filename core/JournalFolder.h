@@ -9,8 +9,6 @@
 // The journal's folder beneath the folder of the settings file.
 std::string JournalFolder(const std::string& settingsFolder);
 
-// The day a moment falls on, as its file is named: "2027-01-01".
-std::string JournalDayName(TDateTime at);
 // The day's file in the journal's folder: "<folder>/2027-01-01.log".
 std::string JournalDayPath(const std::string& folder, const std::string& day);
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/IsoMoment.h"
 #include "core/StatusText.h"
 #include "core/TextEncoding.h"
 #include "core/TextFormats.h"
@@ -134,43 +135,6 @@ std::vector<std::string_view> Split(std::string_view line) {
     return parts;
 }
 
-bool Digits(std::string_view text, std::size_t from, std::size_t count, int& value) {
-    value = 0;
-    for (std::size_t at = from; at < from + count; ++at) {
-        if (text[at] < '0' || text[at] > '9') {
-            return false;
-        }
-        value = value * 10 + (text[at] - '0');
-    }
-    return true;
-}
-
-// "YYYY-MM-DDTHH:MM:SS", a real day and time.
-std::optional<TDateTime> ReadMoment(std::string_view text) {
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-        text[13] != ':' || text[16] != ':') {
-        return std::nullopt;
-    }
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!Digits(text, 0, 4, year) || !Digits(text, 5, 2, month) || !Digits(text, 8, 2, day) ||
-        !Digits(text, 11, 2, hour) || !Digits(text, 14, 2, minute) ||
-        !Digits(text, 17, 2, second)) {
-        return std::nullopt;
-    }
-    if (year < 1900 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-        hour > 23 || minute > 59 || second > 59) {
-        return std::nullopt;
-    }
-    TDateTimeParts parts;
-    parts.year = static_cast<std::uint16_t>(year);
-    parts.month = static_cast<std::uint16_t>(month);
-    parts.day = static_cast<std::uint16_t>(day);
-    parts.hour = static_cast<std::uint16_t>(hour);
-    parts.minute = static_cast<std::uint16_t>(minute);
-    parts.second = static_cast<std::uint16_t>(second);
-    return EncodeDateTime(parts);
-}
-
 bool KnownTrust(std::string_view trust) {
     return trust == "yes" || trust == "no" || trust == "unknown";
 }
@@ -227,7 +191,7 @@ std::optional<TJournalEntry> ReadJournalLine(std::string_view line) {
     if (parts.size() < 4) {
         return std::nullopt;
     }
-    const std::optional<TDateTime> at = ReadMoment(parts[0]);
+    const std::optional<TDateTime> at = ParseIsoMoment(parts[0]);
     std::optional<std::string> source = Unescaped(parts[3]);
     if (!at || !KnownTrust(parts[1]) || !KindInForm(parts[2]) || !source) {
         return std::nullopt;

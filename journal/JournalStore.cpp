@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/IsoMoment.h"
 #include "core/JournalFolder.h"
 #include "journal/Journal.h"
 
@@ -20,7 +21,7 @@ TJournalStore::TJournalStore(std::string folder, TJournal* journal)
 std::vector<std::string> TJournalStore::Days() const {
     std::vector<std::string> days = JournalDays(folder_);
     for (const TJournalEntry& note : unwritten_) {
-        const std::string day = JournalDayName(note.at);
+        const std::string day = IsoDay(note.at);
         if (std::find(days.begin(), days.end(), day) == days.end()) {
             days.push_back(day);
         }
@@ -36,7 +37,7 @@ std::vector<TJournalEntry> TJournalStore::Read(const std::string& day) const {
                            [&](const TJournalEntry& entry) { return SameNote(entry, note); });
     });
     for (const TJournalEntry& note : unwritten_) {
-        if (JournalDayName(note.at) == day) {
+        if (IsoDay(note.at) == day) {
             entries.push_back(note);
         }
     }
